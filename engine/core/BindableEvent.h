@@ -1,0 +1,157 @@
+#pragma once
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Value.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One binding made by the scene data: a handler of a target object, called
+// with the event's argument or with a fixed argument given in the data.
+struct PersistentCall {
+    Ref<Object> target;
+    std::string method;
+    const HandlerInfo* handler = nullptr;
+    bool hasFixedArg = false;
+    Value fixedArg;
+};
+
+// Reads the bindings of one event from scene data (an array of
+// {"target": ref, "method": "Name", "arg": value}).
+bool ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, ValueKind eventArg, ReadContext& ctx);
+
+// An event of a component that scene data binds to handlers of other objects
+// and to which code adds and removes listeners. Raising calls the scene
+// bindings first, then the code listeners, each in the order added.
+template <class... Args>
+class BindableEvent {
+    static_assert(sizeof...(Args) <= 1, "bindable events carry at most one argument");
+
+public:
+    using Fn = std::function<void(Args...)>;
+    using ListenerId = int;
+
+    BindableEvent() = default;
+    // Copies (instantiation) take the scene bindings only: code listeners
+    // belong to whoever added them.
+    BindableEvent(const BindableEvent& other) : calls_(other.calls_) {}
+    BindableEvent& operator=(const BindableEvent& other) {
+        if (this != &other) {
+            calls_ = other.calls_;
+            listeners_.clear();
+        }
+        return *this;
+    }
+
+    ListenerId AddListener(Fn fn) {
+        ListenerId id = nextId_++;
+        listeners_.push_back({id, nullptr, {}, std::move(fn)});
+        return id;
+    }
+    // A member listener; RemoveListener with the same receiver and member removes it.
+    template <class C, class R>
+    ListenerId AddListener(C* receiver, R (C::*method)(Args...)) {
+        ListenerId id = nextId_++;
+        Listener l{id, receiver, {}, [receiver, method](Args... a) { (receiver->*method)(a...); }};
+        std::memcpy(l.member.data(), &method, sizeof(method));
+        listeners_.push_back(std::move(l));
+        return id;
+    }
+    void RemoveListener(ListenerId id) {
+        for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
+            if (it->id == id) {
+                listeners_.erase(it);
+                return;
+            }
+    }
+    template <class C, class R>
+    void RemoveListener(C* receiver, R (C::*method)(Args...)) {
+        std::array<unsigned char, 2 * sizeof(void*)> member{};
+        std::memcpy(member.data(), &method, sizeof(method));
+        for (auto i = listeners_.size(); i-- > 0;)
+            if (listeners_[i].receiver == receiver && listeners_[i].member == member) {
+                listeners_.erase(listeners_.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+    }
+    // Removes the code listeners only; the scene bindings stay.
+    void RemoveAllListeners() { listeners_.clear(); }
+
+    void Invoke(Args... args) const {
+        if (calls_.empty() && listeners_.empty()) return;
+        auto calls = calls_;
+        for (const auto& c : calls) {
+            Object* target = c.target.Get();
+            if (!target || !c.handler) continue;
+            if (c.hasFixedArg) c.handler->call(*target, c.fixedArg);
+            else c.handler->call(*target, ArgValue(args...));
+        }
+        auto listeners = listeners_;
+        for (const auto& l : listeners) l.fn(args...);
+    }
+
+    std::size_t PersistentCallCount() const { return calls_.size(); }
+    std::size_t ListenerCount() const { return listeners_.size(); }
+    std::vector<PersistentCall>& PersistentCalls() { return calls_; }
+    const std::vector<PersistentCall>& PersistentCalls() const { return calls_; }
+
+    // Binds a handler by name in code, as the scene data would.
+    bool AddPersistentCall(Object* target, const std::string& method);
+    bool AddPersistentCall(Object* target, const std::string& method, Value fixedArg);
+
+    static constexpr ValueKind ArgKind() {
+        if constexpr (sizeof...(Args) == 0) return ValueKind::None;
+        else return KindFor<Args...>();
+    }
+
+private:
+    struct Listener {
+        ListenerId id;
+        const void* receiver;
+        std::array<unsigned char, 2 * sizeof(void*)> member;
+        Fn fn;
+    };
+    static Value ArgValue() { return Value{}; }
+    template <class A>
+    static Value ArgValue(const A& a) {
+        return ToValue(a);
+    }
+
+    std::vector<PersistentCall> calls_;
+    std::vector<Listener> listeners_;
+    ListenerId nextId_ = 1;
+};
+
+const HandlerInfo* FindHandlerOn(Object* target, const std::string& method);
+
+template <class... Args>
+bool BindableEvent<Args...>::AddPersistentCall(Object* target, const std::string& method) {
+    const HandlerInfo* h = FindHandlerOn(target, method);
+    if (!h) return false;
+    calls_.push_back({Ref<Object>(target), method, h, false, Value{}});
+    return true;
+}
+template <class... Args>
+bool BindableEvent<Args...>::AddPersistentCall(Object* target, const std::string& method, Value fixedArg) {
+    const HandlerInfo* h = FindHandlerOn(target, method);
+    if (!h) return false;
+    calls_.push_back({Ref<Object>(target), method, h, true, std::move(fixedArg)});
+    return true;
+}
+
+template <class... Args>
+struct Serial<BindableEvent<Args...>> {
+    static bool Read(const Json& j, BindableEvent<Args...>& out, ReadContext& ctx) {
+        return ReadPersistentCalls(j, out.PersistentCalls(), BindableEvent<Args...>::ArgKind(), ctx);
+    }
+    static void Remap(BindableEvent<Args...>& e, RemapContext& ctx) {
+        for (auto& c : e.PersistentCalls())
+            if (Object* o = c.target.Get()) c.target = Ref<Object>(ctx.Map(o));
+    }
+    static OrderedJson Write(const BindableEvent<Args...>&) { return OrderedJson::array(); }
+};
+
+}  // namespace engine

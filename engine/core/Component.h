@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Value.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+class Collision;
+class World;
+
+// Base of every component attached to a scene object. The world calls the
+// lifecycle callbacks in the documented frame order; override them public or
+// protected.
+class Component : public Object {
+public:
+    static const ClassInfo& StaticClass();
+    virtual const ClassInfo& GetClass() const { return StaticClass(); }
+
+    Component();
+    ~Component() override;
+
+    // ---- lifecycle ----
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    // ---- physics callbacks, dispatched after each physics step ----
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& Name() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool IsPendingDestroy() const;  // this component or its object is marked for destruction
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    bool CompareTag(std::string_view tag) const;
+
+    // ---- routines ----
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(const RoutineHandle& handle);
+    void StopAllCoroutines();
+
+    // ---- timed invocation and messages, by handler name ----
+    void Invoke(const std::string& method, float delaySeconds);
+    void InvokeRepeating(const std::string& method, float delaySeconds, float repeatSeconds);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& method);
+    bool IsInvoking() const;
+    bool IsInvoking(const std::string& method) const;
+    void SendMessage(const std::string& method, const Value& arg = {}) const;
+
+    std::string DescribeForLog() const override;
+
+    // ---- engine internals ----
+    struct Slots {
+        int start = -1, update = -1, lateUpdate = -1, fixedUpdate = -1;
+    };
+    Slots& ListSlots() { return slots_; }
+    bool Awoken() const { return awoken_; }
+    bool Started() const { return started_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class SceneLoader;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    Slots slots_;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/core/Reflection.h"
+
+#include "engine/core/BindableEvent.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+#include <map>
+
+namespace engine {
+
+const FieldInfo* ClassInfo::FindField(std::string_view name) const {
+    for (const ClassInfo* c = this; c; c = c->base_)
+        for (const auto& f : c->fields_)
+            if (f.name == name) return &f;
+    return nullptr;
+}
+
+const HandlerInfo* ClassInfo::FindHandler(std::string_view name) const {
+    for (const ClassInfo* c = this; c; c = c->base_)
+        for (const auto& h : c->handlers_)
+            if (h.name == name) return &h;
+    return nullptr;
+}
+
+void ClassInfo::ForEachField(const std::function<void(const FieldInfo&)>& fn) const {
+    if (base_) base_->ForEachField(fn);
+    for (const auto& f : fields_) fn(f);
+}
+
+namespace {
+std::map<std::string, const ClassInfo*, std::less<>>& Classes() {
+    static std::map<std::string, const ClassInfo*, std::less<>> classes;
+    return classes;
+}
+}  // namespace
+
+void ClassRegistry::Register(const ClassInfo& info) { Classes()[info.Name()] = &info; }
+
+const ClassInfo* ClassRegistry::Find(std::string_view name) {
+    auto& c = Classes();
+    auto it = c.find(name);
+    return it == c.end() ? nullptr : it->second;
+}
+
+std::vector<const ClassInfo*> ClassRegistry::All() {
+    std::vector<const ClassInfo*> out;
+    for (const auto& [n, c] : Classes()) out.push_back(c);
+    return out;
+}
+
+const HandlerInfo* FindHandlerOn(Object* target, const std::string& method) {
+    if (auto c = dynamic_cast<Component*>(target)) return c->GetClass().FindHandler(method);
+    if (dynamic_cast<GameObject*>(target)) return GameObject::FindOwnHandler(method);
+    return nullptr;
+}
+
+}  // namespace engine

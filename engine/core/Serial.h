@@ -1,0 +1,335 @@
+#pragma once
+
+#include "engine/core/Asset.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Value.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+class ClassInfo;
+struct HandlerInfo;
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+// Names of an enumeration's values, for scene data and log lines. Specialise
+// with ENGINE_ENUM_NAMES at global scope.
+template <class E>
+struct EnumTable {
+    static constexpr bool defined = false;
+};
+
+#define ENGINE_ENUM_NAMES(E, ...)                                                          \
+    template <>                                                                            \
+    struct engine::EnumTable<E> {                                                          \
+        static constexpr bool defined = true;                                              \
+        static const std::vector<std::pair<E, const char*>>& Entries() {                   \
+            static const std::vector<std::pair<E, const char*>> entries{__VA_ARGS__};      \
+            return entries;                                                                \
+        }                                                                                  \
+    };
+
+template <class E>
+std::string EnumName(E value) {
+    if constexpr (EnumTable<E>::defined) {
+        for (const auto& [v, n] : EnumTable<E>::Entries())
+            if (v == value) return n;
+    }
+    return std::to_string(static_cast<int>(value));
+}
+
+// What reading scene data needs from the loader: references resolved by the
+// ids of the file being read, assets and templates by name, and the first
+// fault with where it happened.
+class ReadContext {
+public:
+    virtual ~ReadContext() = default;
+    // The object with this id in the file; when `wanted` is a component class,
+    // that component on it (the first of the class, or of the named type).
+    virtual Object* ResolveRef(const std::string& id, const std::string& componentType, const ClassInfo* wanted) = 0;
+    // A template's root object, or its component of the wanted class.
+    virtual Object* ResolveTemplate(const std::string& name, const ClassInfo* wanted) = 0;
+    virtual std::shared_ptr<Asset> ResolveAsset(const std::string& name) = 0;
+    // Whether unknown members of records are faults (scene data) or ignored
+    // (records read from outside text).
+    virtual bool Strict() const { return true; }
+
+    bool Failed() const { return !error_.empty(); }
+    const std::string& Error() const { return error_; }
+    void Fail(const std::string& message) {
+        if (error_.empty()) error_ = message;
+    }
+    // Puts where the fault happened in front of it ("member \"x\": element 2: ...").
+    void AddContext(const std::string& where) {
+        if (!error_.empty()) error_ = where + ": " + error_;
+    }
+    void ClearError() { error_.clear(); }
+
+private:
+    std::string error_;
+};
+
+// A context for plain records: no references, no assets, unknown members ignored.
+class PlainReadContext : public ReadContext {
+public:
+    Object* ResolveRef(const std::string&, const std::string&, const ClassInfo*) override;
+    Object* ResolveTemplate(const std::string&, const ClassInfo*) override;
+    std::shared_ptr<Asset> ResolveAsset(const std::string&) override;
+    bool Strict() const override { return false; }
+};
+
+// Maps originals to their copies while an object tree is cloned.
+class RemapContext {
+public:
+    virtual ~RemapContext() = default;
+    virtual Object* Map(Object* original) const = 0;  // the copy, or the original when outside the tree
+};
+
+template <class T>
+struct Serial;  // Read(json, T&, ReadContext&), Remap(T&, RemapContext&), Write(const T&) -> OrderedJson
+
+// ---- records: types with `template <class V> void Visit(V& v) { v("name", member); ... }` ----
+struct VisitProbe {
+    template <class M>
+    void operator()(const char*, M&) {}
+};
+template <class T>
+concept Record = requires(T& t, VisitProbe& p) { t.Visit(p); };
+
+template <class T>
+concept Enum = std::is_enum_v<T>;
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class T>
+struct IsSharedAsset : std::false_type {};
+template <class T>
+struct IsSharedAsset<std::shared_ptr<T>> : std::is_base_of<Asset, T> {};
+
+std::string JsonKindName(const Json& j);
+
+namespace detail {
+bool ReadFloat(const Json& j, float& out, ReadContext& ctx);
+bool ReadVec(const Json& j, float* out, int n, const char* const* names, ReadContext& ctx);
+Object* ReadObjectRef(const Json& j, const ClassInfo* wanted, ReadContext& ctx);
+}  // namespace detail
+
+// Class info of T when T is a component class, null for GameObject/Object.
+template <class T>
+const ClassInfo* WantedClass() {
+    if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T>) return &T::StaticClass();
+    else return nullptr;
+}
+
+template <class T>
+struct Serial {
+    static bool Read(const Json& j, T& out, ReadContext& ctx) {
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!j.is_boolean()) return ctx.Fail("expected true or false, got " + JsonKindName(j)), false;
+            out = j.get<bool>();
+            return true;
+        } else if constexpr (Enum<T>) {
+            if (j.is_number_integer()) {
+                out = static_cast<T>(j.get<int>());
+                return true;
+            }
+            if constexpr (EnumTable<T>::defined) {
+                if (j.is_string()) {
+                    auto s = j.get<std::string>();
+                    for (const auto& [v, n] : EnumTable<T>::Entries())
+                        if (s == n) {
+                            out = v;
+                            return true;
+                        }
+                    return ctx.Fail("unknown value \"" + s + "\""), false;
+                }
+            }
+            return ctx.Fail("expected an enumeration value, got " + JsonKindName(j)), false;
+        } else if constexpr (std::is_integral_v<T>) {
+            if (!j.is_number_integer()) {
+                if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
+                    out = static_cast<T>(j.get<double>());
+                    return true;
+                }
+                return ctx.Fail("expected a whole number, got " + JsonKindName(j)), false;
+            }
+            out = static_cast<T>(j.get<long long>());
+            return true;
+        } else if constexpr (std::is_same_v<T, float>) {
+            return detail::ReadFloat(j, out, ctx);
+        } else if constexpr (std::is_same_v<T, double>) {
+            if (!j.is_number()) return ctx.Fail("expected a number, got " + JsonKindName(j)), false;
+            out = j.get<double>();
+            return true;
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            if (!j.is_string()) return ctx.Fail("expected a string, got " + JsonKindName(j)), false;
+            out = j.get<std::string>();
+            return true;
+        } else if constexpr (std::is_same_v<T, glm::vec2>) {
+            static const char* const names[] = {"x", "y"};
+            return detail::ReadVec(j, &out.x, 2, names, ctx);
+        } else if constexpr (std::is_same_v<T, glm::vec3>) {
+            static const char* const names[] = {"x", "y", "z"};
+            return detail::ReadVec(j, &out.x, 3, names, ctx);
+        } else if constexpr (std::is_same_v<T, glm::vec4>) {
+            static const char* const names[] = {"x", "y", "z", "w"};
+            return detail::ReadVec(j, &out.x, 4, names, ctx);
+        } else if constexpr (std::is_same_v<T, glm::quat>) {
+            return ReadQuat(j, out, ctx);
+        } else if constexpr (IsVector<T>::value) {
+            using E = typename T::value_type;
+            if (!j.is_array()) return ctx.Fail("expected an array, got " + JsonKindName(j)), false;
+            T result;
+            result.reserve(j.size());
+            for (std::size_t i = 0; i < j.size(); ++i) {
+                E e{};
+                if (!Serial<E>::Read(j[i], e, ctx)) return ctx.AddContext("element " + std::to_string(i)), false;
+                result.push_back(std::move(e));
+            }
+            out = std::move(result);
+            return true;
+        } else if constexpr (IsRef<T>::value) {
+            using Target = typename IsRef<T>::Target;
+            if (j.is_null()) {
+                out = T{};
+                return true;
+            }
+            Object* o = detail::ReadObjectRef(j, WantedClass<Target>(), ctx);
+            if (ctx.Failed()) return false;
+            Target* typed = dynamic_cast<Target*>(o);
+            if (o && !typed) return ctx.Fail("the reference names an object of another type"), false;
+            out = T(typed);
+            return true;
+        } else if constexpr (IsSharedAsset<T>::value) {
+            using A = typename T::element_type;
+            if (j.is_null()) {
+                out = nullptr;
+                return true;
+            }
+            if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string())
+                return ctx.Fail("expected {\"asset\": \"name\"}, got " + JsonKindName(j)), false;
+            auto name = j["asset"].get<std::string>();
+            auto asset = ctx.ResolveAsset(name);
+            if (!asset) return ctx.Fail("no asset named \"" + name + "\""), false;
+            auto typed = std::dynamic_pointer_cast<A>(asset);
+            if (!typed) return ctx.Fail("asset \"" + name + "\" is of another kind"), false;
+            out = std::move(typed);
+            return true;
+        } else if constexpr (Record<T>) {
+            if (!j.is_object()) return ctx.Fail("expected an object, got " + JsonKindName(j)), false;
+            RecordReader reader{j, ctx};
+            out.Visit(reader);
+            if (ctx.Failed()) return false;
+            if (ctx.Strict() && reader.matched != j.size()) {
+                for (auto it = j.begin(); it != j.end(); ++it) {
+                    ProbeName probe{it.key()};
+                    out.Visit(probe);
+                    if (!probe.found) return ctx.Fail("unknown member \"" + it.key() + "\""), false;
+                }
+            }
+            return true;
+        } else {
+            static_assert(sizeof(T) == 0, "this type cannot be read from scene data");
+        }
+    }
+
+    static void Remap(T& value, RemapContext& ctx) {
+        if constexpr (IsRef<T>::value) {
+            using Target = typename IsRef<T>::Target;
+            if (Object* o = value.Get()) value = T(static_cast<Target*>(dynamic_cast<Target*>(ctx.Map(o))));
+        } else if constexpr (IsVector<T>::value) {
+            for (auto& e : value) Serial<typename T::value_type>::Remap(e, ctx);
+        } else if constexpr (Record<T>) {
+            RecordRemapper r{ctx};
+            value.Visit(r);
+        }
+    }
+
+    static OrderedJson Write(const T& value) {
+        if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) return OrderedJson(value);
+        else if constexpr (Enum<T>) return OrderedJson(static_cast<int>(value));
+        else if constexpr (std::is_integral_v<T>) return OrderedJson(value);
+        else if constexpr (std::is_floating_point_v<T>) return OrderedJson(static_cast<double>(value));
+        else if constexpr (std::is_same_v<T, glm::vec2>) return OrderedJson{{"x", double(value.x)}, {"y", double(value.y)}};
+        else if constexpr (std::is_same_v<T, glm::vec3>)
+            return OrderedJson{{"x", double(value.x)}, {"y", double(value.y)}, {"z", double(value.z)}};
+        else if constexpr (std::is_same_v<T, glm::quat>)
+            return OrderedJson{{"x", double(value.x)}, {"y", double(value.y)}, {"z", double(value.z)}, {"w", double(value.w)}};
+        else if constexpr (IsVector<T>::value) {
+            OrderedJson a = OrderedJson::array();
+            for (const auto& e : value) a.push_back(Serial<typename T::value_type>::Write(e));
+            return a;
+        } else if constexpr (Record<T>) {
+            OrderedJson o = OrderedJson::object();
+            RecordWriter w{o};
+            const_cast<T&>(value).Visit(w);
+            return o;
+        } else {
+            return OrderedJson();
+        }
+    }
+
+private:
+    static bool ReadQuat(const Json& j, glm::quat& out, ReadContext& ctx);
+
+    struct RecordReader {
+        const Json& j;
+        ReadContext& ctx;
+        std::size_t matched = 0;
+        template <class M>
+        void operator()(const char* name, M& member) {
+            if (ctx.Failed()) return;
+            auto it = j.find(name);
+            if (it == j.end()) return;  // missing members keep their defaults
+            ++matched;
+            if (!Serial<M>::Read(*it, member, ctx)) ctx.AddContext(std::string("member \"") + name + "\"");
+        }
+    };
+    struct ProbeName {
+        const std::string& name;
+        bool found = false;
+        template <class M>
+        void operator()(const char* n, M&) {
+            if (name == n) found = true;
+        }
+    };
+    struct RecordRemapper {
+        RemapContext& ctx;
+        template <class M>
+        void operator()(const char*, M& member) {
+            Serial<M>::Remap(member, ctx);
+        }
+    };
+    struct RecordWriter {
+        OrderedJson& o;
+        template <class M>
+        void operator()(const char* name, M& member) {
+            o[name] = Serial<M>::Write(member);
+        }
+    };
+};
+
+bool ReadQuaternion(const Json& j, glm::quat& out, ReadContext& ctx);
+
+template <class T>
+bool Serial<T>::ReadQuat(const Json& j, glm::quat& out, ReadContext& ctx) {
+    return ReadQuaternion(j, out, ctx);
+}
+
+}  // namespace engine

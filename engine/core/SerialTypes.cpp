@@ -1,0 +1,79 @@
+#include "engine/core/SerialTypes.h"
+
+#include <cstdlib>
+
+namespace engine {
+
+bool ReadColor(const Json& j, Color& out, ReadContext& ctx) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if (!s.empty() && s[0] == '#') s.erase(0, 1);
+        if (s.size() != 6 && s.size() != 8) {
+            ctx.Fail("a colour text must be #RRGGBB or #RRGGBBAA");
+            return false;
+        }
+        for (char ch : s)
+            if (!std::isxdigit(static_cast<unsigned char>(ch))) {
+                ctx.Fail("a colour text must be #RRGGBB or #RRGGBBAA");
+                return false;
+            }
+        auto byte = [&](int i) { return static_cast<std::uint8_t>(std::strtoul(s.substr(i * 2, 2).c_str(), nullptr, 16)); };
+        out = Color::FromBytes(byte(0), byte(1), byte(2), s.size() == 8 ? byte(3) : 255);
+        return true;
+    }
+    float v[4] = {0, 0, 0, 1};
+    if (j.is_array()) {
+        if (j.size() != 3 && j.size() != 4) {
+            ctx.Fail("a colour needs 3 or 4 numbers");
+            return false;
+        }
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) {
+                ctx.Fail("a colour needs numbers");
+                return false;
+            }
+            v[i] = static_cast<float>(j[i].get<double>());
+        }
+    } else if (j.is_object()) {
+        const char* names[] = {"r", "g", "b", "a"};
+        for (int i = 0; i < 4; ++i) {
+            auto it = j.find(names[i]);
+            if (it == j.end()) continue;
+            if (!it->is_number()) {
+                ctx.Fail(std::string("colour member \"") + names[i] + "\" must be a number");
+                return false;
+            }
+            v[i] = static_cast<float>(it->get<double>());
+        }
+    } else {
+        ctx.Fail("expected a colour, got " + JsonKindName(j));
+        return false;
+    }
+    out = Color(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+bool ReadCurve(const Json& j, AnimationCurve& out, ReadContext& ctx) {
+    if (j.is_object() && j.contains("asset")) {
+        if (!j["asset"].is_string()) {
+            ctx.Fail("\"asset\" must be a name");
+            return false;
+        }
+        auto name = j["asset"].get<std::string>();
+        auto asset = std::dynamic_pointer_cast<CurveAsset>(ctx.ResolveAsset(name));
+        if (!asset) {
+            ctx.Fail("no curve asset named \"" + name + "\"");
+            return false;
+        }
+        out = asset->curve;
+        return true;
+    }
+    std::string error;
+    if (!AnimationCurve::FromJson(j, out, error)) {
+        ctx.Fail(error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

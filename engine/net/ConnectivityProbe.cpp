@@ -1,0 +1,64 @@
+#include "engine/net/ConnectivityProbe.h"
+
+#include <curl/curl.h>
+
+#include <cmath>
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+bool GlobalInit() {
+    // A function-local static runs exactly once, even with several threads probing.
+    static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return ok;
+}
+
+// The status line and headers are all we need: refusing the first body bytes
+// ends the transfer without downloading anything.
+size_t RefuseBody(char*, size_t, size_t, void*) { return 0; }
+
+struct EasyDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+
+}  // namespace
+
+bool ConnectivityProbe::IsReachable(const std::string& url, double timeoutSeconds) {
+    if (!(timeoutSeconds > 0.0) || !GlobalInit()) return false;
+    std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    if (!curl) return false;
+    CURL* c = curl.get();
+    // At least 1 ms: curl reads 0 as "no time-out".
+    long timeoutMs = static_cast<long>(std::ceil(std::fmin(timeoutSeconds, 86400.0) * 1000.0));
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    // No signals: time-outs must not use alarm(), which is process-wide.
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    // Close the connection at the end instead of keeping it for reuse.
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &RefuseBody);
+
+    CURLcode rc = curl_easy_perform(c);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    // A refused body is our own abort; it still means the server answered.
+    if (rc != CURLE_OK && rc != CURLE_WRITE_ERROR) return false;
+    return status > 0 && status < 400;
+}
+
+ConnectivitySettings& ConnectivityProbe::Settings() {
+    static ConnectivitySettings settings;
+    return settings;
+}
+
+bool ConnectivityProbe::IsInternetAvailable() {
+    const ConnectivitySettings& s = Settings();
+    return IsReachable(s.url, s.timeoutSeconds);
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Where and how long IsInternetAvailable() looks.
+struct ConnectivitySettings {
+    std::string url = "http://example.com/";
+    double timeoutSeconds = 5.0;  // whole probe: connect, request and status line
+};
+
+// Answers "can we reach the network right now?" with one small HTTP GET.
+// Blocking: call it from a worker or accept the wait.
+class ConnectivityProbe {
+public:
+    // True when `url` answers with a status below 400 within the time-out. Only
+    // the status line and headers are read; the connection is closed afterwards
+    // and nothing is logged. A non-positive time-out is false.
+    static bool IsReachable(const std::string& url, double timeoutSeconds);
+
+    static ConnectivitySettings& Settings();
+    // IsReachable with Settings().
+    static bool IsInternetAvailable();
+};
+
+}  // namespace engine

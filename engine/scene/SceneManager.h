@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/scene/AsyncOperation.h"
+#include "engine/scene/Scene.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Scene loading as game code calls it, on the current world.
+struct SceneManager {
+    static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    static Scene* GetActiveScene();
+    static int SceneCount();
+    static Scene* GetSceneAt(int index);
+    static Scene* GetSceneByName(const std::string& name);  // a loaded scene, or null
+    static bool IsSceneLoaded(const std::string& name);
+
+    // Raised when a scene has loaded and its objects are awake.
+    static Event<Scene&, LoadSceneMode>& SceneLoaded();
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/scene/AsyncOperation.h"
+#include "engine/scene/Scene.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+class GameObject;
+
+// The world's scenes: the build list, the loaded scenes, the scene of the
+// persistent objects and the loads waiting for the frame's scene-load phase.
+class SceneRuntime {
+public:
+    explicit SceneRuntime(World& world);
+    ~SceneRuntime();
+
+    // Reads content/build.json; throws ContentError.
+    void OpenBuildList(const std::filesystem::path& contentDir);
+    const std::vector<std::string>& BuildList() const { return build_; }
+    int BuildIndexOf(const std::string& name) const;
+
+    // Loads at once (outside a frame) or in this frame's scene-load phase.
+    void LoadScene(const std::string& name, LoadSceneMode mode);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode);
+    // Loads right now, whatever the frame is doing; throws ContentError.
+    Scene& LoadNow(const std::string& name, LoadSceneMode mode);
+    // Frames an asynchronous load takes before it completes (at least 1).
+    void SetAsyncLoadFrames(int frames) { asyncFrames_ = frames < 1 ? 1 : frames; }
+
+    void RunPendingLoads();  // the frame's scene-load phase
+
+    Scene* ActiveScene() const { return active_; }
+    Scene* PersistentScene() const { return persistent_.get(); }
+    int SceneCount() const { return static_cast<int>(loaded_.size()); }
+    Scene* SceneAt(int index) const;
+    Scene* SceneByName(const std::string& name) const;
+    const std::vector<std::unique_ptr<Scene>>& Loaded() const { return loaded_; }
+
+    // Creates an empty scene (objects made in code before any load go here).
+    Scene& CreateScene(const std::string& name);
+    void UnloadAll();
+
+    // The content error of the last failed load, for the application.
+    const std::string& LastError() const { return lastError_; }
+    void ClearLastError() { lastError_.clear(); }
+
+private:
+    struct Pending {
+        std::string name;
+        LoadSceneMode mode;
+        std::shared_ptr<AsyncOperation> op;  // null for a synchronous load
+        int framesLeft = 0;
+    };
+    void Commit(Pending& p);
+
+    World& world_;
+    std::filesystem::path contentDir_;
+    std::vector<std::string> build_;
+    std::vector<std::unique_ptr<Scene>> loaded_;
+    std::unique_ptr<Scene> persistent_;
+    Scene* active_ = nullptr;
+    std::vector<Pending> pending_;
+    int asyncFrames_ = 3;
+    int nextHandle_ = 1;
+    bool loading_ = false;
+    std::string lastError_;
+};
+
+}  // namespace engine
