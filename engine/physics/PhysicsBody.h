@@ -90,6 +90,10 @@ public:
     std::uintptr_t UserData() const { return userData_; }
     void SetUserData(std::uintptr_t value) { userData_ = value; }
 
+    // The solid collider behind a child of the body's Bullet shape (contacts and
+    // queries name children by index); the first one when the index means nothing.
+    PhysicsCollider* SolidColliderAt(int childIndex) const;
+
 private:
     friend class PhysicsWorld;
     friend class PhysicsCollider;
@@ -100,7 +104,6 @@ private:
     void ApplyMassAndFlags();
     void ApplyMaterial();
     void ApplyFactors();
-    PhysicsCollider* SolidColliderAt(int childIndex) const;
     int SolidLayer() const;
     bool HasSolidShape() const { return !solid_.empty(); }
 

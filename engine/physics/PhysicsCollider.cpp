@@ -89,6 +89,9 @@ void PhysicsCollider::BuildBulletShape() {
 void PhysicsCollider::SetShape(const PhysicsShape& shape) {
     if (body_ && !shape.IsConvex()) return;  // meshes stay on static colliders
     if (inWorld_) world_->RemoveFromWorld(*this);
+    // The old shape may still be in the body's shape until the refresh below.
+    std::unique_ptr<btCollisionShape> oldShape = std::move(btShape_);
+    std::unique_ptr<btTriangleIndexVertexArray> oldMesh = std::move(meshArray_);
     shape_ = shape;
     BuildBulletShape();
     if (object_) object_->setCollisionShape(btShape_.get());

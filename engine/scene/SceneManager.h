@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/Serial.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/Scene.h"
 
@@ -25,3 +26,6 @@ struct SceneManager {
 };
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::LoadSceneMode, {engine::LoadSceneMode::Single, "Single"},
+                  {engine::LoadSceneMode::Additive, "Additive"})

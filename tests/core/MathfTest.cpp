@@ -64,7 +64,7 @@ TEST(Mathf, MoveTowardsStepsAndNeverOvershoots) {
     ExpectNear(Vec3::MoveTowards(glm::vec3(0.0f), target, 2.0f), glm::vec3(1.2f, 1.6f, 0.0f));
 }
 
-TEST(Mathf, SmoothDampConvergesWithoutOvershootAndRespectsMaxSpeed) {
+TEST(Mathf, SmoothDampConvergesWithoutOvershootAndHonoursMaxSpeed) {
     struct Case { float from, to, smoothTime, dt, maxSpeed; } cases[] = {
         {0.0f, 10.0f, 0.3f, 1.0f / 60.0f, Mathf::Infinity},
         {5.0f, -5.0f, 1.0f, 0.02f, Mathf::Infinity},

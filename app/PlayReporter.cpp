@@ -1,0 +1,69 @@
+#include "PlayReporter.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneRuntime.h"
+#include "game/flow/GameConstants.h"
+#include "game/flow/LoadingScreen.h"
+
+#include <cstdio>
+
+namespace {
+std::string LoadedScenes(engine::World& world) {
+    std::string s;
+    for (const auto& scene : world.Scenes().Loaded()) {
+        if (!s.empty()) s += ", ";
+        s += scene->Name();
+    }
+    return s;
+}
+
+char Buffer[160];
+}  // namespace
+
+void PlayReporter::AfterFrame(engine::World& world) {
+    std::string scenes = LoadedScenes(world);
+    if (scenes != scenes_) {
+        scenes_ = scenes;
+        engine::Log::Debug("Scenes loaded: " + scenes);
+    }
+    auto screen = LoadingScreen::Instance();
+    if (!screen) return;
+    bool shown = screen->panel && screen->panel->ActiveInHierarchy();
+    if (shown != panelShown_) {
+        panelShown_ = shown;
+        engine::Log::Debug(shown ? "Loading screen shown" : "Loading screen hidden");
+        lastFadeStep_ = lastBarStep_ = -1;
+    }
+    if (!shown) return;
+    if (screen->hintText && screen->hintText->GetText() != hint_) {
+        hint_ = screen->hintText->GetText();
+        engine::Log::Debug("Loading text: " + hint_);
+    }
+    // Progress in steps of a tenth, so the output stays readable.
+    if (screen->fadeImage) {
+        float a = screen->fadeImage->GetColor().a;
+        int step = static_cast<int>(a * 10.0f + 0.5f);
+        if (step != lastFadeStep_) {
+            lastFadeStep_ = step;
+            std::snprintf(Buffer, sizeof Buffer, "Fade opacity %.2f", a);
+            engine::Log::Debug(Buffer);
+        }
+    }
+    if (screen->filler && screen->filler->gameObject()->ActiveInHierarchy()) {
+        float f = screen->filler->FillAmount();
+        int step = static_cast<int>(f * 10.0f);
+        if (step != lastBarStep_) {
+            lastBarStep_ = step;
+            std::snprintf(Buffer, sizeof Buffer, "Loading bar %.0f%%", f * 100.0f);
+            engine::Log::Debug(Buffer);
+        }
+    }
+}
+
+void PlayReporter::Summary(engine::World& world, std::uint64_t frames) {
+    std::snprintf(Buffer, sizeof Buffer, "Run finished: %.2f s simulated in %llu frames; scenes: ",
+                  world.TimeData().unscaledTime, static_cast<unsigned long long>(frames));
+    engine::Log::Debug(std::string(Buffer) + LoadedScenes(world) + "; player: " + GameConstants::PlayerName());
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine {
+
+// The device's screen as the game sees it headless.
+struct Screen {
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+
+    static int SleepTimeout();
+    static void SetSleepTimeout(int value);  // seconds, or NeverSleep / SystemSetting
+    static int Width();
+    static int Height();
+    static void SetResolution(int width, int height);
+};
+
+}  // namespace engine
