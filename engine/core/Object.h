@@ -10,6 +10,8 @@
 namespace engine {
 
 class World;
+template <class T>
+class Ref;
 
 // Thrown when code goes through a handle whose target is gone. The frame loop
 // catches it like any other exception from a callback and logs it.
@@ -40,8 +42,8 @@ public:
 
     // ---- Object-model conveniences that act on the current world ----
     static void Destroy(Object* object, float delaySeconds = 0.0f);
-    template <class R>
-    static void Destroy(const R& ref, float delaySeconds = 0.0f) {
+    template <class T>
+    static void Destroy(const Ref<T>& ref, float delaySeconds = 0.0f) {
         Destroy(static_cast<Object*>(ref.Get()), delaySeconds);
     }
 

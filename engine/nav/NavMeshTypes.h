@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+// Navigation areas by index. Area n is bit n of an area mask; the mesh holds
+// up to 16 areas. "Not Walkable" geometry is an obstacle: it cuts the mesh.
+inline constexpr int kNavAreaWalkable = 0;
+inline constexpr int kNavAreaNotWalkable = 1;
+inline constexpr int kNavAreaJump = 2;
+inline constexpr int kNavAreaCount = 16;
+inline constexpr int kNavAllAreas = -1;
+
+// How the voxel build sees the agents it makes the mesh for.
+struct NavMeshBuildSettings {
+    float agentRadius = 0.5f;   // metres: the mesh keeps this far from walls and obstacles
+    float agentHeight = 2.0f;   // metres of headroom
+    float maxSlope = 45.0f;     // degrees; steeper ground is not walkable
+    float stepHeight = 0.4f;    // metres an agent climbs without a ramp
+    float cellSize = 0.1667f;   // metres per voxel across
+    float cellHeight = 0.1f;    // metres per voxel up
+    float minRegionArea = 2.0f;  // square metres; smaller islands are dropped
+    int tileSize = 128;          // voxels per tile side
+};
+
+// Triangles in world space (three indices a triangle), all of one area.
+struct NavMeshBuildSource {
+    std::vector<glm::vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    int area = kNavAreaWalkable;
+};
+
+// Result of a nearest-point search. A failed search has `hit` false and a
+// position of infinities, which no caller can mistake for a place.
+struct NavMeshHit {
+    glm::vec3 position{std::numeric_limits<float>::infinity()};
+    glm::vec3 normal{0.0f};
+    float distance = std::numeric_limits<float>::infinity();  // metres from the query point
+    int mask = 0;  // area bit of the polygon found
+    bool hit = false;
+};
+
+enum class NavMeshPathStatus : int {
+    PathComplete = 0,  // reaches the target
+    PathPartial = 1,   // ends at the reachable point nearest the target
+    PathInvalid = 2,   // no path
+};
+const char* NavMeshPathStatusName(NavMeshPathStatus status);
+
+enum class ObstacleAvoidanceType : int {
+    NoObstacleAvoidance = 0,
+    LowQualityObstacleAvoidance = 1,
+    MedQualityObstacleAvoidance = 2,
+    GoodQualityObstacleAvoidance = 3,
+    HighQualityObstacleAvoidance = 4,
+};
+const char* ObstacleAvoidanceTypeName(ObstacleAvoidanceType type);
+
+// Run-time limits of a navigation world.
+struct NavQuerySettings {
+    // Half sizes of the box searched for the mesh point nearest a path end or
+    // an agent's destination (metres).
+    glm::vec3 searchExtents{10.0f, 10.0f, 10.0f};
+    int maxSearchNodes = 4096;
+    int maxAgents = 256;
+    float maxAgentRadius = 1.0f;  // metres; larger agents are steered as this size
+};
+
+// How one agent moves.
+struct NavAgentParams {
+    float radius = 0.5f;            // metres
+    float height = 2.0f;            // metres
+    float speed = 3.5f;             // metres per second
+    float angularSpeed = 120.0f;    // degrees per second, turning toward its heading
+    float acceleration = 8.0f;      // metres per second squared
+    float stoppingDistance = 0.0f;  // metres short of the destination at which it stops
+    bool autoBraking = true;        // slow down on the way into the destination
+    int areaMask = kNavAllAreas;
+    ObstacleAvoidanceType obstacleAvoidance = ObstacleAvoidanceType::LowQualityObstacleAvoidance;
+};
+
+using NavAgentId = std::uint32_t;
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/nav/NavMeshPath.h"
+#include "engine/nav/NavMeshTypes.h"
+
+namespace engine {
+
+// The navigation mesh of a scene, built from triangles by voxelising them,
+// with its queries and the agents that walk it. Everything on the caller's thread.
+class NavMeshWorld {
+public:
+    explicit NavMeshWorld(const NavQuerySettings& settings = {});
+    ~NavMeshWorld();
+    NavMeshWorld(const NavMeshWorld&) = delete;
+    NavMeshWorld& operator=(const NavMeshWorld&) = delete;
+
+    // Replaces the mesh. Agents keep their settings and are placed again on the
+    // new mesh, their paths dropped. False (and an error line) when nothing walkable came out.
+    bool Build(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& settings = {});
+    void Clear();
+    bool HasMesh() const;
+    int PolygonCount() const;
+    const NavMeshBuildSettings& BuildSettings() const { return buildSettings_; }
+
+    // Cost of walking one metre through an area (1 by default; 2 for "Jump").
+    void SetAreaCost(int area, float cost);
+    float AreaCost(int area) const;
+
+    // The mesh point nearest `position` within `maxDistance` metres on the areas of `areaMask`.
+    NavMeshHit SamplePosition(const glm::vec3& position, float maxDistance, int areaMask) const;
+    // True when a complete or partial path was found; its ends are taken to
+    // their nearest mesh points first.
+    bool CalculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask, NavMeshPath& path) const;
+
+    // Agents. An agent starts at the mesh point nearest `position`; with no
+    // mesh near it stays where it is, off the mesh.
+    NavAgentId AddAgent(const glm::vec3& position, const NavAgentParams& params = {});
+    void RemoveAgent(NavAgentId id);
+    bool HasAgent(NavAgentId id) const { return agents_.count(id) != 0; }
+    const NavAgentParams& AgentParams(NavAgentId id) const;
+    void SetAgentParams(NavAgentId id, const NavAgentParams& params);
+
+    // Heads for the mesh point nearest `target`; false when there is none.
+    // The path is worked out at the next Update, pending until then.
+    bool SetDestination(NavAgentId id, const glm::vec3& target);
+    void ResetPath(NavAgentId id);
+    // A stopped agent slows to a halt and keeps its path.
+    void SetStopped(NavAgentId id, bool stopped);
+    // Moves the agent to the mesh point nearest `position` at once; its path is dropped.
+    bool Warp(NavAgentId id, const glm::vec3& position);
+    void SetAgentRotation(NavAgentId id, const glm::quat& rotation);
+
+    // Steps every agent by `dt` seconds.
+    void Update(float dt);
+
+    glm::vec3 AgentPosition(NavAgentId id) const;
+    glm::quat AgentRotation(NavAgentId id) const;
+    glm::vec3 AgentVelocity(NavAgentId id) const;
+    glm::vec3 AgentDesiredVelocity(NavAgentId id) const;
+    glm::vec3 Destination(NavAgentId id) const;
+    glm::vec3 SteeringTarget(NavAgentId id) const;
+    bool HasPath(NavAgentId id) const;
+    bool PathPending(NavAgentId id) const;
+    bool IsStopped(NavAgentId id) const;
+    bool IsOnNavMesh(NavAgentId id) const;
+    NavMeshPathStatus PathStatus(NavAgentId id) const;
+    // Metres left along the path; infinity while the path is pending, 0 without one.
+    float RemainingDistance(NavAgentId id) const;
+    // The corners from the agent to its destination.
+    NavMeshPath AgentPath(NavAgentId id) const;
+
+    struct Impl;
+
+private:
+    struct Agent {
+        NavAgentParams params;
+        int crowdIndex = -1;
+        glm::vec3 position{0.0f};  // kept for agents off the mesh and for rebuilds
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 destination{0.0f};
+        bool hasDestination = false;
+        bool stopped = false;
+        bool braking = false;  // within its stopping distance
+        mutable float remaining = 0.0f;
+        mutable bool remainingValid = false;
+    };
+
+    Agent* FindAgent(NavAgentId id);
+    const Agent* FindAgent(NavAgentId id) const;
+    void PlaceInCrowd(Agent& agent);
+    void ApplyCrowdParams(Agent& agent);
+    void RequestTarget(Agent& agent);
+    int FilterIndexFor(int areaMask);
+    float PathRemaining(const Agent& agent) const;
+
+    NavQuerySettings settings_;
+    NavMeshBuildSettings buildSettings_;
+    std::array<float, kNavAreaCount> areaCosts_;
+    std::unique_ptr<Impl> impl_;
+    std::unordered_map<NavAgentId, Agent> agents_;
+    std::vector<NavAgentId> agentOrder_;
+    NavAgentId nextAgent_ = 1;
+    std::vector<int> filterMasks_;  // crowd filter slot -> area mask
+};
+
+}  // namespace engine

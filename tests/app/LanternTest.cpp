@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string output;
+};
+
+Run Lantern(const std::string& args) {
+    std::string cmd = std::string(LANTERN_BINARY) + " " + args + " 2>&1";
+    Run r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+    int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+// A scratch folder with a content copy to break and a data folder.
+class LanternTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("lantern-app-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "data");
+        fs::copy(LANTERN_CONTENT_DIR, root / "content", fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(root); }
+    std::string Args(double seconds = 3) {
+        return "--content " + (root / "content").string() + " --data " + (root / "data").string() +
+               " --seconds " + std::to_string(seconds);
+    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(root / "content" / rel) << text; }
+    fs::path root;
+};
+
+}  // namespace
+
+TEST_F(LanternTest, BootsIntoTheHomeSceneAndKeepsThePlayerNameAcrossRuns) {
+    Run first = Lantern(Args());
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("Scenes loaded: UI"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("Loading screen hidden"), std::string::npos);
+    auto name = [](const std::string& out) {
+        auto at = out.find("player: ");
+        return at == std::string::npos ? std::string() : out.substr(at + 8, out.find('\n', at) - at - 8);
+    };
+    std::string player = name(first.output);
+    EXPECT_EQ(player.rfind("Player_", 0), 0u) << first.output;
+    Run second = Lantern(Args(1) + " --seed 99");
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(name(second.output), player);
+}
+
+TEST_F(LanternTest, BadContentStopsWithTheFileAndObjectPath) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expect;
+    };
+    std::vector<Case> cases = {
+        {"broken JSON", "{\"objects\": [", "Boot.json: not valid JSON"},
+        {"unknown type", R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Nope"}]}]})",
+         "unknown component type \"Nope\""},
+        {"unknown field",
+         R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "InitialSceneLoader", "fields": {"scene": "UI"}}]}]})",
+         "object \"A\": component InitialSceneLoader: unknown field \"scene\""},
+        {"dangling reference",
+         R"({"objects": [{"id": "a", "name": "A"}, {"id": "b", "name": "B", "parent": "a", "components": [{"type": "LoadingScreen", "fields": {"panel": {"ref": "gone"}}}]}]})",
+         "object \"A/B\": component LoadingScreen: field \"panel\": dangling reference to \"gone\""},
+    };
+    for (const auto& c : cases) {
+        Write("scenes/Boot.json", c.text);
+        Run r = Lantern(Args(1));
+        EXPECT_NE(r.status, 0) << c.what;
+        EXPECT_NE(r.output.find("Boot.json"), std::string::npos) << c.what << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.expect), std::string::npos) << c.what << "\n" << r.output;
+    }
+}

@@ -1,0 +1,53 @@
+#include "support/GameFixture.h"
+
+#include "game/menus/SliderColorPicker.h"
+
+#include <cstring>
+
+using Data = SliderColorPicker::Data;
+
+namespace {
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
+class BodyColorRecordTest : public testing_support::GameTest {};
+
+TEST_F(BodyColorRecordTest, DefaultRecordReadsBackBitForBit) {
+    Data d;
+    d.sliderValue = 0.4738672f;
+    d.color = engine::Color(238.0f / 255.0f, 39.0f / 255.0f, 44.0f / 255.0f, 1.0f);
+    std::string text = d.ToJson();
+    EXPECT_EQ(text.rfind("{\"sliderValue\":0.4738672077655792,\"color\":{\"r\":0.9333333373069763,", 0), 0u) << text;
+    for (const std::string& stored : {text, std::string(GameConstants::DefaultBodyColorJson)}) {
+    Data back = Data::FromJson(stored);
+    EXPECT_TRUE(SameBits(back.sliderValue, d.sliderValue));
+    EXPECT_TRUE(SameBits(back.color.r, d.color.r));
+    EXPECT_TRUE(SameBits(back.color.g, d.color.g));
+    EXPECT_TRUE(SameBits(back.color.b, d.color.b));
+    EXPECT_TRUE(SameBits(back.color.a, d.color.a));
+    }
+}
+
+TEST_F(BodyColorRecordTest, MissingMembersKeepTheirDefaults) {
+    Data d = Data::FromJson("{\"sliderValue\":0.25}");
+    EXPECT_FLOAT_EQ(d.sliderValue, 0.25f);
+    EXPECT_EQ(d.color, engine::Color(0, 0, 0, 0));
+}
+
+TEST_F(BodyColorRecordTest, EveryToJsonWritesOneDebugLineWithTheText) {
+    Data d;
+    d.sliderValue = 1.0f;
+    std::string text = d.ToJson();
+    EXPECT_EQ(text, "{\"sliderValue\":1.0,\"color\":{\"r\":0.0,\"g\":0.0,\"b\":0.0,\"a\":0.0}}");
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Debug);
+    EXPECT_EQ(log.Entries()[0].message, text);
+}
+
+TEST_F(BodyColorRecordTest, TextThatIsNotARecordReadsAsTheDefaultBodyColour) {
+    for (const char* bad : {"", "not json", "{\"sliderValue\":\"high\"}", "[1,2]", "{\"color\":{\"r\":true}}"}) {
+        Data d = Data::FromJson(bad);
+        EXPECT_FLOAT_EQ(d.sliderValue, 0.4738672f) << bad;
+        EXPECT_EQ(d.color, Data::DefaultBodyColor().color) << bad;
+    }
+}

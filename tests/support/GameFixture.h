@@ -1,0 +1,30 @@
+#pragma once
+
+#include "support/WorldFixture.h"
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Screen.h"
+#include "game/GameClasses.h"
+#include "game/flow/GameConstants.h"
+
+namespace testing_support {
+
+// A world with every game class registered and an empty in-memory
+// preference store; the settings store's events are cleared afterwards.
+class GameTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        RegisterGameClasses();
+        engine::PlayerPrefs::Close();
+        engine::PlayerPrefs::DeleteAll();
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        GameConstants::ClearEvents();
+        engine::PlayerPrefs::DeleteAll();
+        engine::Screen::SetSleepTimeout(engine::Screen::SystemSetting);
+    }
+};
+
+}  // namespace testing_support
