@@ -97,7 +97,6 @@ private:
     const Agent* FindAgent(NavAgentId id) const;
     void PlaceInCrowd(Agent& agent);
     void ApplyCrowdParams(Agent& agent);
-    void RequestTarget(Agent& agent);
     int FilterIndexFor(int areaMask);
     float PathRemaining(const Agent& agent) const;
 

@@ -1,0 +1,679 @@
+#include "engine/nav/NavMeshWorld.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxCorners = 256;
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Area n of the engine is Recast area n + 1 (Recast keeps 0 for "nothing"),
+// and polygon flag bit n, which the query filters test.
+unsigned char RecastArea(int area) {
+    if (area == kNavAreaNotWalkable || area < 0 || area >= kNavAreaCount) return RC_NULL_AREA;
+    return static_cast<unsigned char>(area + 1);
+}
+
+int EngineArea(unsigned char recastArea) { return recastArea == RC_NULL_AREA ? -1 : int(recastArea) - 1; }
+
+unsigned short IncludeFlags(int areaMask) { return static_cast<unsigned short>(areaMask & 0xFFFF); }
+
+const float* Ptr(const glm::vec3& v) { return &v.x; }
+glm::vec3 Vec(const float* p) { return glm::vec3(p[0], p[1], p[2]); }
+
+struct NavMeshDeleter {
+    void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+};
+struct QueryDeleter {
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+struct CrowdDeleter {
+    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+
+// Everything the voxel build of one tile needs; the heap parts free themselves.
+struct TileBuild {
+    rcHeightfield* solid = nullptr;
+    rcCompactHeightfield* compact = nullptr;
+    rcContourSet* contours = nullptr;
+    rcPolyMesh* poly = nullptr;
+    rcPolyMeshDetail* detail = nullptr;
+    ~TileBuild() {
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(compact);
+        rcFreeContourSet(contours);
+        rcFreePolyMesh(poly);
+        rcFreePolyMeshDetail(detail);
+    }
+};
+
+}  // namespace
+
+struct NavMeshWorld::Impl {
+    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+    rcContext context{false};
+    // Scratch of the path queries.
+    std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(kMaxPathPolys);
+    std::vector<float> corners = std::vector<float>(kMaxCorners * 3);
+
+    dtQueryFilter Filter(int areaMask, const std::array<float, kNavAreaCount>& costs) const {
+        dtQueryFilter f;
+        f.setIncludeFlags(IncludeFlags(areaMask));
+        f.setExcludeFlags(0);
+        for (int a = 0; a < kNavAreaCount; ++a) {
+            if (RecastArea(a) != RC_NULL_AREA) f.setAreaCost(RecastArea(a), costs[a]);
+        }
+        return f;
+    }
+};
+
+NavMeshWorld::NavMeshWorld(const NavQuerySettings& settings) : settings_(settings), impl_(std::make_unique<Impl>()) {
+    areaCosts_.fill(1.0f);
+    areaCosts_[kNavAreaJump] = 2.0f;
+}
+
+NavMeshWorld::~NavMeshWorld() = default;
+
+bool NavMeshWorld::HasMesh() const { return impl_->mesh != nullptr; }
+
+int NavMeshWorld::PolygonCount() const {
+    if (!impl_->mesh) return 0;
+    int count = 0;
+    const dtNavMesh& mesh = *impl_->mesh;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (tile && tile->header) count += tile->header->polyCount;
+    }
+    return count;
+}
+
+void NavMeshWorld::Clear() {
+    for (auto& [id, agent] : agents_) agent.crowdIndex = -1;
+    impl_->crowd.reset();
+    impl_->query.reset();
+    impl_->mesh.reset();
+}
+
+void NavMeshWorld::SetAreaCost(int area, float cost) {
+    if (area < 0 || area >= kNavAreaCount) return;
+    areaCosts_[area] = std::max(cost, 1e-3f);
+    if (!impl_->crowd) return;
+    for (int slot = 0; slot < int(filterMasks_.size()); ++slot) {
+        *impl_->crowd->getEditableFilter(slot) = impl_->Filter(filterMasks_[slot], areaCosts_);
+    }
+}
+
+float NavMeshWorld::AreaCost(int area) const { return area >= 0 && area < kNavAreaCount ? areaCosts_[area] : 1.0f; }
+
+bool NavMeshWorld::Build(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& s) {
+    Clear();
+    buildSettings_ = s;
+
+    // All triangles in one list, each with its Recast area: obstacles and
+    // slopes too steep to walk are solid but carry no mesh.
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    const float walkableCos = std::cos(glm::radians(std::clamp(s.maxSlope, 0.0f, 90.0f)));
+    for (const NavMeshBuildSource& src : sources) {
+        const int base = int(verts.size() / 3);
+        for (const glm::vec3& v : src.vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
+        for (std::size_t i = 0; i + 2 < src.indices.size(); i += 3) {
+            const std::uint32_t a = src.indices[i], b = src.indices[i + 1], c = src.indices[i + 2];
+            if (a >= src.vertices.size() || b >= src.vertices.size() || c >= src.vertices.size()) continue;
+            const glm::vec3 n = glm::cross(src.vertices[b] - src.vertices[a], src.vertices[c] - src.vertices[a]);
+            const float len = glm::length(n);
+            if (len <= 0.0f) continue;
+            tris.insert(tris.end(), {base + int(a), base + int(b), base + int(c)});
+            // Either winding counts: only how level the face is matters.
+            const bool level = std::abs(n.y) / len >= walkableCos;
+            areas.push_back(level ? RecastArea(src.area) : RC_NULL_AREA);
+        }
+    }
+    const int triCount = int(areas.size());
+    if (triCount == 0) {
+        Log::Error("NavMesh: no triangles to build from");
+        return false;
+    }
+
+    float bmin[3], bmax[3];
+    rcCalcBounds(verts.data(), int(verts.size() / 3), bmin, bmax);
+    const float cs = std::max(s.cellSize, 0.01f);
+    const float ch = std::max(s.cellHeight, 0.01f);
+    const int tileSize = std::max(s.tileSize, 16);
+    int gw = 0, gh = 0;
+    rcCalcGridSize(bmin, bmax, cs, &gw, &gh);
+    const int tw = (gw + tileSize - 1) / tileSize;
+    const int th = (gh + tileSize - 1) / tileSize;
+    const int tileBits = std::min(int(dtIlog2(dtNextPow2(unsigned(tw * th)))), 14);
+    const int polyBits = 22 - tileBits;
+
+    dtNavMeshParams params{};
+    rcVcopy(params.orig, bmin);
+    params.tileWidth = float(tileSize) * cs;
+    params.tileHeight = float(tileSize) * cs;
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << polyBits;
+    impl_->mesh.reset(dtAllocNavMesh());
+    if (!impl_->mesh || dtStatusFailed(impl_->mesh->init(&params))) {
+        Log::Error("NavMesh: could not set up the mesh");
+        impl_->mesh.reset();
+        return false;
+    }
+
+    // Per-triangle bounds on the ground plane, to pick each tile's triangles quickly.
+    std::vector<float> triBounds(std::size_t(triCount) * 4);
+    for (int t = 0; t < triCount; ++t) {
+        const float* v0 = &verts[std::size_t(tris[t * 3]) * 3];
+        const float* v1 = &verts[std::size_t(tris[t * 3 + 1]) * 3];
+        const float* v2 = &verts[std::size_t(tris[t * 3 + 2]) * 3];
+        triBounds[t * 4 + 0] = std::min({v0[0], v1[0], v2[0]});
+        triBounds[t * 4 + 1] = std::min({v0[2], v1[2], v2[2]});
+        triBounds[t * 4 + 2] = std::max({v0[0], v1[0], v2[0]});
+        triBounds[t * 4 + 3] = std::max({v0[2], v1[2], v2[2]});
+    }
+
+    rcConfig cfg{};
+    cfg.cs = cs;
+    cfg.ch = ch;
+    cfg.walkableSlopeAngle = s.maxSlope;
+    cfg.walkableHeight = int(std::ceil(s.agentHeight / ch));
+    cfg.walkableClimb = int(std::floor(s.stepHeight / ch));
+    cfg.walkableRadius = int(std::ceil(s.agentRadius / cs));
+    cfg.maxEdgeLen = int(12.0f / cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = int(s.minRegionArea / (cs * cs));
+    cfg.mergeRegionArea = 400;
+    cfg.maxVertsPerPoly = 6;
+    cfg.tileSize = tileSize;
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.width = tileSize + cfg.borderSize * 2;
+    cfg.height = tileSize + cfg.borderSize * 2;
+    cfg.detailSampleDist = cs * 6.0f;
+    cfg.detailSampleMaxError = ch;
+
+    rcContext& ctx = impl_->context;
+    int built = 0;
+    for (int ty = 0; ty < th; ++ty) {
+        for (int tx = 0; tx < tw; ++tx) {
+            rcConfig tc = cfg;
+            tc.bmin[0] = bmin[0] + float(tx * tileSize - cfg.borderSize) * cs;
+            tc.bmin[1] = bmin[1];
+            tc.bmin[2] = bmin[2] + float(ty * tileSize - cfg.borderSize) * cs;
+            tc.bmax[0] = bmin[0] + float((tx + 1) * tileSize + cfg.borderSize) * cs;
+            tc.bmax[1] = bmax[1];
+            tc.bmax[2] = bmin[2] + float((ty + 1) * tileSize + cfg.borderSize) * cs;
+
+            TileBuild b;
+            b.solid = rcAllocHeightfield();
+            if (!b.solid || !rcCreateHeightfield(&ctx, *b.solid, tc.width, tc.height, tc.bmin, tc.bmax, cs, ch)) continue;
+            bool any = false;
+            for (int t = 0; t < triCount; ++t) {
+                if (triBounds[t * 4 + 2] < tc.bmin[0] || triBounds[t * 4] > tc.bmax[0] || triBounds[t * 4 + 3] < tc.bmin[2] ||
+                    triBounds[t * 4 + 1] > tc.bmax[2]) {
+                    continue;
+                }
+                rcRasterizeTriangle(&ctx, &verts[std::size_t(tris[t * 3]) * 3], &verts[std::size_t(tris[t * 3 + 1]) * 3],
+                                    &verts[std::size_t(tris[t * 3 + 2]) * 3], areas[t], *b.solid, tc.walkableClimb);
+                any = true;
+            }
+            if (!any) continue;
+            rcFilterLowHangingWalkableObstacles(&ctx, tc.walkableClimb, *b.solid);
+            rcFilterLedgeSpans(&ctx, tc.walkableHeight, tc.walkableClimb, *b.solid);
+            rcFilterWalkableLowHeightSpans(&ctx, tc.walkableHeight, *b.solid);
+
+            b.compact = rcAllocCompactHeightfield();
+            if (!b.compact || !rcBuildCompactHeightfield(&ctx, tc.walkableHeight, tc.walkableClimb, *b.solid, *b.compact)) {
+                continue;
+            }
+            if (!rcErodeWalkableArea(&ctx, tc.walkableRadius, *b.compact)) continue;
+            if (!rcBuildDistanceField(&ctx, *b.compact)) continue;
+            if (!rcBuildRegions(&ctx, *b.compact, tc.borderSize, tc.minRegionArea, tc.mergeRegionArea)) continue;
+            b.contours = rcAllocContourSet();
+            if (!b.contours ||
+                !rcBuildContours(&ctx, *b.compact, tc.maxSimplificationError, tc.maxEdgeLen, *b.contours)) {
+                continue;
+            }
+            if (b.contours->nconts == 0) continue;
+            b.poly = rcAllocPolyMesh();
+            if (!b.poly || !rcBuildPolyMesh(&ctx, *b.contours, tc.maxVertsPerPoly, *b.poly)) continue;
+            b.detail = rcAllocPolyMeshDetail();
+            if (!b.detail ||
+                !rcBuildPolyMeshDetail(&ctx, *b.poly, *b.compact, tc.detailSampleDist, tc.detailSampleMaxError, *b.detail)) {
+                continue;
+            }
+            if (b.poly->npolys == 0 || b.poly->nverts >= 0xffff) continue;
+            for (int i = 0; i < b.poly->npolys; ++i) {
+                const int area = EngineArea(b.poly->areas[i]);
+                b.poly->flags[i] = area >= 0 ? static_cast<unsigned short>(1u << area) : 0;
+            }
+
+            dtNavMeshCreateParams p{};
+            p.verts = b.poly->verts;
+            p.vertCount = b.poly->nverts;
+            p.polys = b.poly->polys;
+            p.polyAreas = b.poly->areas;
+            p.polyFlags = b.poly->flags;
+            p.polyCount = b.poly->npolys;
+            p.nvp = b.poly->nvp;
+            p.detailMeshes = b.detail->meshes;
+            p.detailVerts = b.detail->verts;
+            p.detailVertsCount = b.detail->nverts;
+            p.detailTris = b.detail->tris;
+            p.detailTriCount = b.detail->ntris;
+            p.walkableHeight = s.agentHeight;
+            p.walkableRadius = s.agentRadius;
+            p.walkableClimb = s.stepHeight;
+            p.tileX = tx;
+            p.tileY = ty;
+            p.tileLayer = 0;
+            rcVcopy(p.bmin, b.poly->bmin);
+            rcVcopy(p.bmax, b.poly->bmax);
+            p.cs = cs;
+            p.ch = ch;
+            p.buildBvTree = true;
+            unsigned char* data = nullptr;
+            int size = 0;
+            if (!dtCreateNavMeshData(&p, &data, &size)) continue;
+            if (dtStatusFailed(impl_->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+                dtFree(data);
+                continue;
+            }
+            ++built;
+        }
+    }
+    if (built == 0) {
+        Log::Error("NavMesh: the sources hold no walkable ground");
+        impl_->mesh.reset();
+        return false;
+    }
+
+    impl_->query.reset(dtAllocNavMeshQuery());
+    impl_->query->init(impl_->mesh.get(), std::max(settings_.maxSearchNodes, 64));
+    impl_->crowd.reset(dtAllocCrowd());
+    impl_->crowd->init(std::max(settings_.maxAgents, 1), settings_.maxAgentRadius, impl_->mesh.get());
+    // Avoidance presets from coarse to fine; slot = quality - 1.
+    const unsigned char presets[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+    for (int i = 0; i < 4; ++i) {
+        dtObstacleAvoidanceParams ap = *impl_->crowd->getObstacleAvoidanceParams(0);
+        ap.velBias = 0.5f;
+        ap.adaptiveDivs = presets[i][0];
+        ap.adaptiveRings = presets[i][1];
+        ap.adaptiveDepth = presets[i][2];
+        impl_->crowd->setObstacleAvoidanceParams(i, &ap);
+    }
+    filterMasks_.clear();
+    for (NavAgentId id : agentOrder_) PlaceInCrowd(agents_.at(id));
+    return true;
+}
+
+NavMeshHit NavMeshWorld::SamplePosition(const glm::vec3& position, float maxDistance, int areaMask) const {
+    NavMeshHit hit;
+    if (!impl_->query || !(maxDistance >= 0.0f)) return hit;
+    const dtQueryFilter filter = impl_->Filter(areaMask, areaCosts_);
+    const glm::vec3 extents(maxDistance);
+    dtPolyRef ref = 0;
+    glm::vec3 nearest(0.0f);
+    if (dtStatusFailed(impl_->query->findNearestPoly(Ptr(position), Ptr(extents), &filter, &ref, &nearest.x)) || !ref) {
+        return hit;
+    }
+    const float d = glm::distance(nearest, position);
+    if (d > maxDistance) return hit;
+    unsigned char area = 0;
+    impl_->mesh->getPolyArea(ref, &area);
+    hit.position = nearest;
+    hit.normal = glm::vec3(0.0f, 1.0f, 0.0f);
+    hit.distance = d;
+    hit.mask = EngineArea(area) >= 0 ? int(1u << EngineArea(area)) : 0;
+    hit.hit = true;
+    return hit;
+}
+
+bool NavMeshWorld::CalculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask, NavMeshPath& path) const {
+    path.ClearCorners();
+    if (!impl_->query) return false;
+    const dtQueryFilter filter = impl_->Filter(areaMask, areaCosts_);
+    dtNavMeshQuery& q = *impl_->query;
+    dtPolyRef startRef = 0, endRef = 0;
+    glm::vec3 start(0.0f), end(0.0f);
+    q.findNearestPoly(Ptr(source), Ptr(settings_.searchExtents), &filter, &startRef, &start.x);
+    q.findNearestPoly(Ptr(target), Ptr(settings_.searchExtents), &filter, &endRef, &end.x);
+    if (!startRef || !endRef) return false;
+    int count = 0;
+    const dtStatus status = q.findPath(startRef, endRef, Ptr(start), Ptr(end), &filter, impl_->polys.data(), &count, kMaxPathPolys);
+    if (dtStatusFailed(status) || count == 0) return false;
+    bool partial = impl_->polys[count - 1] != endRef;
+    if (partial) q.closestPointOnPoly(impl_->polys[count - 1], Ptr(end), &end.x, nullptr);
+    int corners = 0;
+    q.findStraightPath(Ptr(start), Ptr(end), impl_->polys.data(), count, impl_->corners.data(), nullptr, nullptr, &corners,
+                       kMaxCorners);
+    std::vector<glm::vec3> out(std::size_t(corners));
+    for (int i = 0; i < corners; ++i) out[i] = Vec(&impl_->corners[std::size_t(i) * 3]);
+    path.Set(std::move(out), partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete);
+    return true;
+}
+
+// ---- agents ----------------------------------------------------------------
+
+NavMeshWorld::Agent* NavMeshWorld::FindAgent(NavAgentId id) {
+    auto it = agents_.find(id);
+    return it == agents_.end() ? nullptr : &it->second;
+}
+
+const NavMeshWorld::Agent* NavMeshWorld::FindAgent(NavAgentId id) const {
+    auto it = agents_.find(id);
+    return it == agents_.end() ? nullptr : &it->second;
+}
+
+int NavMeshWorld::FilterIndexFor(int areaMask) {
+    for (int i = 0; i < int(filterMasks_.size()); ++i) {
+        if (filterMasks_[i] == areaMask) return i;
+    }
+    if (int(filterMasks_.size()) >= DT_CROWD_MAX_QUERY_FILTER_TYPE) {
+        Log::Warning("NavMesh: too many different agent area masks; an agent walks all areas");
+        return FilterIndexFor(kNavAllAreas);
+    }
+    filterMasks_.push_back(areaMask);
+    const int slot = int(filterMasks_.size()) - 1;
+    *impl_->crowd->getEditableFilter(slot) = impl_->Filter(areaMask, areaCosts_);
+    return slot;
+}
+
+void NavMeshWorld::ApplyCrowdParams(Agent& agent) {
+    if (agent.crowdIndex < 0 || !impl_->crowd) return;
+    const NavAgentParams& p = agent.params;
+    dtCrowdAgentParams ap{};
+    ap.radius = std::clamp(p.radius, 0.01f, settings_.maxAgentRadius);
+    ap.height = std::max(p.height, 0.01f);
+    ap.maxAcceleration = std::max(p.acceleration, 0.0f);
+    // Stopping keeps the path: the agent only loses its speed.
+    ap.maxSpeed = (agent.stopped || agent.braking) ? 0.0f : std::max(p.speed, 0.0f);
+    ap.collisionQueryRange = ap.radius * 12.0f;
+    ap.pathOptimizationRange = ap.radius * 30.0f;
+    ap.separationWeight = 0.0f;
+    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (p.obstacleAvoidance != ObstacleAvoidanceType::NoObstacleAvoidance) {
+        ap.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        ap.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(int(p.obstacleAvoidance) - 1, 0, 3));
+    }
+    ap.queryFilterType = static_cast<unsigned char>(FilterIndexFor(p.areaMask));
+    impl_->crowd->updateAgentParameters(agent.crowdIndex, &ap);
+}
+
+void NavMeshWorld::PlaceInCrowd(Agent& agent) {
+    agent.crowdIndex = -1;
+    agent.hasDestination = false;
+    agent.braking = false;
+    if (!impl_->crowd) return;
+    const dtQueryFilter filter = impl_->Filter(agent.params.areaMask, areaCosts_);
+    dtPolyRef ref = 0;
+    glm::vec3 at(0.0f);
+    impl_->query->findNearestPoly(Ptr(agent.position), Ptr(settings_.searchExtents), &filter, &ref, &at.x);
+    if (!ref) {
+        Log::Warning("NavMesh: an agent is too far from the mesh to be placed on it");
+        return;
+    }
+    dtCrowdAgentParams ap{};
+    ap.radius = std::clamp(agent.params.radius, 0.01f, settings_.maxAgentRadius);
+    ap.height = std::max(agent.params.height, 0.01f);
+    ap.pathOptimizationRange = ap.radius * 30.0f;
+    ap.collisionQueryRange = ap.radius * 12.0f;
+    const int index = impl_->crowd->addAgent(Ptr(at), &ap);
+    if (index < 0) {
+        Log::Error("NavMesh: no room for another agent (maxAgents " + std::to_string(settings_.maxAgents) + ")");
+        return;
+    }
+    agent.crowdIndex = index;
+    agent.position = at;
+    ApplyCrowdParams(agent);
+}
+
+NavAgentId NavMeshWorld::AddAgent(const glm::vec3& position, const NavAgentParams& params) {
+    const NavAgentId id = nextAgent_++;
+    Agent& agent = agents_[id];
+    agent.params = params;
+    agent.position = position;
+    agentOrder_.push_back(id);
+    PlaceInCrowd(agent);
+    return id;
+}
+
+void NavMeshWorld::RemoveAgent(NavAgentId id) {
+    Agent* agent = FindAgent(id);
+    if (!agent) return;
+    if (agent->crowdIndex >= 0 && impl_->crowd) impl_->crowd->removeAgent(agent->crowdIndex);
+    agents_.erase(id);
+    agentOrder_.erase(std::find(agentOrder_.begin(), agentOrder_.end(), id));
+}
+
+const NavAgentParams& NavMeshWorld::AgentParams(NavAgentId id) const {
+    static const NavAgentParams none;
+    const Agent* agent = FindAgent(id);
+    return agent ? agent->params : none;
+}
+
+void NavMeshWorld::SetAgentParams(NavAgentId id, const NavAgentParams& params) {
+    Agent* agent = FindAgent(id);
+    if (!agent) return;
+    agent->params = params;
+    ApplyCrowdParams(*agent);
+}
+
+bool NavMeshWorld::SetDestination(NavAgentId id, const glm::vec3& target) {
+    Agent* agent = FindAgent(id);
+    if (!agent || agent->crowdIndex < 0) return false;
+    const dtQueryFilter* filter = impl_->crowd->getFilter(impl_->crowd->getAgent(agent->crowdIndex)->params.queryFilterType);
+    dtPolyRef ref = 0;
+    glm::vec3 at(0.0f);
+    impl_->query->findNearestPoly(Ptr(target), Ptr(settings_.searchExtents), filter, &ref, &at.x);
+    if (!ref) return false;
+    agent->destination = at;
+    agent->hasDestination = true;
+    agent->remainingValid = false;
+    if (agent->braking) {
+        agent->braking = false;
+        ApplyCrowdParams(*agent);
+    }
+    return impl_->crowd->requestMoveTarget(agent->crowdIndex, ref, Ptr(at));
+}
+
+void NavMeshWorld::ResetPath(NavAgentId id) {
+    Agent* agent = FindAgent(id);
+    if (!agent) return;
+    agent->hasDestination = false;
+    agent->braking = false;
+    if (agent->crowdIndex >= 0) {
+        impl_->crowd->resetMoveTarget(agent->crowdIndex);
+        ApplyCrowdParams(*agent);
+    }
+}
+
+void NavMeshWorld::SetStopped(NavAgentId id, bool stopped) {
+    Agent* agent = FindAgent(id);
+    if (!agent || agent->stopped == stopped) return;
+    agent->stopped = stopped;
+    ApplyCrowdParams(*agent);
+}
+
+bool NavMeshWorld::Warp(NavAgentId id, const glm::vec3& position) {
+    Agent* agent = FindAgent(id);
+    if (!agent || !impl_->crowd) return false;
+    if (agent->crowdIndex >= 0) impl_->crowd->removeAgent(agent->crowdIndex);
+    agent->position = position;
+    PlaceInCrowd(*agent);
+    return agent->crowdIndex >= 0;
+}
+
+void NavMeshWorld::SetAgentRotation(NavAgentId id, const glm::quat& rotation) {
+    if (Agent* agent = FindAgent(id)) agent->rotation = glm::normalize(rotation);
+}
+
+float NavMeshWorld::PathRemaining(const Agent& agent) const {
+    const dtCrowdAgent* ag = impl_->crowd->getAgent(agent.crowdIndex);
+    const int count = ag->corridor.getPathCount();
+    if (count == 0) return 0.0f;
+    int corners = 0;
+    impl_->query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), count, impl_->corners.data(),
+                                   nullptr, nullptr, &corners, kMaxCorners);
+    float total = 0.0f;
+    glm::vec3 from = Vec(ag->npos);
+    for (int i = 0; i < corners; ++i) {
+        const glm::vec3 c = Vec(&impl_->corners[std::size_t(i) * 3]);
+        total += glm::distance(from, c);
+        from = c;
+    }
+    return total;
+}
+
+void NavMeshWorld::Update(float dt) {
+    if (!impl_->crowd || !(dt > 0.0f)) return;
+    dtCrowd& crowd = *impl_->crowd;
+    // An agent inside its stopping distance brakes; the straight line is a
+    // cheap lower bound of the path, so most frames skip the path walk.
+    for (NavAgentId id : agentOrder_) {
+        Agent& agent = agents_.at(id);
+        agent.remainingValid = false;
+        if (agent.crowdIndex < 0 || !agent.hasDestination || agent.braking || agent.params.stoppingDistance <= 0.0f) continue;
+        const dtCrowdAgent* ag = crowd.getAgent(agent.crowdIndex);
+        if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
+        if (glm::distance(Vec(ag->npos), agent.destination) > agent.params.stoppingDistance) continue;
+        if (PathRemaining(agent) <= agent.params.stoppingDistance) {
+            agent.braking = true;
+            ApplyCrowdParams(agent);
+        }
+    }
+    crowd.update(dt, nullptr);
+    for (NavAgentId id : agentOrder_) {
+        Agent& agent = agents_.at(id);
+        if (agent.crowdIndex < 0) continue;
+        const dtCrowdAgent* ag = crowd.getAgent(agent.crowdIndex);
+        agent.position = Vec(ag->npos);
+        // Turn toward the way it is going, no faster than its angular speed.
+        const glm::vec3 heading(ag->vel[0], 0.0f, ag->vel[2]);
+        if (glm::dot(heading, heading) > 1e-4f) {
+            const glm::vec3 forward = agent.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+            const float current = std::atan2(forward.x, forward.z);
+            const float wanted = std::atan2(heading.x, heading.z);
+            float delta = std::remainder(wanted - current, 2.0f * glm::pi<float>());
+            const float maxTurn = glm::radians(agent.params.angularSpeed) * dt;
+            delta = std::clamp(delta, -maxTurn, maxTurn);
+            agent.rotation = glm::angleAxis(current + delta, glm::vec3(0.0f, 1.0f, 0.0f));
+        }
+    }
+}
+
+glm::vec3 NavMeshWorld::AgentPosition(NavAgentId id) const {
+    const Agent* agent = FindAgent(id);
+    return agent ? agent->position : glm::vec3(0.0f);
+}
+
+glm::quat NavMeshWorld::AgentRotation(NavAgentId id) const {
+    const Agent* agent = FindAgent(id);
+    return agent ? agent->rotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+glm::vec3 NavMeshWorld::AgentVelocity(NavAgentId id) const {
+    const Agent* agent = FindAgent(id);
+    if (!agent || agent->crowdIndex < 0) return glm::vec3(0.0f);
+    return Vec(impl_->crowd->getAgent(agent->crowdIndex)->vel);
+}
+
+glm::vec3 NavMeshWorld::AgentDesiredVelocity(NavAgentId id) const {
+    const Agent* agent = FindAgent(id);
+    if (!agent || agent->crowdIndex < 0) return glm::vec3(0.0f);
+    return Vec(impl_->crowd->getAgent(agent->crowdIndex)->dvel);
+}
+
+glm::vec3 NavMeshWorld::Destination(NavAgentId id) const {
+    const Agent* agent = FindAgent(id);
+    if (!agent) return glm::vec3(0.0f);
+    return agent->hasDestination ? agent->destination : agent->position;
+}
+
+glm::vec3 NavMeshWorld::SteeringTarget(NavAgentId id) const {
+    const Agent* agent = FindAgent(id);
+    if (!agent || agent->crowdIndex < 0) return agent ? agent->position : glm::vec3(0.0f);
+    const dtCrowdAgent* ag = impl_->crowd->getAgent(agent->crowdIndex);
+    return ag->ncorners > 0 ? Vec(ag->cornerVerts) : agent->position;
+}
+
+bool NavMeshWorld::PathPending(NavAgentId id) const {
+    const Agent* agent = FindAgent(id);
+    if (!agent || agent->crowdIndex < 0 || !agent->hasDestination) return false;
+    const unsigned char state = impl_->crowd->getAgent(agent->crowdIndex)->targetState;
+    return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+bool NavMeshWorld::HasPath(NavAgentId id) const {
+    const Agent* agent = FindAgent(id);
+    if (!agent || agent->crowdIndex < 0 || !agent->hasDestination) return false;
+    const dtCrowdAgent* ag = impl_->crowd->getAgent(agent->crowdIndex);
+    return ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0;
+}
+
+bool NavMeshWorld::IsStopped(NavAgentId id) const {
+    const Agent* agent = FindAgent(id);
+    return agent && agent->stopped;
+}
+
+bool NavMeshWorld::IsOnNavMesh(NavAgentId id) const {
+    const Agent* agent = FindAgent(id);
+    return agent && agent->crowdIndex >= 0 &&
+           impl_->crowd->getAgent(agent->crowdIndex)->state != DT_CROWDAGENT_STATE_INVALID;
+}
+
+NavMeshPathStatus NavMeshWorld::PathStatus(NavAgentId id) const {
+    const Agent* agent = FindAgent(id);
+    if (!agent || agent->crowdIndex < 0 || !agent->hasDestination) return NavMeshPathStatus::PathInvalid;
+    const dtCrowdAgent* ag = impl_->crowd->getAgent(agent->crowdIndex);
+    if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) return NavMeshPathStatus::PathInvalid;
+    return ag->partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+}
+
+float NavMeshWorld::RemainingDistance(NavAgentId id) const {
+    const Agent* agent = FindAgent(id);
+    if (!agent || agent->crowdIndex < 0 || !agent->hasDestination) return 0.0f;
+    if (PathPending(id)) return kInf;
+    if (!agent->remainingValid) {
+        agent->remaining = PathRemaining(*agent);
+        agent->remainingValid = true;
+    }
+    return agent->remaining;
+}
+
+NavMeshPath NavMeshWorld::AgentPath(NavAgentId id) const {
+    NavMeshPath path;
+    const Agent* agent = FindAgent(id);
+    if (!agent || agent->crowdIndex < 0 || !HasPath(id)) return path;
+    const dtCrowdAgent* ag = impl_->crowd->getAgent(agent->crowdIndex);
+    int corners = 0;
+    impl_->query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(),
+                                   impl_->corners.data(), nullptr, nullptr, &corners, kMaxCorners);
+    std::vector<glm::vec3> out(std::size_t(corners));
+    for (int i = 0; i < corners; ++i) out[i] = Vec(&impl_->corners[std::size_t(i) * 3]);
+    path.Set(std::move(out), PathStatus(id));
+    return path;
+}
+
+}  // namespace engine
