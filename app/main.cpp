@@ -5,9 +5,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/net/ConnectivityProbe.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/ContentError.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneRuntime.h"
 #include "game/GameClasses.h"
 #include "game/flow/GameConstants.h"
@@ -28,6 +30,25 @@ std::filesystem::path DefaultDataFolder() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "lantern";
     return std::filesystem::current_path() / ".lantern-data";
+}
+
+// Settings of the content folder's config.json (all optional).
+void ApplyConfig(const std::filesystem::path& contentDir) {
+    auto path = contentDir / "config.json";
+    if (!std::filesystem::exists(path)) return;
+    engine::Json config = engine::SceneLoader::ReadFile(path.string());
+    auto probe = config.find("connectivityProbe");
+    if (probe == config.end()) return;
+    auto& settings = engine::ConnectivityProbe::Settings();
+    if (auto url = probe->find("url"); url != probe->end()) {
+        if (!url->is_string()) throw engine::ContentError(path.string() + ": connectivityProbe.url must be a string");
+        settings.url = url->get<std::string>();
+    }
+    if (auto t = probe->find("timeoutSeconds"); t != probe->end()) {
+        if (!t->is_number() || t->get<double>() <= 0)
+            throw engine::ContentError(path.string() + ": connectivityProbe.timeoutSeconds must be a positive number");
+        settings.timeoutSeconds = t->get<double>();
+    }
 }
 
 void PrintEntry(const engine::LogEntry& e) {
@@ -75,6 +96,7 @@ int main(int argc, char** argv) {
         RegisterGameClasses();
         PlayReporter reporter;
         try {
+            ApplyConfig(content);
             world.Assets().Open(content);
             world.Scenes().OpenBuildList(content);
             const std::string& first = world.Scenes().BuildList().front();

@@ -1,8 +1,12 @@
 #include "game/GameClasses.h"
 
 #include "engine/core/CoreClasses.h"
+#include "engine/audio/AudioClasses.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/UiClasses.h"
+#include "game/blocks/AudioPlayer.h"
+#include "game/blocks/AudioSourceVolumeSetter.h"
+#include "game/blocks/AudioTrigger.h"
 #include "game/flow/DontDestoryOnLoad.h"
 #include "game/flow/InitialSceneLoader.h"
 #include "game/flow/LoadingScreen.h"
@@ -11,6 +15,7 @@
 void RegisterGameClasses() {
     engine::RegisterCoreClasses();
     engine::RegisterUiClasses();
+    engine::RegisterAudioClasses();
 
     using engine::ClassRegistry;
     // flow
@@ -18,4 +23,8 @@ void RegisterGameClasses() {
     ClassRegistry::Register<InitialSceneLoader>();
     ClassRegistry::Register<DontDestoryOnLoad>();
     ClassRegistry::Register<TextChanger>();
+    // blocks
+    ClassRegistry::Register<AudioPlayer>();
+    ClassRegistry::Register<AudioTrigger>();
+    ClassRegistry::Register<AudioSourceVolumeSetter>();
 }

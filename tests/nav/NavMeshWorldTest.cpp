@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/nav/NavMeshWorld.h"
+
+namespace engine {
+namespace {
+
+constexpr float kFrame = 0.02f;
+
+NavMeshBuildSource Quad(const glm::vec3& min, const glm::vec3& max, int area = kNavAreaWalkable) {
+    NavMeshBuildSource s;
+    s.vertices = {{min.x, min.y, min.z}, {max.x, min.y, min.z}, {max.x, min.y, max.z}, {min.x, min.y, max.z}};
+    s.indices = {0, 2, 1, 0, 3, 2};
+    s.area = area;
+    return s;
+}
+
+NavMeshBuildSource Box(const glm::vec3& center, const glm::vec3& half, int area) {
+    NavMeshBuildSource s;
+    for (int i = 0; i < 8; ++i) {
+        s.vertices.push_back(center + glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z));
+    }
+    s.indices = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+    s.area = area;
+    return s;
+}
+
+// A 20 m square floor with a wall across its middle, open at both ends of z:
+// from one side to the other an agent has to go round the wall's end.
+struct WalledFloor {
+    NavMeshWorld world;
+    static constexpr glm::vec3 kWallCenter{0.0f, 1.0f, -2.0f};
+    static constexpr glm::vec3 kWallHalf{0.5f, 1.0f, 6.0f};  // spans z from -8 to 4
+
+    WalledFloor() {
+        const bool built = world.Build({Quad({-10, 0, -10}, {10, 0, 10}), Box(kWallCenter, kWallHalf, kNavAreaNotWalkable)});
+        EXPECT_TRUE(built);
+    }
+
+    static bool InsideWall(const glm::vec3& p, float margin) {
+        return std::abs(p.x - kWallCenter.x) < kWallHalf.x + margin && std::abs(p.z - kWallCenter.z) < kWallHalf.z + margin;
+    }
+};
+
+TEST(NavMeshWorldTest, SamplePositionFindsTheNearestPointWithinReachOrSaysItFailed) {
+    NavMeshWorld world;
+    ASSERT_TRUE(world.Build({Quad({-10, 0, -10}, {10, 0, 10}), Quad({20, 0, -2}, {24, 0, 2}, 3)}));
+    struct Case {
+        const char* name;
+        glm::vec3 query;
+        float maxDistance;
+        int mask;
+        bool found;
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {"on the floor", {2, 0, 3}, 1.0f, kNavAllAreas, true, {2, 0, 3}},
+        {"above the floor", {2, 3, 3}, 5.0f, kNavAllAreas, true, {2, 0, 3}},
+        {"too far above", {2, 3, 3}, 1.0f, kNavAllAreas, false, {}},
+        {"only the patch's area", {17, 0, 0}, 5.0f, 1 << 3, true, {19.5f, 0, 0}},
+        {"floor area only, patch not seen", {21, 0, 0}, 2.0f, 1 << kNavAreaWalkable, false, {}},
+    };
+    for (const Case& c : cases) {
+        const NavMeshHit hit = world.SamplePosition(c.query, c.maxDistance, c.mask);
+        EXPECT_EQ(hit.hit, c.found) << c.name;
+        if (!c.found) {
+            EXPECT_TRUE(std::isinf(hit.position.x)) << c.name;
+            continue;
+        }
+        // The mesh keeps an agent radius from its open edges.
+        EXPECT_NEAR(hit.position.x, c.expected.x, 0.25f) << c.name;
+        EXPECT_NEAR(hit.position.y, c.expected.y, 0.2f) << c.name;
+        EXPECT_NEAR(hit.position.z, c.expected.z, 0.25f) << c.name;
+        EXPECT_LE(hit.distance, c.maxDistance) << c.name;
+    }
+    EXPECT_EQ(world.SamplePosition({21, 0, 0}, 2.0f, kNavAllAreas).mask, 1 << 3);
+}
+
+TEST(NavMeshWorldTest, ObstaclesCutTheMeshAndPathsGoAroundThem) {
+    WalledFloor f;
+    const NavMeshHit onWall = f.world.SamplePosition({0, 2, 0}, 3.0f, kNavAllAreas);
+    ASSERT_TRUE(onWall.hit);
+    EXPECT_FALSE(WalledFloor::InsideWall(onWall.position, 0.4f));
+
+    NavMeshPath path;
+    ASSERT_TRUE(f.world.CalculatePath({-5, 0, -2}, {5, 0, -2}, kNavAllAreas, path));
+    EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
+    ASSERT_GE(path.Corners().size(), 3u);
+    EXPECT_NEAR(glm::distance(path.Corners().front(), glm::vec3(-5, 0, -2)), 0.0f, 0.2f);
+    EXPECT_NEAR(glm::distance(path.Corners().back(), glm::vec3(5, 0, -2)), 0.0f, 0.2f);
+    // Round the open end at z = 4: at least 2 * sqrt(5^2 + 6^2) metres.
+    EXPECT_GT(path.Length(), 15.6f);
+    for (const glm::vec3& c : path.Corners()) EXPECT_FALSE(WalledFloor::InsideWall(c, 0.4f));
+}
+
+TEST(NavMeshWorldTest, PathToAnUnreachableIslandIsPartial) {
+    NavMeshWorld world;
+    ASSERT_TRUE(world.Build({Quad({-10, 0, -10}, {10, 0, 10}), Quad({20, 0, -2}, {24, 0, 2})}));
+    NavMeshPath path;
+    ASSERT_TRUE(world.CalculatePath({0, 0, 0}, {22, 0, 0}, kNavAllAreas, path));
+    EXPECT_EQ(path.Status(), NavMeshPathStatus::PathPartial);
+    EXPECT_NEAR(path.Corners().back().x, 9.5f, 0.3f);
+}
+
+TEST(NavMeshWorldTest, AgentWalksAroundTheWallAndStopsWithinItsStoppingDistance) {
+    WalledFloor f;
+    NavAgentParams params;
+    params.stoppingDistance = 0.5f;
+    const NavAgentId agent = f.world.AddAgent({-5, 0, -2}, params);
+    ASSERT_TRUE(f.world.IsOnNavMesh(agent));
+    ASSERT_TRUE(f.world.SetDestination(agent, {5, 0, -2}));
+    EXPECT_TRUE(f.world.PathPending(agent));
+    EXPECT_TRUE(std::isinf(f.world.RemainingDistance(agent)));
+
+    float firstRemaining = 0.0f;
+    float lastRemaining = 1e9f;
+    bool monotone = true;
+    for (int frame = 0; frame < 600; ++frame) {
+        f.world.Update(kFrame);
+        ASSERT_FALSE(f.world.PathPending(agent));
+        const float remaining = f.world.RemainingDistance(agent);
+        if (frame == 0) firstRemaining = remaining;
+        monotone = monotone && remaining <= lastRemaining + 0.05f;
+        lastRemaining = remaining;
+        const glm::vec3 p = f.world.AgentPosition(agent);
+        ASSERT_FALSE(WalledFloor::InsideWall(p, 0.3f)) << "frame " << frame;
+        ASSERT_LE(glm::length(f.world.AgentVelocity(agent)), params.speed + 1e-3f);
+    }
+    EXPECT_GT(firstRemaining, 15.0f);
+    EXPECT_TRUE(monotone);
+    EXPECT_TRUE(f.world.HasPath(agent));
+    EXPECT_LT(f.world.RemainingDistance(agent), params.stoppingDistance);
+    EXPECT_LT(glm::length(f.world.AgentVelocity(agent)), 0.05f);
+    EXPECT_NEAR(glm::distance(f.world.AgentPosition(agent), glm::vec3(5, 0, -2)), 0.0f, 0.6f);
+}
+
+TEST(NavMeshWorldTest, DestinationOffTheMeshGoesToItsNearestMeshPoint) {
+    NavMeshWorld world;
+    ASSERT_TRUE(world.Build({Quad({-10, 0, -10}, {10, 0, 10})}));
+    const NavAgentId agent = world.AddAgent({0, 0, 0});
+    ASSERT_TRUE(world.SetDestination(agent, {14, 0, 0}));
+    EXPECT_NEAR(world.Destination(agent).x, 9.5f, 0.3f);
+    for (int i = 0; i < 300; ++i) world.Update(kFrame);
+    EXPECT_NEAR(world.AgentPosition(agent).x, 9.5f, 0.3f);
+    EXPECT_EQ(world.PathStatus(agent), NavMeshPathStatus::PathComplete);
+    // Nothing within reach: refused, and the agent keeps what it had.
+    EXPECT_FALSE(world.SetDestination(agent, {100, 0, 0}));
+}
+
+TEST(NavMeshWorldTest, AgentStartsUpToItsAccelerationAndTurnsAtItsAngularSpeed) {
+    NavMeshWorld world;
+    ASSERT_TRUE(world.Build({Quad({-10, 0, -10}, {10, 0, 10})}));
+    NavAgentParams params;
+    params.acceleration = 5.0f;
+    params.angularSpeed = 90.0f;
+    const NavAgentId agent = world.AddAgent({0, 0, 0}, params);
+    world.SetDestination(agent, {8, 0, 0});  // +x: a quarter turn from the starting +z
+    world.Update(kFrame);
+    EXPECT_NEAR(glm::length(world.AgentVelocity(agent)), 5.0f * kFrame, 1e-3f);
+    for (int i = 0; i < 49; ++i) world.Update(kFrame);  // 1 s: 90 degrees
+    const glm::vec3 forward = world.AgentRotation(agent) * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(forward.x, 1.0f, 0.02f);
+}
+
+TEST(NavMeshWorldTest, StoppedAgentHaltsKeepsItsPathAndGoesOnWhenReleased) {
+    NavMeshWorld world;
+    ASSERT_TRUE(world.Build({Quad({-10, 0, -10}, {10, 0, 10})}));
+    const NavAgentId agent = world.AddAgent({-8, 0, 0});
+    world.SetDestination(agent, {8, 0, 0});
+    for (int i = 0; i < 25; ++i) world.Update(kFrame);
+    world.SetStopped(agent, true);
+    for (int i = 0; i < 50; ++i) world.Update(kFrame);
+    const glm::vec3 halted = world.AgentPosition(agent);
+    world.Update(kFrame);
+    EXPECT_NEAR(glm::distance(world.AgentPosition(agent), halted), 0.0f, 1e-4f);
+    EXPECT_TRUE(world.HasPath(agent));
+    EXPECT_TRUE(world.IsStopped(agent));
+    world.SetStopped(agent, false);
+    for (int i = 0; i < 400; ++i) world.Update(kFrame);
+    EXPECT_NEAR(world.AgentPosition(agent).x, 8.0f, 0.2f);
+}
+
+TEST(NavMeshWorldTest, WarpPlacesTheAgentAndDropsItsPath) {
+    NavMeshWorld world;
+    ASSERT_TRUE(world.Build({Quad({-10, 0, -10}, {10, 0, 10})}));
+    const NavAgentId agent = world.AddAgent({0, 0, 0});
+    world.SetDestination(agent, {8, 0, 0});
+    world.Update(kFrame);
+    ASSERT_TRUE(world.Warp(agent, {-6, 1, 5}));
+    EXPECT_NEAR(glm::distance(world.AgentPosition(agent), glm::vec3(-6, 0, 5)), 0.0f, 0.2f);
+    EXPECT_FALSE(world.HasPath(agent));
+    world.Update(kFrame);
+    EXPECT_NEAR(glm::length(world.AgentVelocity(agent)), 0.0f, 1e-5f);
+}
+
+TEST(NavMeshWorldTest, BuildWithoutWalkableGroundFailsWithAnError) {
+    LogCapture log;
+    NavMeshWorld world;
+    EXPECT_FALSE(world.Build({Box({0, 1, 0}, {1, 1, 1}, kNavAreaNotWalkable)}));
+    EXPECT_FALSE(world.HasMesh());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "NavMesh"));
+    EXPECT_FALSE(world.SamplePosition({0, 0, 0}, 5.0f, kNavAllAreas).hit);
+}
+
+}  // namespace
+}  // namespace engine
