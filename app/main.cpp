@@ -3,6 +3,7 @@
 
 #include "PlayReporter.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/ConnectivityProbe.h"
@@ -74,7 +75,10 @@ int main(int argc, char** argv) {
     cli.add_option("--dt", dt, "seconds per frame")->capture_default_str()->check(CLI::PositiveNumber);
     cli.add_flag("--realtime", realtime, "follow the wall clock instead of stepping frames");
     cli.add_option("--seed", seed, "seed of the shared random generator (default: from the clock)");
+    bool verbose = false;
+    cli.add_flag("--verbose", verbose, "also print what the audio device plays");
     CLI11_PARSE(cli, argc, argv);
+    engine::AudioDevice::SetVerbose(verbose);
 
     int sink = engine::Log::AddSink(PrintEntry);
 

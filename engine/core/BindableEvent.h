@@ -148,8 +148,12 @@ struct Serial<BindableEvent<Args...>> {
         return ReadPersistentCalls(j, out.PersistentCalls(), BindableEvent<Args...>::ArgKind(), ctx);
     }
     static void Remap(BindableEvent<Args...>& e, RemapContext& ctx) {
-        for (auto& c : e.PersistentCalls())
+        for (auto& c : e.PersistentCalls()) {
             if (Object* o = c.target.Get()) c.target = Ref<Object>(ctx.Map(o));
+            // A fixed argument naming an object of the copied tree names its copy too.
+            if (auto* arg = std::get_if<Ref<Object>>(&c.fixedArg))
+                if (Object* o = arg->Get()) *arg = Ref<Object>(ctx.Map(o));
+        }
     }
     static OrderedJson Write(const BindableEvent<Args...>&) { return OrderedJson::array(); }
 };

@@ -12,9 +12,26 @@ namespace engine {
 
 namespace {
 World* g_current = nullptr;
+// Worlds alive, oldest first; the newest is current.
+std::vector<World*>& Worlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 constexpr double kTimeEpsilon = 1e-6;  // a wait of 1 s stepped in 1/60 s frames ends on frame 60, not 61
 
 void LogException(const LogContext* context, const char* what) { Log::Error(what, context); }
+
+// The message of the exception being handled; game code may throw things
+// that are not std::exception, and those must not cross the loop either.
+std::string CurrentExceptionText() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
 }  // namespace
 
 // ---------------------------------------------------------------- callback lists
@@ -57,7 +74,7 @@ World::World(WorldOptions options) : clock_(std::move(options.clock)) {
         fake_ = dynamic_cast<FakeClock*>(clock_.get());
     }
     time_.lastRealNow = clock_->Now();
-    previous_ = g_current;
+    Worlds().push_back(this);
     g_current = this;
     Random::InitState(options.seed);
     assets_ = std::make_unique<AssetCatalogue>(*this);
@@ -87,7 +104,9 @@ World::~World() {
     systems_.clear();
     scenes_.reset();
     assets_.reset();
-    g_current = previous_;
+    auto& worlds = Worlds();
+    worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
+    g_current = worlds.empty() ? nullptr : worlds.back();
     if (g_current) {
         World* w = g_current;
         Log::SetTimeSource([w] { return w->time_.unscaledTime; });
@@ -217,8 +236,8 @@ void World::EnterEnabled(Component& c) {
     c.enableCalled_ = true;
     try {
         c.OnEnable();
-    } catch (const std::exception& e) {
-        LogException(&c, e.what());
+    } catch (...) {
+        LogException(&c, CurrentExceptionText().c_str());
     }
     if (!c.enableCalled_ || !c.IsActiveAndEnabled()) return;
     const HookFlags& h = c.GetClass().Hooks();
@@ -240,8 +259,8 @@ void World::LeaveEnabled(Component& c) {
     fixedUpdates_.Remove(c.slots_.fixedUpdate);
     try {
         c.OnDisable();
-    } catch (const std::exception& e) {
-        LogException(&c, e.what());
+    } catch (...) {
+        LogException(&c, CurrentExceptionText().c_str());
     }
 }
 
@@ -256,18 +275,30 @@ bool ParentActive(const GameObject& g) {
     Transform* p = g.transform()->Parent();
     return !p || p->gameObject()->ActiveInHierarchy();
 }
+// From the own flags up the chain rather than from the parent's settled
+// flag: in a scene file a child may come before its parent.
+bool ActiveUpTheChain(const GameObject& g) {
+    for (const Transform* t = g.transform(); t; t = t->Parent())
+        if (!t->gameObject()->ActiveSelf()) return false;
+    return true;
+}
 }  // namespace
 
 void World::Activate(const std::vector<GameObject*>& objects) {
     // Flags first, so an Awake that searches the scene finds objects whose
     // own Awake has not run yet.
-    for (GameObject* g : objects) g->activeInHierarchy_ = g->activeSelf_ && ParentActive(*g);
+    for (GameObject* g : objects) g->activeInHierarchy_ = ActiveUpTheChain(*g);
+    AwakeAndEnable(objects);
+}
+
+void World::AwakeAndEnable(const std::vector<GameObject*>& objects) {
+    // Callbacks may destroy or deactivate what comes later; go by handles.
     std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
+    std::vector<Ref<Component>> comps;
     for (auto& r : refs) {
         GameObject* g = r.Get();
         if (!g || !g->activeInHierarchy_) continue;
-        std::vector<Ref<Component>> comps;
-        comps.reserve(g->components_.size());
+        comps.clear();
         for (auto& c : g->components_) comps.emplace_back(c.get());
         for (auto& rc : comps) {
             Component* c = rc.Get();
@@ -276,11 +307,11 @@ void World::Activate(const std::vector<GameObject*>& objects) {
                 c->awoken_ = true;
                 try {
                     c->Awake();
-                } catch (const std::exception& e) {
-                    LogException(c, e.what());
+                } catch (...) {
+                    LogException(c, CurrentExceptionText().c_str());
                 }
             }
-            if (c->enabled_ && g->activeInHierarchy_ && rc.Get()) EnterEnabled(*c);
+            if (rc.Get() && c->enabled_ && g->activeInHierarchy_) EnterEnabled(*c);
         }
     }
 }
@@ -301,29 +332,7 @@ void World::OnActiveChanged(GameObject& object) {
             LeaveEnabled(*c);
         }
     }
-    if (!turnedOn.empty()) {
-        // Activate recomputes the flags and runs Awake/OnEnable where due.
-        std::vector<Ref<GameObject>> refs(turnedOn.begin(), turnedOn.end());
-        for (auto& r : refs) {
-            GameObject* g = r.Get();
-            if (!g || !g->activeInHierarchy_) continue;
-            std::vector<Ref<Component>> comps;
-            for (auto& c : g->components_) comps.emplace_back(c.get());
-            for (auto& rc : comps) {
-                Component* c = rc.Get();
-                if (!c || !g->activeInHierarchy_) continue;
-                if (!c->awoken_) {
-                    c->awoken_ = true;
-                    try {
-                        c->Awake();
-                    } catch (const std::exception& e) {
-                        LogException(c, e.what());
-                    }
-                }
-                if (c->enabled_ && g->activeInHierarchy_ && rc.Get()) EnterEnabled(*c);
-            }
-        }
-    }
+    if (!turnedOn.empty()) AwakeAndEnable(turnedOn);
 }
 
 void World::OnEnabledChanged(Component& c) {
@@ -340,8 +349,8 @@ void World::OnComponentAdded(Component& c) {
     c.awoken_ = true;
     try {
         c.Awake();
-    } catch (const std::exception& e) {
-        LogException(&c, e.what());
+    } catch (...) {
+        LogException(&c, CurrentExceptionText().c_str());
     }
     if (r && c.enabled_ && g->activeInHierarchy_) EnterEnabled(c);
 }
@@ -465,11 +474,10 @@ void World::CloneTree(const GameObject& original, std::vector<GameObject*>& crea
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     // Without a parent the copy takes the original's world pose; under a
-    // parent it keeps the original's local pose, or its world pose when asked.
-    if (!parent || worldPositionStays) {
-        Transform* ot = original.transform_;
-        return Instantiate(original, ot->Position(), ot->Rotation(), parent);
-    }
+    // parent it keeps the original's local pose, or its world pose (scale
+    // included, as SetParent does) when asked.
+    Transform* ot = original.transform_;
+    if (!parent) return Instantiate(original, ot->Position(), ot->Rotation(), parent);
     std::vector<GameObject*> created;
     std::unordered_map<const Object*, Object*> map;
     GameObject* root = nullptr;
@@ -480,6 +488,13 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
     Transform* rt = root->transform_;
     rt->parent_ = parent;
     parent->children_.push_back(rt);
+    if (worldPositionStays) {
+        rt->localPosition_ = parent->InverseTransformPoint(ot->Position());
+        rt->localRotation_ = glm::normalize(glm::inverse(parent->Rotation()) * ot->Rotation());
+        glm::vec3 ws = ot->LossyScale(), ps = parent->LossyScale();
+        auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
+        rt->localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+    }
     Activate(created);
     return root;
 }
@@ -595,8 +610,8 @@ void World::DestroyObjectTree(GameObject& root) {
                 c->awoken_ = false;
                 try {
                     c->OnDestroy();
-                } catch (const std::exception& e) {
-                    LogException(c.get(), e.what());
+                } catch (...) {
+                    LogException(c.get(), CurrentExceptionText().c_str());
                 }
             }
     for (GameObject* g : subtree)
@@ -621,8 +636,8 @@ void World::DestroyComponent(Component& c) {
         c.awoken_ = false;
         try {
             c.OnDestroy();
-        } catch (const std::exception& e) {
-            LogException(&c, e.what());
+        } catch (...) {
+            LogException(&c, CurrentExceptionText().c_str());
         }
     }
     GameObject* g = c.gameObject_;
@@ -691,8 +706,8 @@ void World::SetApplicationFocus(bool hasFocus) {
         if (Component* c = r.Get()) {
             try {
                 c->OnApplicationFocus(hasFocus);
-            } catch (const std::exception& e) {
-                LogException(c, e.what());
+            } catch (...) {
+                LogException(c, CurrentExceptionText().c_str());
             }
         }
 }
@@ -771,8 +786,8 @@ void World::RunRoutines() {
             case Routine::WaitKind::Until:
                 try {
                     ready = !p.condition || p.condition();
-                } catch (const std::exception& e) {
-                    LogException(s->owner, e.what());
+                } catch (...) {
+                    LogException(s->owner, CurrentExceptionText().c_str());
                     StopRoutine(RoutineHandle(s));
                     continue;
                 }
@@ -780,8 +795,8 @@ void World::RunRoutines() {
             case Routine::WaitKind::While:
                 try {
                     ready = !p.condition || !p.condition();
-                } catch (const std::exception& e) {
-                    LogException(s->owner, e.what());
+                } catch (...) {
+                    LogException(s->owner, CurrentExceptionText().c_str());
                     StopRoutine(RoutineHandle(s));
                     continue;
                 }
@@ -846,8 +861,8 @@ void World::RunInvokes() {
         }
         try {
             h->call(*owner, Value{});
-        } catch (const std::exception& e) {
-            LogException(owner, e.what());
+        } catch (...) {
+            LogException(owner, CurrentExceptionText().c_str());
         }
     }
 }

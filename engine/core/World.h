@@ -190,6 +190,7 @@ private:
     void RunInvokes();
     void EndOfFrame();
     void ResumeRoutine(const std::shared_ptr<RoutineState>& state);
+    void AwakeAndEnable(const std::vector<GameObject*>& objects);
     void EnterEnabled(Component& c);
     void LeaveEnabled(Component& c);
     void DestroyNow(Object* object);
@@ -219,7 +220,6 @@ private:
 
     std::unique_ptr<AssetCatalogue> assets_;
     std::unique_ptr<SceneRuntime> scenes_;
-    World* previous_ = nullptr;
 };
 
 // Object-model conveniences on the current world.

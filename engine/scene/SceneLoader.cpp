@@ -82,6 +82,31 @@ private:
     std::unordered_map<std::string, Entry*>& ids_;
 };
 
+// The path ("Root/Child") of object `index`, from the raw data: faults found
+// while the objects are being made come before the hierarchy exists. Where
+// the data is too broken to tell, the path stops short.
+std::string PathInFile(const Json& objects, std::size_t index) {
+    auto nameOf = [](const Json& o) {
+        for (const char* key : {"name", "id"})
+            if (auto it = o.find(key); it != o.end() && it->is_string()) return it->get<std::string>();
+        return std::string("?");
+    };
+    const Json* o = &objects[index];
+    std::string path = nameOf(*o);
+    for (std::size_t depth = 0; depth < objects.size(); ++depth) {
+        auto p = o->find("parent");
+        if (p == o->end() || !p->is_string()) break;
+        const Json* parent = nullptr;
+        for (const Json& candidate : objects)
+            if (candidate.is_object())
+                if (auto id = candidate.find("id"); id != candidate.end() && *id == *p) parent = &candidate;
+        if (!parent) break;
+        path = nameOf(*parent) + "/" + path;
+        o = parent;
+    }
+    return path;
+}
+
 std::string Where(const std::string& file, const Entry& e) {
     return file + ": object \"" + (e.object ? e.object->Path() : e.id) + "\"";
 }
@@ -133,16 +158,18 @@ std::vector<std::unique_ptr<GameObject>> SceneLoader::Build(World& world, const 
         const Json& o = (*objs)[i];
         Entry& e = entries[i];
         e.json = &o;
-        std::string at = file + ": object " + std::to_string(i);
-        if (!o.is_object()) throw ContentError(at + ": must be a JSON object");
+        // Messages are made only on a fault: most files have none.
+        auto at = [&] { return file + ": object " + std::to_string(i); };
+        if (!o.is_object()) throw ContentError(at() + ": must be a JSON object");
         auto id = o.find("id");
         if (id == o.end() || !id->is_string() || id->get<std::string>().empty())
-            throw ContentError(at + ": needs a non-empty string \"id\"");
+            throw ContentError(at() + ": needs a non-empty string \"id\"");
         e.id = id->get<std::string>();
-        if (ids.count(e.id)) throw ContentError(at + ": the id \"" + e.id + "\" is used twice");
+        if (ids.count(e.id)) throw ContentError(at() + ": the id \"" + e.id + "\" is used twice");
+        auto where = [&] { return file + ": object \"" + PathInFile(*objs, i) + "\""; };
         std::string name = e.id;
         if (auto n = o.find("name"); n != o.end()) {
-            if (!n->is_string()) throw ContentError(at + ": \"name\" must be a string");
+            if (!n->is_string()) throw ContentError(where() + ": \"name\" must be a string");
             name = n->get<std::string>();
         }
         auto g = std::make_unique<GameObject>(name);
@@ -154,39 +181,39 @@ std::vector<std::unique_ptr<GameObject>> SceneLoader::Build(World& world, const 
             const std::string& k = it.key();
             if (k == "id" || k == "name" || k == "parent" || k == "transform" || k == "components") continue;
             if (k == "tag") {
-                if (!it->is_string()) throw ContentError(at + ": \"tag\" must be a string");
+                if (!it->is_string()) throw ContentError(where() + ": \"tag\" must be a string");
                 g->tag_ = it->get<std::string>();
             } else if (k == "layer") {
-                if (!it->is_number_integer()) throw ContentError(at + ": \"layer\" must be a whole number");
+                if (!it->is_number_integer()) throw ContentError(where() + ": \"layer\" must be a whole number");
                 g->layer_ = it->get<int>();
             } else if (k == "active") {
-                if (!it->is_boolean()) throw ContentError(at + ": \"active\" must be true or false");
+                if (!it->is_boolean()) throw ContentError(where() + ": \"active\" must be true or false");
                 g->activeSelf_ = it->get<bool>();
             } else {
-                throw ContentError(at + " (\"" + e.id + "\"): unknown member \"" + k + "\"");
+                throw ContentError(where() + ": unknown member \"" + k + "\"");
             }
         }
         if (auto comps = o.find("components"); comps != o.end()) {
-            if (!comps->is_array()) throw ContentError(at + ": \"components\" must be an array");
+            if (!comps->is_array()) throw ContentError(where() + ": \"components\" must be an array");
             for (std::size_t ci = 0; ci < comps->size(); ++ci) {
                 const Json& c = (*comps)[ci];
-                std::string cat = at + " (\"" + e.id + "\"): component " + std::to_string(ci);
-                if (!c.is_object()) throw ContentError(cat + ": must be a JSON object");
+                auto cat = [&] { return where() + ": component " + std::to_string(ci); };
+                if (!c.is_object()) throw ContentError(cat() + ": must be a JSON object");
                 auto type = c.find("type");
-                if (type == c.end() || !type->is_string()) throw ContentError(cat + ": needs a \"type\"");
+                if (type == c.end() || !type->is_string()) throw ContentError(cat() + ": needs a \"type\"");
                 const ClassInfo* cls = ClassRegistry::Find(type->get<std::string>());
-                if (!cls) throw ContentError(cat + ": unknown component type \"" + type->get<std::string>() + "\"");
-                if (!cls->CanCreate()) throw ContentError(cat + ": " + cls->Name() + " cannot be created from data");
+                if (!cls) throw ContentError(cat() + ": unknown component type \"" + type->get<std::string>() + "\"");
+                if (!cls->CanCreate()) throw ContentError(cat() + ": " + cls->Name() + " cannot be created from data");
                 auto comp = cls->Create();
                 Component* raw = comp.get();
                 for (auto it = c.begin(); it != c.end(); ++it) {
                     const std::string& k = it.key();
                     if (k == "type" || k == "fields") continue;
                     if (k == "enabled") {
-                        if (!it->is_boolean()) throw ContentError(cat + ": \"enabled\" must be true or false");
+                        if (!it->is_boolean()) throw ContentError(cat() + ": \"enabled\" must be true or false");
                         raw->enabled_ = it->get<bool>();
                     } else {
-                        throw ContentError(cat + ": unknown member \"" + k + "\"");
+                        throw ContentError(cat() + ": unknown member \"" + k + "\"");
                     }
                 }
                 raw->gameObject_ = g.get();

@@ -30,6 +30,9 @@ void AudioTrigger::OnEnable() {
 
 void AudioTrigger::OnDisable() {
     if (!isMusic || !revertOnDisable) return;
+    // When a scene is unloaded its player may be gone before this trigger:
+    // there is no music left to restore, and nothing worth an error line.
+    if (IsPendingDestroy() && !AudioPlayer::Instance()) return;
     if (auto player = Player()) player->PlayBGAudio(lastAudioType);
 }
 

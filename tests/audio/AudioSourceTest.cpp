@@ -77,6 +77,7 @@ TEST_F(AudioSourceTest, PositionFollowsScaledTimeTimesPitchAndEndsAtTheClipLengt
     for (const auto& c : cases) {
         SCOPED_TRACE("pitch " + std::to_string(c.pitch) + " scale " + std::to_string(c.timeScale) + " length " +
                      std::to_string(c.length) + (c.loop ? " loop" : ""));
+        world.reset();  // the old world goes first, so the new one is current
         world = std::make_unique<World>();
         AudioSource* s = MakeSource("Speaker", c.length, c.loop);
         s->pitch = c.pitch;
@@ -251,6 +252,7 @@ TEST_F(AudioSourceTest, BadClipEntriesAreContentErrors) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
+        world.reset();  // the old world goes first, so the new one is current
         world = std::make_unique<World>();
         WriteContent({{"assets/audio.json", std::string(R"({"clips": {"Bad": )") + c.entry + "}}"}});
         try {
