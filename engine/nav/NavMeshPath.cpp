@@ -6,20 +6,28 @@ namespace engine {
 
 const char* NavMeshPathStatusName(NavMeshPathStatus status) {
     switch (status) {
-        case NavMeshPathStatus::PathComplete: return "PathComplete";
-        case NavMeshPathStatus::PathPartial: return "PathPartial";
-        case NavMeshPathStatus::PathInvalid: return "PathInvalid";
+        case NavMeshPathStatus::PathComplete:
+            return "PathComplete";
+        case NavMeshPathStatus::PathPartial:
+            return "PathPartial";
+        case NavMeshPathStatus::PathInvalid:
+            return "PathInvalid";
     }
     return "Unknown";
 }
 
 const char* ObstacleAvoidanceTypeName(ObstacleAvoidanceType type) {
     switch (type) {
-        case ObstacleAvoidanceType::NoObstacleAvoidance: return "NoObstacleAvoidance";
-        case ObstacleAvoidanceType::LowQualityObstacleAvoidance: return "LowQualityObstacleAvoidance";
-        case ObstacleAvoidanceType::MedQualityObstacleAvoidance: return "MedQualityObstacleAvoidance";
-        case ObstacleAvoidanceType::GoodQualityObstacleAvoidance: return "GoodQualityObstacleAvoidance";
-        case ObstacleAvoidanceType::HighQualityObstacleAvoidance: return "HighQualityObstacleAvoidance";
+        case ObstacleAvoidanceType::NoObstacleAvoidance:
+            return "NoObstacleAvoidance";
+        case ObstacleAvoidanceType::LowQualityObstacleAvoidance:
+            return "LowQualityObstacleAvoidance";
+        case ObstacleAvoidanceType::MedQualityObstacleAvoidance:
+            return "MedQualityObstacleAvoidance";
+        case ObstacleAvoidanceType::GoodQualityObstacleAvoidance:
+            return "GoodQualityObstacleAvoidance";
+        case ObstacleAvoidanceType::HighQualityObstacleAvoidance:
+            return "HighQualityObstacleAvoidance";
     }
     return "Unknown";
 }

@@ -18,12 +18,12 @@ inline constexpr int kNavAllAreas = -1;
 
 // How the voxel build sees the agents it makes the mesh for.
 struct NavMeshBuildSettings {
-    float agentRadius = 0.5f;   // metres: the mesh keeps this far from walls and obstacles
-    float agentHeight = 2.0f;   // metres of headroom
-    float maxSlope = 45.0f;     // degrees; steeper ground is not walkable
-    float stepHeight = 0.4f;    // metres an agent climbs without a ramp
-    float cellSize = 0.1667f;   // metres per voxel across
-    float cellHeight = 0.1f;    // metres per voxel up
+    float agentRadius = 0.5f;    // metres: the mesh keeps this far from walls and obstacles
+    float agentHeight = 2.0f;    // metres of headroom
+    float maxSlope = 45.0f;      // degrees; steeper ground is not walkable
+    float stepHeight = 0.4f;     // metres an agent climbs without a ramp
+    float cellSize = 0.1667f;    // metres per voxel across
+    float cellHeight = 0.125f;   // metres per voxel up; a power of two keeps round heights exact
     float minRegionArea = 2.0f;  // square metres; smaller islands are dropped
     int tileSize = 128;          // voxels per tile side
 };
@@ -41,7 +41,7 @@ struct NavMeshHit {
     glm::vec3 position{std::numeric_limits<float>::infinity()};
     glm::vec3 normal{0.0f};
     float distance = std::numeric_limits<float>::infinity();  // metres from the query point
-    int mask = 0;  // area bit of the polygon found
+    int mask = 0;                                             // area bit of the polygon found
     bool hit = false;
 };
 
@@ -82,6 +82,8 @@ struct NavAgentParams {
     bool autoBraking = true;        // slow down on the way into the destination
     int areaMask = kNavAllAreas;
     ObstacleAvoidanceType obstacleAvoidance = ObstacleAvoidanceType::LowQualityObstacleAvoidance;
+
+    friend bool operator==(const NavAgentParams&, const NavAgentParams&) = default;
 };
 
 using NavAgentId = std::uint32_t;

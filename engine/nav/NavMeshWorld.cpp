@@ -32,12 +32,20 @@ unsigned char RecastArea(int area) {
     return static_cast<unsigned char>(area + 1);
 }
 
-int EngineArea(unsigned char recastArea) { return recastArea == RC_NULL_AREA ? -1 : int(recastArea) - 1; }
+int EngineArea(unsigned char recastArea) {
+    return recastArea == RC_NULL_AREA ? -1 : int(recastArea) - 1;
+}
 
-unsigned short IncludeFlags(int areaMask) { return static_cast<unsigned short>(areaMask & 0xFFFF); }
+unsigned short IncludeFlags(int areaMask) {
+    return static_cast<unsigned short>(areaMask & 0xFFFF);
+}
 
-const float* Ptr(const glm::vec3& v) { return &v.x; }
-glm::vec3 Vec(const float* p) { return glm::vec3(p[0], p[1], p[2]); }
+const float* Ptr(const glm::vec3& v) {
+    return &v.x;
+}
+glm::vec3 Vec(const float* p) {
+    return glm::vec3(p[0], p[1], p[2]);
+}
 
 struct NavMeshDeleter {
     void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
@@ -94,7 +102,9 @@ NavMeshWorld::NavMeshWorld(const NavQuerySettings& settings) : settings_(setting
 
 NavMeshWorld::~NavMeshWorld() = default;
 
-bool NavMeshWorld::HasMesh() const { return impl_->mesh != nullptr; }
+bool NavMeshWorld::HasMesh() const {
+    return impl_->mesh != nullptr;
+}
 
 int NavMeshWorld::PolygonCount() const {
     if (!impl_->mesh) return 0;
@@ -123,7 +133,9 @@ void NavMeshWorld::SetAreaCost(int area, float cost) {
     }
 }
 
-float NavMeshWorld::AreaCost(int area) const { return area >= 0 && area < kNavAreaCount ? areaCosts_[area] : 1.0f; }
+float NavMeshWorld::AreaCost(int area) const {
+    return area >= 0 && area < kNavAreaCount ? areaCosts_[area] : 1.0f;
+}
 
 bool NavMeshWorld::Build(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& s) {
     Clear();
@@ -160,6 +172,10 @@ bool NavMeshWorld::Build(const std::vector<NavMeshBuildSource>& sources, const N
     rcCalcBounds(verts.data(), int(verts.size() / 3), bmin, bmax);
     const float cs = std::max(s.cellSize, 0.01f);
     const float ch = std::max(s.cellHeight, 0.01f);
+    // Heights are voxel counts from here: on a whole number of voxels, a floor
+    // at a round height (with a power-of-two voxel height) lies exactly on a
+    // voxel boundary instead of a float's noise away from one.
+    bmin[1] = std::floor(bmin[1] / ch) * ch;
     const int tileSize = std::max(s.tileSize, 16);
     int gw = 0, gh = 0;
     rcCalcGridSize(bmin, bmax, cs, &gw, &gh);
@@ -226,15 +242,17 @@ bool NavMeshWorld::Build(const std::vector<NavMeshBuildSource>& sources, const N
 
             TileBuild b;
             b.solid = rcAllocHeightfield();
-            if (!b.solid || !rcCreateHeightfield(&ctx, *b.solid, tc.width, tc.height, tc.bmin, tc.bmax, cs, ch)) continue;
+            if (!b.solid || !rcCreateHeightfield(&ctx, *b.solid, tc.width, tc.height, tc.bmin, tc.bmax, cs, ch))
+                continue;
             bool any = false;
             for (int t = 0; t < triCount; ++t) {
-                if (triBounds[t * 4 + 2] < tc.bmin[0] || triBounds[t * 4] > tc.bmax[0] || triBounds[t * 4 + 3] < tc.bmin[2] ||
-                    triBounds[t * 4 + 1] > tc.bmax[2]) {
+                if (triBounds[t * 4 + 2] < tc.bmin[0] || triBounds[t * 4] > tc.bmax[0] ||
+                    triBounds[t * 4 + 3] < tc.bmin[2] || triBounds[t * 4 + 1] > tc.bmax[2]) {
                     continue;
                 }
-                rcRasterizeTriangle(&ctx, &verts[std::size_t(tris[t * 3]) * 3], &verts[std::size_t(tris[t * 3 + 1]) * 3],
-                                    &verts[std::size_t(tris[t * 3 + 2]) * 3], areas[t], *b.solid, tc.walkableClimb);
+                rcRasterizeTriangle(&ctx, &verts[std::size_t(tris[t * 3]) * 3],
+                                    &verts[std::size_t(tris[t * 3 + 1]) * 3], &verts[std::size_t(tris[t * 3 + 2]) * 3],
+                                    areas[t], *b.solid, tc.walkableClimb);
                 any = true;
             }
             if (!any) continue;
@@ -243,7 +261,8 @@ bool NavMeshWorld::Build(const std::vector<NavMeshBuildSource>& sources, const N
             rcFilterWalkableLowHeightSpans(&ctx, tc.walkableHeight, *b.solid);
 
             b.compact = rcAllocCompactHeightfield();
-            if (!b.compact || !rcBuildCompactHeightfield(&ctx, tc.walkableHeight, tc.walkableClimb, *b.solid, *b.compact)) {
+            if (!b.compact ||
+                !rcBuildCompactHeightfield(&ctx, tc.walkableHeight, tc.walkableClimb, *b.solid, *b.compact)) {
                 continue;
             }
             if (!rcErodeWalkableArea(&ctx, tc.walkableRadius, *b.compact)) continue;
@@ -258,8 +277,8 @@ bool NavMeshWorld::Build(const std::vector<NavMeshBuildSource>& sources, const N
             b.poly = rcAllocPolyMesh();
             if (!b.poly || !rcBuildPolyMesh(&ctx, *b.contours, tc.maxVertsPerPoly, *b.poly)) continue;
             b.detail = rcAllocPolyMeshDetail();
-            if (!b.detail ||
-                !rcBuildPolyMeshDetail(&ctx, *b.poly, *b.compact, tc.detailSampleDist, tc.detailSampleMaxError, *b.detail)) {
+            if (!b.detail || !rcBuildPolyMeshDetail(&ctx, *b.poly, *b.compact, tc.detailSampleDist,
+                                                    tc.detailSampleMaxError, *b.detail)) {
                 continue;
             }
             if (b.poly->npolys == 0 || b.poly->nverts >= 0xffff) continue;
@@ -289,6 +308,12 @@ bool NavMeshWorld::Build(const std::vector<NavMeshBuildSource>& sources, const N
             p.tileLayer = 0;
             rcVcopy(p.bmin, b.poly->bmin);
             rcVcopy(p.bmax, b.poly->bmax);
+            // A voxel column's top stands a whole voxel above a face lying on a
+            // voxel boundary; one voxel down puts floors at round heights
+            // exactly where they are, and others at most a voxel below.
+            p.bmin[1] -= ch;
+            p.bmax[1] -= ch;
+            for (int i = 0; i < b.detail->nverts; ++i) b.detail->verts[i * 3 + 1] -= ch;
             p.cs = cs;
             p.ch = ch;
             p.buildBvTree = true;
@@ -349,7 +374,8 @@ NavMeshHit NavMeshWorld::SamplePosition(const glm::vec3& position, float maxDist
     return hit;
 }
 
-bool NavMeshWorld::CalculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask, NavMeshPath& path) const {
+bool NavMeshWorld::CalculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask,
+                                 NavMeshPath& path) const {
     path.ClearCorners();
     if (!impl_->query) return false;
     const dtQueryFilter filter = impl_->Filter(areaMask, areaCosts_);
@@ -360,14 +386,15 @@ bool NavMeshWorld::CalculatePath(const glm::vec3& source, const glm::vec3& targe
     q.findNearestPoly(Ptr(target), Ptr(settings_.searchExtents), &filter, &endRef, &end.x);
     if (!startRef || !endRef) return false;
     int count = 0;
-    const dtStatus status = q.findPath(startRef, endRef, Ptr(start), Ptr(end), &filter, impl_->polys.data(), &count, kMaxPathPolys);
+    const dtStatus status =
+        q.findPath(startRef, endRef, Ptr(start), Ptr(end), &filter, impl_->polys.data(), &count, kMaxPathPolys);
     if (dtStatusFailed(status) || count == 0) return false;
     bool partial = impl_->polys[count - 1] != endRef;
     if (partial) q.closestPointOnPoly(impl_->polys[count - 1], Ptr(end), &end.x, nullptr);
     int corners = 0;
-    q.findStraightPath(Ptr(start), Ptr(end), impl_->polys.data(), count, impl_->corners.data(), nullptr, nullptr, &corners,
-                       kMaxCorners);
-    std::vector<glm::vec3> out(std::size_t(corners));
+    q.findStraightPath(Ptr(start), Ptr(end), impl_->polys.data(), count, impl_->corners.data(), nullptr, nullptr,
+                       &corners, kMaxCorners);
+    std::vector<glm::vec3> out(static_cast<std::size_t>(corners));
     for (int i = 0; i < corners; ++i) out[i] = Vec(&impl_->corners[std::size_t(i) * 3]);
     path.Set(std::move(out), partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete);
     return true;
@@ -412,7 +439,7 @@ void NavMeshWorld::ApplyCrowdParams(Agent& agent) {
     ap.pathOptimizationRange = ap.radius * 30.0f;
     ap.separationWeight = 0.0f;
     ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (p.obstacleAvoidance != ObstacleAvoidanceType::NoObstacleAvoidance) {
+    if (p.obstacleAvoidance != ObstacleAvoidanceType::NoObstacleAvoidance && agent.avoiding) {
         ap.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         ap.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(int(p.obstacleAvoidance) - 1, 0, 3));
     }
@@ -424,6 +451,7 @@ void NavMeshWorld::PlaceInCrowd(Agent& agent) {
     agent.crowdIndex = -1;
     agent.hasDestination = false;
     agent.braking = false;
+    agent.avoiding = false;
     if (!impl_->crowd) return;
     const dtQueryFilter filter = impl_->Filter(agent.params.areaMask, areaCosts_);
     dtPolyRef ref = 0;
@@ -482,7 +510,8 @@ void NavMeshWorld::SetAgentParams(NavAgentId id, const NavAgentParams& params) {
 bool NavMeshWorld::SetDestination(NavAgentId id, const glm::vec3& target) {
     Agent* agent = FindAgent(id);
     if (!agent || agent->crowdIndex < 0) return false;
-    const dtQueryFilter* filter = impl_->crowd->getFilter(impl_->crowd->getAgent(agent->crowdIndex)->params.queryFilterType);
+    const dtQueryFilter* filter =
+        impl_->crowd->getFilter(impl_->crowd->getAgent(agent->crowdIndex)->params.queryFilterType);
     dtPolyRef ref = 0;
     glm::vec3 at(0.0f);
     impl_->query->findNearestPoly(Ptr(target), Ptr(settings_.searchExtents), filter, &ref, &at.x);
@@ -533,8 +562,8 @@ float NavMeshWorld::PathRemaining(const Agent& agent) const {
     const int count = ag->corridor.getPathCount();
     if (count == 0) return 0.0f;
     int corners = 0;
-    impl_->query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), count, impl_->corners.data(),
-                                   nullptr, nullptr, &corners, kMaxCorners);
+    impl_->query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), count,
+                                   impl_->corners.data(), nullptr, nullptr, &corners, kMaxCorners);
     float total = 0.0f;
     glm::vec3 from = Vec(ag->npos);
     for (int i = 0; i < corners; ++i) {
@@ -550,11 +579,22 @@ void NavMeshWorld::Update(float dt) {
     dtCrowd& crowd = *impl_->crowd;
     // An agent inside its stopping distance brakes; the straight line is a
     // cheap lower bound of the path, so most frames skip the path walk.
+    //
+    // Avoidance steers only agents with neighbours: the sampler also keeps an
+    // agent a radius off the mesh's edges, which the build has already shrunk
+    // by that radius, so alone it would stop short of walls and destinations.
     for (NavAgentId id : agentOrder_) {
         Agent& agent = agents_.at(id);
         agent.remainingValid = false;
-        if (agent.crowdIndex < 0 || !agent.hasDestination || agent.braking || agent.params.stoppingDistance <= 0.0f) continue;
+        if (agent.crowdIndex < 0) continue;
         const dtCrowdAgent* ag = crowd.getAgent(agent.crowdIndex);
+        const bool avoid =
+            agent.params.obstacleAvoidance != ObstacleAvoidanceType::NoObstacleAvoidance && ag->nneis > 0;
+        if (avoid != agent.avoiding) {
+            agent.avoiding = avoid;
+            ApplyCrowdParams(agent);
+        }
+        if (!agent.hasDestination || agent.braking || agent.params.stoppingDistance <= 0.0f) continue;
         if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
         if (glm::distance(Vec(ag->npos), agent.destination) > agent.params.stoppingDistance) continue;
         if (PathRemaining(agent) <= agent.params.stoppingDistance) {
@@ -668,9 +708,10 @@ NavMeshPath NavMeshWorld::AgentPath(NavAgentId id) const {
     if (!agent || agent->crowdIndex < 0 || !HasPath(id)) return path;
     const dtCrowdAgent* ag = impl_->crowd->getAgent(agent->crowdIndex);
     int corners = 0;
-    impl_->query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(),
-                                   impl_->corners.data(), nullptr, nullptr, &corners, kMaxCorners);
-    std::vector<glm::vec3> out(std::size_t(corners));
+    impl_->query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
+                                   ag->corridor.getPathCount(), impl_->corners.data(), nullptr, nullptr, &corners,
+                                   kMaxCorners);
+    std::vector<glm::vec3> out(static_cast<std::size_t>(corners));
     for (int i = 0; i < corners; ++i) out[i] = Vec(&impl_->corners[std::size_t(i) * 3]);
     path.Set(std::move(out), PathStatus(id));
     return path;

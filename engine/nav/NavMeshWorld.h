@@ -88,7 +88,8 @@ private:
         glm::vec3 destination{0.0f};
         bool hasDestination = false;
         bool stopped = false;
-        bool braking = false;  // within its stopping distance
+        bool braking = false;   // within its stopping distance
+        bool avoiding = false;  // other agents are near enough to steer around
         mutable float remaining = 0.0f;
         mutable bool remainingValid = false;
     };

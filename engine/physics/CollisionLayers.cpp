@@ -28,8 +28,8 @@ int CollisionLayers::NameToLayer(std::string_view name) const {
     return -1;
 }
 
-LayerMask CollisionLayers::GetMask(std::initializer_list<std::string_view> names) const {
-    LayerMask mask = 0;
+LayerBits CollisionLayers::GetMask(std::initializer_list<std::string_view> names) const {
+    LayerBits mask = 0;
     for (std::string_view name : names) {
         const int layer = NameToLayer(name);
         if (layer >= 0) mask |= 1u << layer;

@@ -20,14 +20,14 @@ public:
     // -1 when no layer has that name.
     int NameToLayer(std::string_view name) const;
     // The mask of the named layers; unknown names are skipped.
-    LayerMask GetMask(std::initializer_list<std::string_view> names) const;
+    LayerBits GetMask(std::initializer_list<std::string_view> names) const;
 
     // Symmetric: switching a pair off stops both contacts and events between them.
     void IgnoreLayerCollision(int a, int b, bool ignore = true);
     bool GetIgnoreLayerCollision(int a, int b) const;
     bool LayersCollide(int a, int b) const { return (rows_[Clamp(a)] >> Clamp(b) & 1u) != 0; }
     // The layers that layer `layer` collides with.
-    LayerMask CollisionMask(int layer) const { return rows_[Clamp(layer)]; }
+    LayerBits CollisionMask(int layer) const { return rows_[Clamp(layer)]; }
 
     static bool IsValid(int layer) { return layer >= 0 && layer < kLayerCount; }
 
@@ -38,7 +38,7 @@ private:
     static int Clamp(int layer) { return IsValid(layer) ? layer : 0; }
 
     std::array<std::string, kLayerCount> names_;
-    std::array<LayerMask, kLayerCount> rows_;
+    std::array<LayerBits, kLayerCount> rows_;
     unsigned version_ = 0;
 };
 

@@ -39,7 +39,7 @@ PhysicsBody::PhysicsBody(PhysicsWorld& world, BodyId id, const BodyDesc& desc)
     ownShape_ = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, ownShape_.get(), btVector3(0.1f, 0.1f, 0.1f) * mass_);
     info.m_startWorldTransform = ToBt(desc.position, glm::normalize(desc.rotation));
-    info.m_linearDamping = 0.0f;   // drag is ours, applied the same way whatever the step
+    info.m_linearDamping = 0.0f;  // drag is ours, applied the same way whatever the step
     info.m_angularDamping = 0.0f;
     rigid_ = std::make_unique<btRigidBody>(info);
     rigid_->setUserPointer(this);
@@ -51,11 +51,14 @@ PhysicsBody::~PhysicsBody() = default;
 
 PhysicsCollider* PhysicsBody::SolidColliderAt(int childIndex) const {
     if (solid_.empty()) return nullptr;
-    if (childIndex >= 0 && childIndex < int(solid_.size()) && ownShape_ && ownShape_->isCompound()) return solid_[childIndex];
+    if (childIndex >= 0 && childIndex < int(solid_.size()) && ownShape_ && ownShape_->isCompound())
+        return solid_[childIndex];
     return solid_.front();
 }
 
-int PhysicsBody::SolidLayer() const { return solid_.empty() ? 0 : solid_.front()->Layer(); }
+int PhysicsBody::SolidLayer() const {
+    return solid_.empty() ? 0 : solid_.front()->Layer();
+}
 
 void PhysicsBody::RebuildShape() {
     const bool wasIn = inWorld_;
@@ -148,16 +151,21 @@ void PhysicsBody::ApplyMassAndFlags() {
 
 void PhysicsBody::ApplyFactors() {
     auto axis = [this](RigidbodyConstraints flag) { return HasAny(constraints_, flag) ? 0.0f : 1.0f; };
-    rigid_->setLinearFactor(btVector3(axis(RigidbodyConstraints::FreezePositionX), axis(RigidbodyConstraints::FreezePositionY),
+    rigid_->setLinearFactor(btVector3(axis(RigidbodyConstraints::FreezePositionX),
+                                      axis(RigidbodyConstraints::FreezePositionY),
                                       axis(RigidbodyConstraints::FreezePositionZ)));
     rigid_->setAngularFactor(btVector3(axis(RigidbodyConstraints::FreezeRotationX),
                                        axis(RigidbodyConstraints::FreezeRotationY),
                                        axis(RigidbodyConstraints::FreezeRotationZ)));
 }
 
-glm::vec3 PhysicsBody::Position() const { return ToGlm(rigid_->getWorldTransform().getOrigin()); }
+glm::vec3 PhysicsBody::Position() const {
+    return ToGlm(rigid_->getWorldTransform().getOrigin());
+}
 
-glm::quat PhysicsBody::Rotation() const { return ToGlm(rigid_->getWorldTransform().getRotation()); }
+glm::quat PhysicsBody::Rotation() const {
+    return ToGlm(rigid_->getWorldTransform().getRotation());
+}
 
 void PhysicsBody::SetPose(const glm::vec3& position, const glm::quat& rotation) {
     const btTransform t = ToBt(position, glm::normalize(rotation));
@@ -191,7 +199,9 @@ void PhysicsBody::MoveRotation(const glm::quat& rotation) {
     world_->SyncAttached(*this);
 }
 
-glm::vec3 PhysicsBody::LinearVelocity() const { return ToGlm(rigid_->getLinearVelocity()); }
+glm::vec3 PhysicsBody::LinearVelocity() const {
+    return ToGlm(rigid_->getLinearVelocity());
+}
 
 void PhysicsBody::SetLinearVelocity(const glm::vec3& velocity) {
     if (kinematic_) return;
@@ -199,7 +209,9 @@ void PhysicsBody::SetLinearVelocity(const glm::vec3& velocity) {
     rigid_->activate(true);
 }
 
-glm::vec3 PhysicsBody::AngularVelocity() const { return ToGlm(rigid_->getAngularVelocity()); }
+glm::vec3 PhysicsBody::AngularVelocity() const {
+    return ToGlm(rigid_->getAngularVelocity());
+}
 
 void PhysicsBody::SetAngularVelocity(const glm::vec3& velocity) {
     if (kinematic_) return;
@@ -219,10 +231,18 @@ void PhysicsBody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (kinematic_) return;
     const btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: rigid_->applyCentralForce(f); break;
-        case ForceMode::Acceleration: rigid_->applyCentralForce(f * mass_); break;
-        case ForceMode::Impulse: rigid_->applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: rigid_->applyCentralImpulse(f * mass_); break;
+        case ForceMode::Force:
+            rigid_->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            rigid_->applyCentralForce(f * mass_);
+            break;
+        case ForceMode::Impulse:
+            rigid_->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            rigid_->applyCentralImpulse(f * mass_);
+            break;
     }
     rigid_->activate(true);
 }
@@ -240,9 +260,15 @@ void PhysicsBody::AddTorque(const glm::vec3& torque, ForceMode mode) {
         return r * scaled;
     };
     switch (mode) {
-        case ForceMode::Force: rigid_->applyTorque(t); break;
-        case ForceMode::Acceleration: rigid_->applyTorque(inertiaTimes(t)); break;
-        case ForceMode::Impulse: rigid_->applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            rigid_->applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            rigid_->applyTorque(inertiaTimes(t));
+            break;
+        case ForceMode::Impulse:
+            rigid_->applyTorqueImpulse(t);
+            break;
         case ForceMode::VelocityChange:
             rigid_->setAngularVelocity(rigid_->getAngularVelocity() + t * rigid_->getAngularFactor());
             break;
@@ -256,12 +282,20 @@ void PhysicsBody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& wo
     const glm::vec3 arm = worldPoint - Position();
     const glm::vec3 torque = glm::cross(arm, force);
     switch (mode) {
-        case ForceMode::Force: rigid_->applyTorque(ToBt(torque)); break;
-        case ForceMode::Impulse: rigid_->applyTorqueImpulse(ToBt(torque)); break;
+        case ForceMode::Force:
+            rigid_->applyTorque(ToBt(torque));
+            break;
+        case ForceMode::Impulse:
+            rigid_->applyTorqueImpulse(ToBt(torque));
+            break;
         // Mass-free modes scale the turn by the mass as well, as if the force
         // had been the matching force or impulse.
-        case ForceMode::Acceleration: rigid_->applyTorque(ToBt(torque * mass_)); break;
-        case ForceMode::VelocityChange: rigid_->applyTorqueImpulse(ToBt(torque * mass_)); break;
+        case ForceMode::Acceleration:
+            rigid_->applyTorque(ToBt(torque * mass_));
+            break;
+        case ForceMode::VelocityChange:
+            rigid_->applyTorqueImpulse(ToBt(torque * mass_));
+            break;
     }
 }
 
@@ -292,14 +326,18 @@ void PhysicsBody::SetConstraints(RigidbodyConstraints constraints) {
     rigid_->setAngularVelocity(rigid_->getAngularVelocity() * rigid_->getAngularFactor());
 }
 
-void PhysicsBody::SetMaxAngularVelocity(float radiansPerSecond) { maxAngularVelocity_ = std::max(radiansPerSecond, 0.0f); }
+void PhysicsBody::SetMaxAngularVelocity(float radiansPerSecond) {
+    maxAngularVelocity_ = std::max(radiansPerSecond, 0.0f);
+}
 
 void PhysicsBody::SetCollisionDetection(CollisionDetectionMode mode) {
     detection_ = mode;
     ApplyMassAndFlags();
 }
 
-bool PhysicsBody::IsSleeping() const { return rigid_->getActivationState() == ISLAND_SLEEPING; }
+bool PhysicsBody::IsSleeping() const {
+    return rigid_->getActivationState() == ISLAND_SLEEPING;
+}
 
 void PhysicsBody::WakeUp() {
     if (!kinematic_) rigid_->activate(true);

@@ -105,7 +105,6 @@ private:
     void ApplyMaterial();
     void ApplyFactors();
     int SolidLayer() const;
-    bool HasSolidShape() const { return !solid_.empty(); }
 
     PhysicsWorld* world_;
     BodyId id_;
@@ -120,7 +119,7 @@ private:
     std::uintptr_t userData_;
 
     std::vector<PhysicsCollider*> colliders_;
-    std::vector<PhysicsCollider*> solid_;  // child order of the compound shape
+    std::vector<PhysicsCollider*> solid_;         // child order of the compound shape
     std::unique_ptr<btCollisionShape> ownShape_;  // compound or empty shape when not a collider's own
     std::unique_ptr<btRigidBody> rigid_;
     glm::vec3 velocityBeforeStep_{0.0f};

@@ -33,7 +33,9 @@ void PhysicsCollider::BuildBulletShape() {
             shape = std::move(box);
             break;
         }
-        case ShapeType::Sphere: shape = std::make_unique<btSphereShape>(shape_.Radius()); break;
+        case ShapeType::Sphere:
+            shape = std::make_unique<btSphereShape>(shape_.Radius());
+            break;
         case ShapeType::Capsule: {
             const float r = shape_.Radius();
             const float between = shape_.Height() - 2.0f * r;
@@ -74,8 +76,8 @@ void PhysicsCollider::BuildBulletShape() {
                 break;
             }
             const Aabb local = shape_.LocalBounds();
-            auto field = std::make_unique<btHeightfieldTerrainShape>(f->columns, f->rows, f->heights.data(), local.min.y,
-                                                                     local.max.y, 1, false);
+            auto field = std::make_unique<btHeightfieldTerrainShape>(f->columns, f->rows, f->heights.data(),
+                                                                     local.min.y, local.max.y, 1, false);
             field->setLocalScaling(btVector3(f->cellSize.x, 1.0f, f->cellSize.y));
             // Bullet centres the field on its bounds; ours starts at the first sample.
             shapeOffset_ = local.Center();
@@ -154,6 +156,8 @@ glm::quat PhysicsCollider::WorldRotation() const {
     return body_->Rotation() * rotation_;
 }
 
-Aabb PhysicsCollider::WorldBounds() const { return shape_.WorldBounds(WorldPosition(), WorldRotation()); }
+Aabb PhysicsCollider::WorldBounds() const {
+    return shape_.WorldBounds(WorldPosition(), WorldRotation());
+}
 
 }  // namespace engine

@@ -11,11 +11,16 @@ namespace engine {
 
 const char* ShapeTypeName(ShapeType type) {
     switch (type) {
-        case ShapeType::Box: return "Box";
-        case ShapeType::Sphere: return "Sphere";
-        case ShapeType::Capsule: return "Capsule";
-        case ShapeType::TriangleMesh: return "TriangleMesh";
-        case ShapeType::HeightField: return "HeightField";
+        case ShapeType::Box:
+            return "Box";
+        case ShapeType::Sphere:
+            return "Sphere";
+        case ShapeType::Capsule:
+            return "Capsule";
+        case ShapeType::TriangleMesh:
+            return "TriangleMesh";
+        case ShapeType::HeightField:
+            return "HeightField";
     }
     return "Unknown";
 }
@@ -77,14 +82,17 @@ glm::vec3 AxisVector(int axis) {
 bool PhysicsShape::ContainsLocalPoint(const glm::vec3& p) const {
     switch (type_) {
         case ShapeType::Box:
-            return std::abs(p.x) <= halfExtents_.x && std::abs(p.y) <= halfExtents_.y && std::abs(p.z) <= halfExtents_.z;
-        case ShapeType::Sphere: return glm::dot(p, p) <= radius_ * radius_;
+            return std::abs(p.x) <= halfExtents_.x && std::abs(p.y) <= halfExtents_.y &&
+                   std::abs(p.z) <= halfExtents_.z;
+        case ShapeType::Sphere:
+            return glm::dot(p, p) <= radius_ * radius_;
         case ShapeType::Capsule: {
             const glm::vec3 half = AxisVector(axis_) * (height_ * 0.5f - radius_);
             return SegmentDistance(p, -half, half) <= radius_;
         }
         case ShapeType::TriangleMesh:
-        case ShapeType::HeightField: return false;
+        case ShapeType::HeightField:
+            return false;
     }
     return false;
 }
@@ -92,8 +100,14 @@ bool PhysicsShape::ContainsLocalPoint(const glm::vec3& p) const {
 Aabb PhysicsShape::LocalBounds() const {
     Aabb b;
     switch (type_) {
-        case ShapeType::Box: b.min = -halfExtents_; b.max = halfExtents_; break;
-        case ShapeType::Sphere: b.min = glm::vec3(-radius_); b.max = glm::vec3(radius_); break;
+        case ShapeType::Box:
+            b.min = -halfExtents_;
+            b.max = halfExtents_;
+            break;
+        case ShapeType::Sphere:
+            b.min = glm::vec3(-radius_);
+            b.max = glm::vec3(radius_);
+            break;
         case ShapeType::Capsule: {
             glm::vec3 e(radius_);
             e[axis_] = height_ * 0.5f;

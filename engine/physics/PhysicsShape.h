@@ -24,10 +24,10 @@ struct TriangleMeshData {
 // A grid of heights over the collider's x/z plane. Sample (column c, row r)
 // stands at local (c * cellSize.x, heights[r * columns + c], r * cellSize.y).
 struct HeightFieldData {
-    int columns = 0;                // samples along x, at least 2
-    int rows = 0;                   // samples along z, at least 2
+    int columns = 0;                 // samples along x, at least 2
+    int rows = 0;                    // samples along z, at least 2
     glm::vec2 cellSize{1.0f, 1.0f};  // metres between samples along x and z
-    std::vector<float> heights;     // metres, row by row
+    std::vector<float> heights;      // metres, row by row
 };
 
 // The geometry of one collider, in its own frame and at its final size.
@@ -51,7 +51,14 @@ public:
     const std::shared_ptr<const TriangleMeshData>& Mesh() const { return mesh_; }
     const std::shared_ptr<const HeightFieldData>& Field() const { return field_; }
 
-    bool IsConvex() const { return type_ == ShapeType::Box || type_ == ShapeType::Sphere || type_ == ShapeType::Capsule; }
+    friend bool operator==(const PhysicsShape& a, const PhysicsShape& b) {
+        return a.type_ == b.type_ && a.halfExtents_ == b.halfExtents_ && a.radius_ == b.radius_ &&
+               a.height_ == b.height_ && a.axis_ == b.axis_ && a.mesh_ == b.mesh_ && a.field_ == b.field_;
+    }
+
+    bool IsConvex() const {
+        return type_ == ShapeType::Box || type_ == ShapeType::Sphere || type_ == ShapeType::Capsule;
+    }
     // False for meshes and height fields, which have no inside.
     bool ContainsLocalPoint(const glm::vec3& p) const;
     Aabb LocalBounds() const;

@@ -49,7 +49,12 @@ constexpr bool HasAny(RigidbodyConstraints value, RigidbodyConstraints flags) {
 enum class QueryTriggerInteraction : int { UseGlobal = 0, Ignore = 1, Collide = 2 };
 const char* QueryTriggerInteractionName(QueryTriggerInteraction value);
 
-enum class CollisionDetectionMode : int { Discrete = 0, Continuous = 1, ContinuousDynamic = 2, ContinuousSpeculative = 3 };
+enum class CollisionDetectionMode : int {
+    Discrete = 0,
+    Continuous = 1,
+    ContinuousDynamic = 2,
+    ContinuousSpeculative = 3
+};
 const char* CollisionDetectionModeName(CollisionDetectionMode mode);
 
 // How two touching materials combine a coefficient. When the two differ, the
@@ -78,11 +83,11 @@ struct Aabb {
 };
 
 // Layer masks: bit n stands for layer n.
-using LayerMask = std::uint32_t;
+using LayerBits = std::uint32_t;
 inline constexpr int kLayerCount = 32;
 inline constexpr int kIgnoreRaycastLayer = 2;
-inline constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
+inline constexpr LayerBits kAllLayers = 0xFFFFFFFFu;
 // Every layer except "Ignore Raycast": what a query sees unless told otherwise.
-inline constexpr LayerMask kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
+inline constexpr LayerBits kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 
 }  // namespace engine

@@ -18,64 +18,92 @@ using bullet::ToGlm;
 
 const char* ForceModeName(ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: return "Force";
-        case ForceMode::Impulse: return "Impulse";
-        case ForceMode::VelocityChange: return "VelocityChange";
-        case ForceMode::Acceleration: return "Acceleration";
+        case ForceMode::Force:
+            return "Force";
+        case ForceMode::Impulse:
+            return "Impulse";
+        case ForceMode::VelocityChange:
+            return "VelocityChange";
+        case ForceMode::Acceleration:
+            return "Acceleration";
     }
     return "Unknown";
 }
 
 const char* RigidbodyConstraintsName(RigidbodyConstraints constraints) {
     switch (constraints) {
-        case RigidbodyConstraints::None: return "None";
-        case RigidbodyConstraints::FreezePositionX: return "FreezePositionX";
-        case RigidbodyConstraints::FreezePositionY: return "FreezePositionY";
-        case RigidbodyConstraints::FreezePositionZ: return "FreezePositionZ";
-        case RigidbodyConstraints::FreezeRotationX: return "FreezeRotationX";
-        case RigidbodyConstraints::FreezeRotationY: return "FreezeRotationY";
-        case RigidbodyConstraints::FreezeRotationZ: return "FreezeRotationZ";
-        case RigidbodyConstraints::FreezePosition: return "FreezePosition";
-        case RigidbodyConstraints::FreezeRotation: return "FreezeRotation";
-        case RigidbodyConstraints::FreezeAll: return "FreezeAll";
+        case RigidbodyConstraints::None:
+            return "None";
+        case RigidbodyConstraints::FreezePositionX:
+            return "FreezePositionX";
+        case RigidbodyConstraints::FreezePositionY:
+            return "FreezePositionY";
+        case RigidbodyConstraints::FreezePositionZ:
+            return "FreezePositionZ";
+        case RigidbodyConstraints::FreezeRotationX:
+            return "FreezeRotationX";
+        case RigidbodyConstraints::FreezeRotationY:
+            return "FreezeRotationY";
+        case RigidbodyConstraints::FreezeRotationZ:
+            return "FreezeRotationZ";
+        case RigidbodyConstraints::FreezePosition:
+            return "FreezePosition";
+        case RigidbodyConstraints::FreezeRotation:
+            return "FreezeRotation";
+        case RigidbodyConstraints::FreezeAll:
+            return "FreezeAll";
     }
     return "Combined";
 }
 
 const char* QueryTriggerInteractionName(QueryTriggerInteraction value) {
     switch (value) {
-        case QueryTriggerInteraction::UseGlobal: return "UseGlobal";
-        case QueryTriggerInteraction::Ignore: return "Ignore";
-        case QueryTriggerInteraction::Collide: return "Collide";
+        case QueryTriggerInteraction::UseGlobal:
+            return "UseGlobal";
+        case QueryTriggerInteraction::Ignore:
+            return "Ignore";
+        case QueryTriggerInteraction::Collide:
+            return "Collide";
     }
     return "Unknown";
 }
 
 const char* CollisionDetectionModeName(CollisionDetectionMode mode) {
     switch (mode) {
-        case CollisionDetectionMode::Discrete: return "Discrete";
-        case CollisionDetectionMode::Continuous: return "Continuous";
-        case CollisionDetectionMode::ContinuousDynamic: return "ContinuousDynamic";
-        case CollisionDetectionMode::ContinuousSpeculative: return "ContinuousSpeculative";
+        case CollisionDetectionMode::Discrete:
+            return "Discrete";
+        case CollisionDetectionMode::Continuous:
+            return "Continuous";
+        case CollisionDetectionMode::ContinuousDynamic:
+            return "ContinuousDynamic";
+        case CollisionDetectionMode::ContinuousSpeculative:
+            return "ContinuousSpeculative";
     }
     return "Unknown";
 }
 
 const char* PhysicMaterialCombineName(PhysicMaterialCombine value) {
     switch (value) {
-        case PhysicMaterialCombine::Average: return "Average";
-        case PhysicMaterialCombine::Multiply: return "Multiply";
-        case PhysicMaterialCombine::Minimum: return "Minimum";
-        case PhysicMaterialCombine::Maximum: return "Maximum";
+        case PhysicMaterialCombine::Average:
+            return "Average";
+        case PhysicMaterialCombine::Multiply:
+            return "Multiply";
+        case PhysicMaterialCombine::Minimum:
+            return "Minimum";
+        case PhysicMaterialCombine::Maximum:
+            return "Maximum";
     }
     return "Unknown";
 }
 
 const char* ContactPhaseName(ContactPhase phase) {
     switch (phase) {
-        case ContactPhase::Enter: return "Enter";
-        case ContactPhase::Stay: return "Stay";
-        case ContactPhase::Exit: return "Exit";
+        case ContactPhase::Enter:
+            return "Enter";
+        case ContactPhase::Stay:
+            return "Stay";
+        case ContactPhase::Exit:
+            return "Exit";
     }
     return "Unknown";
 }
@@ -112,7 +140,8 @@ Side SideOf(const btCollisionObject* o) {
             s.foreign = false;
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return s;
 }
@@ -120,10 +149,14 @@ Side SideOf(const btCollisionObject* o) {
 float Combine(float a, float b, int modeA, int modeB) {
     const int mode = std::max({modeA, modeB, 0});
     switch (static_cast<PhysicMaterialCombine>(mode)) {
-        case PhysicMaterialCombine::Average: return (a + b) * 0.5f;
-        case PhysicMaterialCombine::Multiply: return a * b;
-        case PhysicMaterialCombine::Minimum: return std::min(a, b);
-        case PhysicMaterialCombine::Maximum: return std::max(a, b);
+        case PhysicMaterialCombine::Average:
+            return (a + b) * 0.5f;
+        case PhysicMaterialCombine::Multiply:
+            return a * b;
+        case PhysicMaterialCombine::Minimum:
+            return std::min(a, b);
+        case PhysicMaterialCombine::Maximum:
+            return std::max(a, b);
     }
     return (a + b) * 0.5f;
 }
@@ -136,7 +169,9 @@ btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject*
     return Combine(a->getRestitution(), b->getRestitution(), a->getUserIndex3(), b->getUserIndex3());
 }
 
-bool IsDynamic(const PhysicsBody* b) { return b && !b->IsKinematic(); }
+bool IsDynamic(const PhysicsBody* b) {
+    return b && !b->IsKinematic();
+}
 
 }  // namespace
 
@@ -220,7 +255,7 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsContactPoint> raw;
 };
 
-PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : settings_(settings) {
+PhysicsWorld::PhysicsWorld(const PhysicsWorldSettings& settings) : settings_(settings) {
     // Pure functions of the two objects' own data, the same for every world.
     gCalculateCombinedFrictionCallback = &CombineFriction;
     gCalculateCombinedRestitutionCallback = &CombineRestitution;
@@ -346,8 +381,9 @@ void PhysicsWorld::RefreshCollider(PhysicsCollider& c) {
         o.setCollisionShape(c.btShape_.get());
         o.setUserPointer(&c);
         o.setUserIndex(bullet::kColliderObject);
-        int flags = o.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        int flags =
+            o.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
         flags |= c.body_ ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (c.trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o.setCollisionFlags(flags);
@@ -413,11 +449,11 @@ void PhysicsWorld::PlaceOwnObject(PhysicsCollider& c) {
     if (c.inWorld_) impl_->world->updateSingleAabb(c.object_.get());
 }
 
-void PhysicsWorld::SyncAttached(PhysicsBody& b) {
+void PhysicsWorld::SyncAttached(PhysicsBody& b, bool updateBodyBounds) {
     for (PhysicsCollider* c : b.colliders_) {
-        if (c->inWorld_) PlaceOwnObject(*c);
+        if (c->inWorld_ && c->object_) PlaceOwnObject(*c);
     }
-    if (b.inWorld_) impl_->world->updateSingleAabb(b.rigid_.get());
+    if (updateBodyBounds && b.inWorld_) impl_->world->updateSingleAabb(b.rigid_.get());
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
@@ -447,13 +483,17 @@ void PhysicsWorld::Step(float dt) {
             }
         }
     }
+    // Bullet refreshes every box at the start of its step, and CollectContacts
+    // refreshes the moved ones after it, so only attached triggers need placing here.
     for (PhysicsBody* b : bodyList_) {
         b->velocityBeforeStep_ = b->LinearVelocity();
         b->inContact_ = false;
-        SyncAttached(*b);
+        if (b->solid_.size() != b->colliders_.size()) SyncAttached(*b, false);
     }
     if (dt > 0.0f) impl_->world->stepSimulation(dt, 0, dt);
-    for (PhysicsBody* b : bodyList_) SyncAttached(*b);
+    for (PhysicsBody* b : bodyList_) {
+        if (b->solid_.size() != b->colliders_.size()) SyncAttached(*b, false);
+    }
     CollectContacts();
     ++stepCount_;
 }
@@ -472,8 +512,10 @@ void PhysicsWorld::BeforeIntegrate(float dt) {
             touching = m->getContactPoint(p).getDistance() <= settings_.contactOffset;
         }
         if (!touching) continue;
-        if (o0->getUserIndex() == bullet::kBodyObject) static_cast<PhysicsBody*>(o0->getUserPointer())->inContact_ = true;
-        if (o1->getUserIndex() == bullet::kBodyObject) static_cast<PhysicsBody*>(o1->getUserPointer())->inContact_ = true;
+        if (o0->getUserIndex() == bullet::kBodyObject)
+            static_cast<PhysicsBody*>(o0->getUserPointer())->inContact_ = true;
+        if (o1->getUserIndex() == bullet::kBodyObject)
+            static_cast<PhysicsBody*>(o1->getUserPointer())->inContact_ = true;
     }
 
     impl_->corrected.clear();
@@ -505,8 +547,8 @@ void PhysicsWorld::AfterIntegrate() {
 }
 
 void PhysicsWorld::CollectContacts() {
-    // The world AABBs of moved bodies, for queries made before the next step.
-    impl_->world->updateAabbs();
+    // Bodies moved: their boxes are refreshed before the next query (or by the next step).
+    boundsStale_ = true;
 
     using Found = Impl::Found;
     std::vector<Found>& current = impl_->found;
@@ -518,9 +560,12 @@ void PhysicsWorld::CollectContacts() {
 
     auto colliderFor = [](const btCollisionObject* o, int index) -> PhysicsCollider* {
         switch (o->getUserIndex()) {
-            case bullet::kBodyObject: return static_cast<PhysicsBody*>(o->getUserPointer())->SolidColliderAt(index);
-            case bullet::kColliderObject: return static_cast<PhysicsCollider*>(o->getUserPointer());
-            default: return nullptr;
+            case bullet::kBodyObject:
+                return static_cast<PhysicsBody*>(o->getUserPointer())->SolidColliderAt(index);
+            case bullet::kColliderObject:
+                return static_cast<PhysicsCollider*>(o->getUserPointer());
+            default:
+                return nullptr;
         }
     };
 
@@ -538,7 +583,7 @@ void PhysicsWorld::CollectContacts() {
         const float threshold = trigger ? 0.0f : settings_.contactOffset;
         const bool swap = c0->Id() > c1->Id();
         Found entry{swap ? (std::uint64_t(c1->Id()) << 32 | c0->Id()) : (std::uint64_t(c0->Id()) << 32 | c1->Id()),
-                      trigger, int(raw.size()), 0, glm::vec3(0.0f)};
+                    trigger, int(raw.size()), 0, glm::vec3(0.0f)};
         bool touching = false;
         for (int p = 0; p < n; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
@@ -547,7 +592,8 @@ void PhysicsWorld::CollectContacts() {
             if (trigger) break;
             // Bullet's normal points from body 1 toward body 0.
             const glm::vec3 normal = ToGlm(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
-            raw.push_back({ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), normal, pt.getDistance()});
+            raw.push_back(
+                {ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), normal, pt.getDistance()});
             entry.impulse += normal * pt.getAppliedImpulse();
             ++entry.pointCount;
         }
@@ -613,11 +659,20 @@ void PhysicsWorld::CollectContacts() {
     pairs_.swap(scratchPairs_);
 }
 
+void PhysicsWorld::RefreshBounds() const {
+    if (!boundsStale_) return;
+    impl_->world->updateAabbs();
+    boundsStale_ = false;
+}
+
 bool PhysicsWorld::QueryHitsTriggers(QueryTriggerInteraction triggers) const {
     switch (triggers) {
-        case QueryTriggerInteraction::Ignore: return false;
-        case QueryTriggerInteraction::Collide: return true;
-        case QueryTriggerInteraction::UseGlobal: break;
+        case QueryTriggerInteraction::Ignore:
+            return false;
+        case QueryTriggerInteraction::Collide:
+            return true;
+        case QueryTriggerInteraction::UseGlobal:
+            break;
     }
     return settings_.queriesHitTriggers;
 }
@@ -625,7 +680,7 @@ bool PhysicsWorld::QueryHitsTriggers(QueryTriggerInteraction triggers) const {
 namespace {
 
 // Shared test of whether a query may see an object at all.
-bool QueryMaySee(const btCollisionObject* o, LayerMask mask, bool hitTriggers) {
+bool QueryMaySee(const btCollisionObject* o, LayerBits mask, bool hitTriggers) {
     const Side s = SideOf(o);
     if (s.foreign || s.shapeless) return false;
     if (s.collider) {
@@ -638,9 +693,12 @@ bool QueryMaySee(const btCollisionObject* o, LayerMask mask, bool hitTriggers) {
 
 PhysicsCollider* ChildCollider(const btCollisionObject* o, int childIndex) {
     switch (o->getUserIndex()) {
-        case bullet::kBodyObject: return static_cast<PhysicsBody*>(o->getUserPointer())->SolidColliderAt(childIndex);
-        case bullet::kColliderObject: return static_cast<PhysicsCollider*>(o->getUserPointer());
-        default: return nullptr;
+        case bullet::kBodyObject:
+            return static_cast<PhysicsBody*>(o->getUserPointer())->SolidColliderAt(childIndex);
+        case bullet::kColliderObject:
+            return static_cast<PhysicsCollider*>(o->getUserPointer());
+        default:
+            return nullptr;
     }
 }
 
@@ -651,7 +709,7 @@ bool Contains(const PhysicsCollider& c, const glm::vec3& worldPoint) {
 }
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers, bool all)
+    RayCallback(const btVector3& from, const btVector3& to, LayerBits mask, bool triggers, bool all)
         : from_(from), to_(to), mask_(mask), triggers_(triggers), all_(all) {
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
@@ -665,8 +723,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         PhysicsCollider* c = ChildCollider(r.m_collisionObject, child);
         if (!c || (mask_ >> c->Layer() & 1u) == 0) return m_closestHitFraction;
         if (Contains(*c, ToGlm(from_))) return m_closestHitFraction;
-        const btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 normal = normalInWorldSpace
+                                     ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         PhysicsRayHit hit;
         hit.collider = c->Id();
         hit.point = ToGlm(from_.lerp(to_, r.m_hitFraction));
@@ -683,14 +742,14 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
 
     btVector3 from_, to_;
-    LayerMask mask_;
+    LayerBits mask_;
     bool triggers_;
     bool all_;
     std::vector<PhysicsRayHit> hits;
 };
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers,
+    SweepCallback(const btVector3& from, const btVector3& to, LayerBits mask, bool triggers,
                   std::vector<ColliderId> startOverlaps)
         : from_(from), to_(to), mask_(mask), triggers_(triggers), startOverlaps_(std::move(startOverlaps)) {}
 
@@ -719,7 +778,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     }
 
     btVector3 from_, to_;
-    LayerMask mask_;
+    LayerBits mask_;
     bool triggers_;
     std::vector<ColliderId> startOverlaps_;
     PhysicsRayHit hit;
@@ -727,7 +786,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    OverlapCallback(const btCollisionObject* probe, LayerMask mask, bool triggers)
+    OverlapCallback(const btCollisionObject* probe, LayerBits mask, bool triggers)
         : probe_(probe), mask_(mask), triggers_(triggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -747,7 +806,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     }
 
     const btCollisionObject* probe_;
-    LayerMask mask_;
+    LayerBits mask_;
     bool triggers_;
     std::vector<ColliderId> found;
 };
@@ -756,8 +815,10 @@ constexpr float kLongestQuery = 100000.0f;  // metres; stands in for an endless 
 
 }  // namespace
 
-std::optional<PhysicsRayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                                   LayerMask mask, QueryTriggerInteraction triggers) const {
+std::optional<PhysicsRayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                   float maxDistance, LayerBits mask,
+                                                   QueryTriggerInteraction triggers) const {
+    RefreshBounds();
     const float len = glm::length(direction);
     if (len <= 0.0f || !(maxDistance > 0.0f)) return std::nullopt;
     const float reach = std::min(maxDistance, kLongestQuery);
@@ -769,8 +830,10 @@ std::optional<PhysicsRayHit> PhysicsWorld::Raycast(const glm::vec3& origin, cons
     return cb.hits.front();
 }
 
-std::vector<PhysicsRayHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                                    LayerMask mask, QueryTriggerInteraction triggers) const {
+std::vector<PhysicsRayHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                    float maxDistance, LayerBits mask,
+                                                    QueryTriggerInteraction triggers) const {
+    RefreshBounds();
     const float len = glm::length(direction);
     if (len <= 0.0f || !(maxDistance > 0.0f)) return {};
     const float reach = std::min(maxDistance, kLongestQuery);
@@ -783,15 +846,17 @@ std::vector<PhysicsRayHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, con
     });
     std::vector<PhysicsRayHit> out;
     for (const PhysicsRayHit& h : cb.hits) {
-        const bool seen = std::any_of(out.begin(), out.end(), [&](const PhysicsRayHit& o) { return o.collider == h.collider; });
+        const bool seen =
+            std::any_of(out.begin(), out.end(), [&](const PhysicsRayHit& o) { return o.collider == h.collider; });
         if (!seen) out.push_back(h);
     }
     return out;
 }
 
 std::optional<PhysicsRayHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                                      float maxDistance, LayerMask mask,
+                                                      float maxDistance, LayerBits mask,
                                                       QueryTriggerInteraction triggers) const {
+    RefreshBounds();
     const float len = glm::length(direction);
     if (len <= 0.0f || !(maxDistance > 0.0f) || !(radius > 0.0f)) return std::nullopt;
     const float reach = std::min(maxDistance, kLongestQuery);
@@ -808,8 +873,9 @@ std::optional<PhysicsRayHit> PhysicsWorld::SphereCast(const glm::vec3& origin, f
     return cb.hit;
 }
 
-std::vector<ColliderId> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMask mask,
+std::vector<ColliderId> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerBits mask,
                                                     QueryTriggerInteraction triggers) const {
+    RefreshBounds();
     if (!(radius > 0.0f)) return {};
     btSphereShape sphere(radius);
     btCollisionObject probe;

@@ -18,7 +18,7 @@
 
 namespace engine {
 
-struct PhysicsSettings {
+struct PhysicsWorldSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};  // metres per second squared
     // Solid pairs closer than this count as touching (metres).
     float contactOffset = 0.01f;
@@ -48,8 +48,8 @@ struct PhysicsRayHit {
 };
 
 struct PhysicsContactPoint {
-    glm::vec3 point{0.0f};   // world point, midway between the two surfaces
-    glm::vec3 normal{0.0f};  // from collider b toward collider a
+    glm::vec3 point{0.0f};    // world point, midway between the two surfaces
+    glm::vec3 normal{0.0f};   // from collider b toward collider a
     float separation = 0.0f;  // negative when the surfaces overlap (metres)
 };
 
@@ -74,7 +74,7 @@ struct PhysicsContactEvent {
 // exit news. Stepped by hand with a fixed step; everything on the caller's thread.
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(const PhysicsSettings& settings = {});
+    explicit PhysicsWorld(const PhysicsWorldSettings& settings = {});
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -95,7 +95,9 @@ public:
 
     // News of the last step, in pair order (a then b).
     const std::vector<PhysicsContactEvent>& Contacts() const { return events_; }
-    const PhysicsContactPoint* ContactPoints(const PhysicsContactEvent& e) const { return points_.data() + e.firstPoint; }
+    const PhysicsContactPoint* ContactPoints(const PhysicsContactEvent& e) const {
+        return points_.data() + e.firstPoint;
+    }
 
     glm::vec3 Gravity() const { return settings_.gravity; }
     void SetGravity(const glm::vec3& gravity);
@@ -109,18 +111,19 @@ public:
 
     // Queries. A ray or cast that starts inside a collider does not report it.
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    std::optional<PhysicsRayHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
-                                         LayerMask mask = kDefaultRaycastLayers,
+    std::optional<PhysicsRayHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                         float maxDistance = kInfinity, LayerBits mask = kDefaultRaycastLayers,
                                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
     // Every hit along the ray, nearest first, one per collider.
-    std::vector<PhysicsRayHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
-                                          LayerMask mask = kDefaultRaycastLayers,
+    std::vector<PhysicsRayHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                          float maxDistance = kInfinity, LayerBits mask = kDefaultRaycastLayers,
                                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
-    std::optional<PhysicsRayHit> SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                            float maxDistance = kInfinity, LayerMask mask = kDefaultRaycastLayers,
-                                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+    std::optional<PhysicsRayHit> SphereCast(
+        const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance = kInfinity,
+        LayerBits mask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
     // Colliders overlapping the sphere, by id.
-    std::vector<ColliderId> OverlapSphere(const glm::vec3& center, float radius, LayerMask mask = kAllLayers,
+    std::vector<ColliderId> OverlapSphere(const glm::vec3& center, float radius, LayerBits mask = kAllLayers,
                                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
 
     // Bullet's side, for the physics sources.
@@ -141,7 +144,8 @@ private:
     // Re-adds a body so its pairs are filtered afresh.
     void Refilter(PhysicsBody& b);
     void PlaceOwnObject(PhysicsCollider& c);
-    void SyncAttached(PhysicsBody& b);
+    // Places a body's trigger objects on it; with updateBodyBounds its own box too.
+    void SyncAttached(PhysicsBody& b, bool updateBodyBounds = true);
     // Forgets tracked pairs of a collider without exit news.
     void DropPairs(ColliderId id);
     void CollectContacts();
@@ -149,8 +153,9 @@ private:
     void BeforeIntegrate(float dt);
     void AfterIntegrate();
     bool QueryHitsTriggers(QueryTriggerInteraction triggers) const;
+    void RefreshBounds() const;
 
-    PhysicsSettings settings_;
+    PhysicsWorldSettings settings_;
     CollisionLayers layers_;
     unsigned layersVersion_ = 0;
     std::unique_ptr<Impl> impl_;
@@ -159,6 +164,7 @@ private:
     std::vector<PhysicsBody*> bodyList_;  // in creation order, for steady iteration
     std::uint32_t nextId_ = 1;
     int stepCount_ = 0;
+    mutable bool boundsStale_ = false;
 
     struct TrackedPair {
         std::uint64_t key;  // a << 32 | b

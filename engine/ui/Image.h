@@ -1,30 +1,30 @@
 #pragma once
 
-#include "engine/core/Color.h"
-#include "engine/core/Component.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Sprite.h"
+
+#include <memory>
 
 namespace engine {
 
-// A flat picture on a canvas: a colour and, for bars, a fill amount.
-class Image : public Component {
-    ENGINE_COMPONENT(Image, Component)
+// A picture on a canvas: a sprite (or a plain rectangle without one), a
+// tint and, for bars, a fill amount.
+class Image : public Graphic {
+    ENGINE_COMPONENT(Image, Graphic)
 
 public:
     static void Bind(ClassBuilder<Image>& b);
 
-    const engine::Color& GetColor() const { return color; }
-    void SetColor(const engine::Color& c) { color = c; }
+    const std::shared_ptr<Sprite>& GetSprite() const { return sprite; }
+    void SetSprite(std::shared_ptr<Sprite> value) { sprite = std::move(value); }
 
-    // The fill shown is always within 0 to 1, whatever was set.
+    // The fill shown is always within 0 to 1, whatever was set; a value that
+    // is not a number shows as empty.
     float FillAmount() const { return fillAmount; }
-    void SetFillAmount(float amount) { fillAmount = amount < 0.0f ? 0.0f : (amount > 1.0f ? 1.0f : amount); }
+    void SetFillAmount(float amount);
 
-    bool RaycastTarget() const { return raycastTarget; }
-    void SetRaycastTarget(bool value) { raycastTarget = value; }
-
-    engine::Color color = engine::Color::White();
+    std::shared_ptr<Sprite> sprite;
     float fillAmount = 1.0f;
-    bool raycastTarget = true;
 };
 
 }  // namespace engine

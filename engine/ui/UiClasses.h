@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// Registers the user-interface component classes and asset kinds.
+// Registers the user-interface component classes and the "sprites" asset kind.
 void RegisterUiClasses();
 
 }  // namespace engine

@@ -12,14 +12,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct RunResult {
     int status = -1;
     std::string output;
 };
 
-Run Lantern(const std::string& args) {
+RunResult Lantern(const std::string& args) {
     std::string cmd = std::string(LANTERN_BINARY) + " " + args + " 2>&1";
-    Run r;
+    RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};
@@ -52,7 +52,7 @@ protected:
 }  // namespace
 
 TEST_F(LanternTest, BootsIntoTheHomeSceneAndKeepsThePlayerNameAcrossRuns) {
-    Run first = Lantern(Args());
+    RunResult first = Lantern(Args());
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_NE(first.output.find("Scenes loaded: UI"), std::string::npos) << first.output;
     EXPECT_NE(first.output.find("Loading screen hidden"), std::string::npos);
@@ -62,7 +62,7 @@ TEST_F(LanternTest, BootsIntoTheHomeSceneAndKeepsThePlayerNameAcrossRuns) {
     };
     std::string player = name(first.output);
     EXPECT_EQ(player.rfind("Player_", 0), 0u) << first.output;
-    Run second = Lantern(Args(1) + " --seed 99");
+    RunResult second = Lantern(Args(1) + " --seed 99");
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(name(second.output), player);
 }
@@ -86,7 +86,7 @@ TEST_F(LanternTest, BadContentStopsWithTheFileAndObjectPath) {
     };
     for (const auto& c : cases) {
         Write("scenes/Boot.json", c.text);
-        Run r = Lantern(Args(1));
+        RunResult r = Lantern(Args(1));
         EXPECT_NE(r.status, 0) << c.what;
         EXPECT_NE(r.output.find("Boot.json"), std::string::npos) << c.what << "\n" << r.output;
         EXPECT_NE(r.output.find(c.expect), std::string::npos) << c.what << "\n" << r.output;

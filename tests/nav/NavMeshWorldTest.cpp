@@ -23,9 +23,11 @@ NavMeshBuildSource Quad(const glm::vec3& min, const glm::vec3& max, int area = k
 NavMeshBuildSource Box(const glm::vec3& center, const glm::vec3& half, int area) {
     NavMeshBuildSource s;
     for (int i = 0; i < 8; ++i) {
-        s.vertices.push_back(center + glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z));
+        s.vertices.push_back(center +
+                             glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z));
     }
-    s.indices = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+    s.indices = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
     s.area = area;
     return s;
 }
@@ -38,12 +40,14 @@ struct WalledFloor {
     static constexpr glm::vec3 kWallHalf{0.5f, 1.0f, 6.0f};  // spans z from -8 to 4
 
     WalledFloor() {
-        const bool built = world.Build({Quad({-10, 0, -10}, {10, 0, 10}), Box(kWallCenter, kWallHalf, kNavAreaNotWalkable)});
+        const bool built =
+            world.Build({Quad({-10, 0, -10}, {10, 0, 10}), Box(kWallCenter, kWallHalf, kNavAreaNotWalkable)});
         EXPECT_TRUE(built);
     }
 
     static bool InsideWall(const glm::vec3& p, float margin) {
-        return std::abs(p.x - kWallCenter.x) < kWallHalf.x + margin && std::abs(p.z - kWallCenter.z) < kWallHalf.z + margin;
+        return std::abs(p.x - kWallCenter.x) < kWallHalf.x + margin &&
+               std::abs(p.z - kWallCenter.z) < kWallHalf.z + margin;
     }
 };
 
@@ -62,7 +66,7 @@ TEST(NavMeshWorldTest, SamplePositionFindsTheNearestPointWithinReachOrSaysItFail
         {"on the floor", {2, 0, 3}, 1.0f, kNavAllAreas, true, {2, 0, 3}},
         {"above the floor", {2, 3, 3}, 5.0f, kNavAllAreas, true, {2, 0, 3}},
         {"too far above", {2, 3, 3}, 1.0f, kNavAllAreas, false, {}},
-        {"only the patch's area", {17, 0, 0}, 5.0f, 1 << 3, true, {19.5f, 0, 0}},
+        {"only the patch's area", {17, 0, 0}, 5.0f, 1 << 3, true, {20.5f, 0, 0}},
         {"floor area only, patch not seen", {21, 0, 0}, 2.0f, 1 << kNavAreaWalkable, false, {}},
     };
     for (const Case& c : cases) {
@@ -74,7 +78,7 @@ TEST(NavMeshWorldTest, SamplePositionFindsTheNearestPointWithinReachOrSaysItFail
         }
         // The mesh keeps an agent radius from its open edges.
         EXPECT_NEAR(hit.position.x, c.expected.x, 0.25f) << c.name;
-        EXPECT_NEAR(hit.position.y, c.expected.y, 0.2f) << c.name;
+        EXPECT_NEAR(hit.position.y, c.expected.y, 0.01f) << c.name;
         EXPECT_NEAR(hit.position.z, c.expected.z, 0.25f) << c.name;
         EXPECT_LE(hit.distance, c.maxDistance) << c.name;
     }
@@ -196,6 +200,23 @@ TEST(NavMeshWorldTest, WarpPlacesTheAgentAndDropsItsPath) {
     EXPECT_FALSE(world.HasPath(agent));
     world.Update(kFrame);
     EXPECT_NEAR(glm::length(world.AgentVelocity(agent)), 0.0f, 1e-5f);
+}
+
+TEST(NavMeshWorldTest, AgentsMeetingHeadOnStepAroundEachOther) {
+    NavMeshWorld world;
+    ASSERT_TRUE(world.Build({Quad({-10, 0, -10}, {10, 0, 10})}));
+    const NavAgentId a = world.AddAgent({-6, 0, 0});
+    const NavAgentId b = world.AddAgent({6, 0, 0.05f});
+    world.SetDestination(a, {6, 0, 0});
+    world.SetDestination(b, {-6, 0, 0});
+    float closest = 1e9f;
+    for (int i = 0; i < 400; ++i) {
+        world.Update(kFrame);
+        closest = std::min(closest, glm::distance(world.AgentPosition(a), world.AgentPosition(b)));
+    }
+    EXPECT_GT(closest, 0.8f) << "two half-metre agents kept apart";
+    EXPECT_NEAR(world.AgentPosition(a).x, 6.0f, 0.3f);
+    EXPECT_NEAR(world.AgentPosition(b).x, -6.0f, 0.3f);
 }
 
 TEST(NavMeshWorldTest, BuildWithoutWalkableGroundFailsWithAnError) {

@@ -84,9 +84,12 @@ INSTANTIATE_TEST_SUITE_P(AllGrounds, GroundTest,
                          ::testing::Values(GroundKind::Box, GroundKind::Mesh, GroundKind::HeightField),
                          [](const auto& info) {
                              switch (info.param) {
-                                 case GroundKind::Box: return std::string("Box");
-                                 case GroundKind::Mesh: return std::string("Mesh");
-                                 case GroundKind::HeightField: return std::string("HeightField");
+                                 case GroundKind::Box:
+                                     return std::string("Box");
+                                 case GroundKind::Mesh:
+                                     return std::string("Mesh");
+                                 case GroundKind::HeightField:
+                                     return std::string("HeightField");
                              }
                              return std::string("Unknown");
                          });
@@ -200,9 +203,8 @@ TEST(PhysicsWorldTest, KinematicTriggerOnAMovingBodyMeetsAStaticTrigger) {
     radar.isTrigger = true;
     radar.position = glm::vec3(0.0f, 0.0f, 0.0f);
     PhysicsCollider* radarCollider = world.AddCollider(radar);
-    const PairLog log = Watch(world, staticTrigger->Id(), radarCollider->Id(), 80, true, [&](int) {
-        body.MovePosition(body.Position() + glm::vec3(0.1f, 0.0f, 0.0f));
-    });
+    const PairLog log = Watch(world, staticTrigger->Id(), radarCollider->Id(), 80, true,
+                              [&](int) { body.MovePosition(body.Position() + glm::vec3(0.1f, 0.0f, 0.0f)); });
     EXPECT_EQ(log.enter, 1);
     EXPECT_EQ(log.exit, 1);
     EXPECT_GT(log.stay, 10);
@@ -250,17 +252,41 @@ TEST(PhysicsWorldTest, RaycastFindsTheNearestColliderAndIgnoresOneItStartsIn) {
     struct Case {
         const char* name;
         glm::vec3 origin;
-        LayerMask mask;
+        LayerBits mask;
         QueryTriggerInteraction triggers;
         float maxDistance;
         ColliderId expected;  // 0: no hit
         float distance;
     };
     const Case cases[] = {
-        {"from above hits the crate top", {0, 10, 0}, kAllLayers, QueryTriggerInteraction::Ignore, 100, crate->Id(), 6.5f},
-        {"mask without the crate's layer", {0, 10, 0}, ~(1u << 8), QueryTriggerInteraction::Ignore, 100, ground->Id(), 10.0f},
-        {"triggers seen when asked", {0, 2.5f, 0}, kAllLayers, QueryTriggerInteraction::Collide, 100, trigger->Id(), 0.5f},
-        {"inside the crate: its own box is skipped", {0, 3, 0}, kAllLayers, QueryTriggerInteraction::Ignore, 100, ground->Id(), 3.0f},
+        {"from above hits the crate top",
+         {0, 10, 0},
+         kAllLayers,
+         QueryTriggerInteraction::Ignore,
+         100,
+         crate->Id(),
+         6.5f},
+        {"mask without the crate's layer",
+         {0, 10, 0},
+         ~(1u << 8),
+         QueryTriggerInteraction::Ignore,
+         100,
+         ground->Id(),
+         10.0f},
+        {"triggers seen when asked",
+         {0, 2.5f, 0},
+         kAllLayers,
+         QueryTriggerInteraction::Collide,
+         100,
+         trigger->Id(),
+         0.5f},
+        {"inside the crate: its own box is skipped",
+         {0, 3, 0},
+         kAllLayers,
+         QueryTriggerInteraction::Ignore,
+         100,
+         ground->Id(),
+         3.0f},
         {"too short to reach", {0, 10, 0}, kAllLayers, QueryTriggerInteraction::Ignore, 6.0f, 0, 0},
     };
     for (const Case& c : cases) {
@@ -274,7 +300,8 @@ TEST(PhysicsWorldTest, RaycastFindsTheNearestColliderAndIgnoresOneItStartsIn) {
         EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.name;
         EXPECT_NEAR(hit->normal.y, 1.0f, 1e-3f) << c.name;
     }
-    const auto all = world.RaycastAll(glm::vec3(0, 10, 0), glm::vec3(0, -1, 0), 100, kAllLayers, QueryTriggerInteraction::Collide);
+    const auto all =
+        world.RaycastAll(glm::vec3(0, 10, 0), glm::vec3(0, -1, 0), 100, kAllLayers, QueryTriggerInteraction::Collide);
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].collider, crate->Id());
     EXPECT_EQ(all[1].collider, trigger->Id());
@@ -428,7 +455,7 @@ TEST(PhysicsWorldTest, KinematicBodyFollowsItsMovesPushesDynamicsAndFallsOnceDyn
     }
     EXPECT_NEAR(pusher.Position().x, 0.5f, 1e-4f);
     EXPECT_NEAR(pusher.Position().y, 0.5f, 1e-6f);  // no gravity on a kinematic body
-    EXPECT_GT(ball.body->Position().x, 0.9f);      // pushed ahead of the box
+    EXPECT_GT(ball.body->Position().x, 0.9f);       // pushed ahead of the box
 
     pusher.SetPose(glm::vec3(10.0f, 3.0f, 0.0f), glm::quat(1, 0, 0, 0));
     pusher.SetKinematic(false);

@@ -1,0 +1,75 @@
+#include "engine/anim/LookAtConstraint.h"
+
+#include <algorithm>
+
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+void LookAtConstraint::Bind(ClassBuilder<LookAtConstraint>& b) {
+    b.Field("constraintActive", &LookAtConstraint::constraintActive)
+        .Field("weight", &LookAtConstraint::weight)
+        .Field("roll", &LookAtConstraint::roll)
+        .Field("useUpObject", &LookAtConstraint::useUpObject)
+        .Field("worldUpObject", &LookAtConstraint::worldUpObject)
+        .Field("rotationAtRest", &LookAtConstraint::rotationAtRest)
+        .Field("rotationOffset", &LookAtConstraint::rotationOffset)
+        .Field("sources", &LookAtConstraint::sources)
+        .Handler("SetConstraintActive", &LookAtConstraint::SetConstraintActive)
+        .Handler("SetWeight", &LookAtConstraint::SetWeight);
+}
+
+void LookAtConstraint::OnEnable() {
+    if (World* w = gameObject()->GetWorld()) AnimatorSystem::Of(*w).Register(*this);
+}
+
+void LookAtConstraint::OnDisable() {
+    if (World* w = gameObject()->GetWorld(); w && w->GetSystem<AnimatorSystem>())
+        AnimatorSystem::Of(*w).Unregister(*this);
+}
+
+int LookAtConstraint::AddSource(const ConstraintSource& source) {
+    sources.push_back(source);
+    return SourceCount() - 1;
+}
+
+void LookAtConstraint::RemoveSource(int index) {
+    if (index >= 0 && index < SourceCount()) sources.erase(sources.begin() + index);
+}
+
+ConstraintSource LookAtConstraint::GetSource(int index) const {
+    return index >= 0 && index < SourceCount() ? sources[std::size_t(index)] : ConstraintSource{};
+}
+
+void LookAtConstraint::SetSource(int index, const ConstraintSource& source) {
+    if (index >= 0 && index < SourceCount()) sources[std::size_t(index)] = source;
+}
+
+void LookAtConstraint::Evaluate() {
+    if (!constraintActive) return;
+    float total = 0.0f;
+    glm::vec3 sum(0.0f);
+    for (const ConstraintSource& s : sources) {
+        const Transform* t = s.sourceTransform.Get();
+        if (!t || s.weight <= 0.0f) continue;
+        total += s.weight;
+        sum += t->Position() * s.weight;
+    }
+    const glm::quat rest = Quat::Euler(rotationAtRest);
+    glm::quat aimed = rest;
+    const glm::vec3 here = transform()->Position();
+    const glm::vec3 toward = total > 0.0f ? sum / total - here : glm::vec3(0.0f);
+    if (Vec3::SqrMagnitude(toward) > 1e-12f) {
+        glm::vec3 up = Vec3::Up;
+        if (useUpObject) {
+            if (const Transform* u = worldUpObject.Get()) up = Vec3::Normalized(u->Position() - here);
+        }
+        aimed = Quat::LookRotation(toward, up) * Quat::AngleAxis(roll, Vec3::Forward) * Quat::Euler(rotationOffset);
+    }
+    transform()->SetRotation(Quat::Slerp(rest, aimed, std::clamp(weight, 0.0f, 1.0f)));
+}
+
+}  // namespace engine

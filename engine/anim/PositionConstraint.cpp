@@ -1,0 +1,71 @@
+#include "engine/anim/PositionConstraint.h"
+
+#include <algorithm>
+
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+void PositionConstraint::Bind(ClassBuilder<PositionConstraint>& b) {
+    b.Field("constraintActive", &PositionConstraint::constraintActive)
+        .Field("weight", &PositionConstraint::weight)
+        .Field("translationAtRest", &PositionConstraint::translationAtRest)
+        .Field("translationOffset", &PositionConstraint::translationOffset)
+        .Field("translationAxis", &PositionConstraint::translationAxis)
+        .Field("sources", &PositionConstraint::sources)
+        .Handler("SetConstraintActive", &PositionConstraint::SetConstraintActive)
+        .Handler("SetWeight", &PositionConstraint::SetWeight);
+}
+
+void PositionConstraint::OnEnable() {
+    if (World* w = gameObject()->GetWorld()) AnimatorSystem::Of(*w).Register(*this);
+}
+
+void PositionConstraint::OnDisable() {
+    if (World* w = gameObject()->GetWorld(); w && w->GetSystem<AnimatorSystem>())
+        AnimatorSystem::Of(*w).Unregister(*this);
+}
+
+int PositionConstraint::AddSource(const ConstraintSource& source) {
+    sources.push_back(source);
+    return SourceCount() - 1;
+}
+
+void PositionConstraint::RemoveSource(int index) {
+    if (index >= 0 && index < SourceCount()) sources.erase(sources.begin() + index);
+}
+
+ConstraintSource PositionConstraint::GetSource(int index) const {
+    return index >= 0 && index < SourceCount() ? sources[std::size_t(index)] : ConstraintSource{};
+}
+
+void PositionConstraint::SetSource(int index, const ConstraintSource& source) {
+    if (index >= 0 && index < SourceCount()) sources[std::size_t(index)] = source;
+}
+
+void PositionConstraint::Evaluate() {
+    if (!constraintActive) return;
+    float total = 0.0f;
+    glm::vec3 sum(0.0f);
+    for (const ConstraintSource& s : sources) {
+        const Transform* t = s.sourceTransform.Get();
+        if (!t || s.weight <= 0.0f) continue;
+        total += s.weight;
+        sum += t->Position() * s.weight;
+    }
+    glm::vec3 target = translationAtRest;
+    if (total > 0.0f) {
+        const float scale = total > 1.0f ? 1.0f / total : 1.0f;
+        target = sum * scale + translationAtRest * (1.0f - std::min(total, 1.0f)) + translationOffset;
+    }
+    const glm::vec3 blended = translationAtRest + (target - translationAtRest) * std::clamp(weight, 0.0f, 1.0f);
+    glm::vec3 p = transform()->Position();
+    for (int axis = 0; axis < 3; ++axis) {
+        if (translationAxis & (1 << axis)) p[axis] = blended[axis];
+    }
+    transform()->SetPosition(p);
+}
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#include "engine/input/InputSystem.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+std::invalid_argument NotSetUp(const std::string& name) {
+    return std::invalid_argument("Input axis or button \"" + name + "\" is not set up.");
+}
+
+// The user interface's dispatcher when there is one. Not made here: a world
+// without canvases has nothing to dispatch to, and systems must not be added
+// while the world runs its systems.
+EventSystem* Ui() {
+    World* w = World::Current();
+    return w ? w->GetSystem<EventSystem>() : nullptr;
+}
+}  // namespace
+
+InputSystem* InputSystem::Current() {
+    World* w = World::Current();
+    return w ? w->EnsureSystem<InputSystem>() : nullptr;
+}
+
+bool InputSystem::IsAxis(const std::string& name) {
+    return name == "Horizontal" || name == "Vertical";
+}
+bool InputSystem::IsButton(const std::string& name) {
+    return name == "Jump";
+}
+
+float InputSystem::Axis(const std::string& name) const {
+    auto it = axes_.find(name);
+    if (it == axes_.end()) throw NotSetUp(name);
+    return it->second;
+}
+
+bool InputSystem::Button(const std::string& name) const {
+    auto it = buttons_.find(name);
+    if (it == buttons_.end()) throw NotSetUp(name);
+    return it->second.held;
+}
+bool InputSystem::ButtonDown(const std::string& name) const {
+    auto it = buttons_.find(name);
+    if (it == buttons_.end()) throw NotSetUp(name);
+    return it->second.down;
+}
+bool InputSystem::ButtonUp(const std::string& name) const {
+    auto it = buttons_.find(name);
+    if (it == buttons_.end()) throw NotSetUp(name);
+    return it->second.up;
+}
+
+void InputSystem::SetAxis(const std::string& name, float value) {
+    auto it = axes_.find(name);
+    if (it == axes_.end()) throw NotSetUp(name);
+    it->second = value < -1.0f ? -1.0f : (value > 1.0f ? 1.0f : value);
+}
+
+void InputSystem::SetButton(const std::string& name, bool pressed) {
+    auto it = buttons_.find(name);
+    if (it == buttons_.end()) throw NotSetUp(name);
+    ButtonState& b = it->second;
+    if (pressed && !b.held) b.down = true;
+    if (!pressed && b.held) b.up = true;
+    b.held = pressed;
+}
+
+void InputSystem::PointerMove(const glm::vec2& screenPoint) {
+    pointer_ = screenPoint;
+    if (EventSystem* ui = Ui()) ui->PointerMove(screenPoint);
+}
+
+void InputSystem::PointerDown(const glm::vec2& screenPoint) {
+    pointer_ = screenPoint;
+    if (!pressed_) pointerDown_ = true;
+    pressed_ = true;
+    if (EventSystem* ui = Ui()) ui->PointerDown(screenPoint);
+}
+
+void InputSystem::PointerUp(const glm::vec2& screenPoint) {
+    pointer_ = screenPoint;
+    if (pressed_) pointerUp_ = true;
+    pressed_ = false;
+    if (EventSystem* ui = Ui()) ui->PointerUp(screenPoint);
+}
+
+void InputSystem::Advance(double realTimeSeconds) {
+    for (auto& [name, b] : buttons_) b.down = b.up = false;
+    pointerDown_ = pointerUp_ = false;
+    if (source_) source_->Feed(*this, realTimeSeconds);
+}
+
+void InputSystem::LateUpdate(float) {
+    World* w = World::Current();
+    Advance(w ? w->TimeData().unscaledTime : 0.0);
+}
+
+// ---- Input ----
+
+namespace {
+InputSystem* Existing() {
+    World* w = World::Current();
+    return w ? w->GetSystem<InputSystem>() : nullptr;
+}
+}  // namespace
+
+float Input::GetAxis(const std::string& name) {
+    if (InputSystem* in = Existing()) return in->Axis(name);
+    if (!InputSystem::IsAxis(name)) throw NotSetUp(name);
+    return 0.0f;
+}
+float Input::GetAxisRaw(const std::string& name) {
+    return GetAxis(name);
+}
+bool Input::GetButton(const std::string& name) {
+    if (InputSystem* in = Existing()) return in->Button(name);
+    if (!InputSystem::IsButton(name)) throw NotSetUp(name);
+    return false;
+}
+bool Input::GetButtonDown(const std::string& name) {
+    if (InputSystem* in = Existing()) return in->ButtonDown(name);
+    if (!InputSystem::IsButton(name)) throw NotSetUp(name);
+    return false;
+}
+bool Input::GetButtonUp(const std::string& name) {
+    if (InputSystem* in = Existing()) return in->ButtonUp(name);
+    if (!InputSystem::IsButton(name)) throw NotSetUp(name);
+    return false;
+}
+glm::vec3 Input::MousePosition() {
+    InputSystem* in = Existing();
+    return in ? glm::vec3(in->PointerPosition(), 0.0f) : glm::vec3(0.0f);
+}
+bool Input::GetMouseButton(int button) {
+    InputSystem* in = Existing();
+    return button == 0 && in && in->PointerPressed();
+}
+bool Input::GetMouseButtonDown(int button) {
+    InputSystem* in = Existing();
+    return button == 0 && in && in->PointerWentDown();
+}
+bool Input::GetMouseButtonUp(int button) {
+    InputSystem* in = Existing();
+    return button == 0 && in && in->PointerWentUp();
+}
+
+}  // namespace engine

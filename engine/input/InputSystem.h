@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/core/System.h"
+#include "engine/input/InputSource.h"
+
+#include <glm/glm.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// The world's input state: the axes "Horizontal" and "Vertical" (-1 to 1),
+// the button "Jump", and one pointer (position in screen pixels, pressed).
+// Pointer changes go on to the user interface at once, so widgets get their
+// press, drag and release in the order they happened.
+//
+// The state is brought up to date once per frame, at the end of the frame,
+// and what changed is what the next frame's updates read: a button that
+// went down is "down" for exactly one frame of updates.
+class InputSystem : public System {
+public:
+    // The current world's input, made on first use; none without a world.
+    static InputSystem* Current();
+
+    void SetSource(std::unique_ptr<InputSource> source) { source_ = std::move(source); }
+    InputSource* Source() const { return source_.get(); }
+
+    // ---- reading ----
+    // Throws std::invalid_argument for a name that is not set up.
+    float Axis(const std::string& name) const;
+    bool Button(const std::string& name) const;
+    bool ButtonDown(const std::string& name) const;
+    bool ButtonUp(const std::string& name) const;
+    glm::vec2 PointerPosition() const { return pointer_; }
+    bool PointerPressed() const { return pressed_; }
+    bool PointerWentDown() const { return pointerDown_; }
+    bool PointerWentUp() const { return pointerUp_; }
+
+    // ---- feeding (sources and tests) ----
+    void SetAxis(const std::string& name, float value);
+    void SetButton(const std::string& name, bool pressed);
+    void PointerMove(const glm::vec2& screenPoint);
+    void PointerDown(const glm::vec2& screenPoint);
+    void PointerUp(const glm::vec2& screenPoint);
+
+    // Starts a new frame of input: clears what went down and up, then asks
+    // the source. The world calls it at the end of every frame.
+    void Advance(double realTimeSeconds);
+    void LateUpdate(float dtSeconds) override;
+    int Order() const override { return 1000; }  // after the other systems' end of frame
+
+    static bool IsAxis(const std::string& name);
+    static bool IsButton(const std::string& name);
+
+private:
+    struct ButtonState {
+        bool held = false, down = false, up = false;
+    };
+    std::unique_ptr<InputSource> source_;
+    std::map<std::string, float> axes_{{"Horizontal", 0.0f}, {"Vertical", 0.0f}};
+    std::map<std::string, ButtonState> buttons_{{"Jump", {}}};
+    glm::vec2 pointer_{0.0f};
+    bool pressed_ = false, pointerDown_ = false, pointerUp_ = false;
+};
+
+// Input as game code reads it, on the current world (zero without input).
+struct Input {
+    static float GetAxis(const std::string& name);
+    // The same value: axes are not smoothed.
+    static float GetAxisRaw(const std::string& name);
+    static bool GetButton(const std::string& name);
+    static bool GetButtonDown(const std::string& name);
+    static bool GetButtonUp(const std::string& name);
+    // Screen pixels, z 0.
+    static glm::vec3 MousePosition();
+    // Button 0 is the pointer; others are never pressed.
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+};
+
+}  // namespace engine

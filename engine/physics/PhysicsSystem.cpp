@@ -1,0 +1,377 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/AssetCatalogue.h"
+
+namespace engine {
+
+namespace {
+
+bool Near(const glm::vec3& a, const glm::vec3& b) {
+    return glm::dot(a - b, a - b) < 1e-12f;
+}
+bool Near(const glm::quat& a, const glm::quat& b) {
+    return std::abs(std::abs(glm::dot(a, b)) - 1.0f) < 1e-7f;
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem() : sim_(std::make_unique<PhysicsWorld>()) {}
+
+PhysicsSystem::~PhysicsSystem() {
+    // Components outlive the system only while the world tears down; they
+    // must not reach back into a freed system.
+    for (Collider* c : colliders_) {
+        c->registered_ = false;
+        c->applied_ = {};
+    }
+    for (Rigidbody* rb : bodies_) {
+        rb->registered_ = false;
+        rb->applied_ = {};
+    }
+}
+
+PhysicsSystem& PhysicsSystem::Of(World& world) {
+    if (PhysicsSystem* s = world.GetSystem<PhysicsSystem>()) return *s;
+    PhysicsSystem* s = world.AddSystem(std::make_unique<PhysicsSystem>());
+    if (auto settings = world.Assets().Find<PhysicsSettings>("PhysicsSettings")) settings->ApplyTo(s->Simulation());
+    return *s;
+}
+
+PhysicsSystem& PhysicsSystem::Current() {
+    return Of(World::Require());
+}
+
+void PhysicsSystem::Register(Collider& c) {
+    if (c.registered_) return;
+    c.registered_ = true;
+    colliders_.push_back(&c);
+    structureDirty_ = true;
+}
+
+void PhysicsSystem::Unregister(Collider& c) {
+    if (!c.registered_) return;
+    DestroyCollider(c);
+    c.registered_ = false;
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+}
+
+void PhysicsSystem::Register(Rigidbody& rb) {
+    if (rb.registered_) return;
+    rb.registered_ = true;
+    bodies_.push_back(&rb);
+    structureDirty_ = true;
+}
+
+void PhysicsSystem::Unregister(Rigidbody& rb) {
+    if (!rb.registered_) return;
+    rb.registered_ = false;
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
+    // Its colliders go back to being static (or join a body further up) at the next sync.
+    for (Collider* c : colliders_) {
+        if (c->applied_.body == &rb) DestroyCollider(*c);
+    }
+    if (rb.applied_.id) sim_->RemoveBody(rb.applied_.id);
+    rb.applied_ = {};
+    structureDirty_ = true;
+}
+
+Collider* PhysicsSystem::ColliderFor(ColliderId id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+PhysicsBody* PhysicsSystem::BodyOf(const Rigidbody& rb) {
+    if (!rb.registered_) return nullptr;
+    if (!rb.applied_.id) Sync();
+    return sim_->Body(rb.applied_.id);
+}
+
+Rigidbody* PhysicsSystem::BodyFor(const Collider& c) const {
+    for (Transform* t = c.transform(); t; t = t->Parent()) {
+        if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->registered_) return rb;
+    }
+    return nullptr;
+}
+
+void PhysicsSystem::CreateBody(Rigidbody& rb) {
+    Transform* t = rb.transform();
+    BodyDesc d;
+    d.position = t->Position();
+    d.rotation = t->Rotation();
+    d.mass = rb.mass;
+    d.drag = rb.drag;
+    d.angularDrag = rb.angularDrag;
+    d.useGravity = rb.useGravity;
+    d.isKinematic = rb.isKinematic;
+    d.constraints = rb.constraints;
+    d.maxAngularVelocity = rb.maxAngularVelocity;
+    d.collisionDetection = rb.collisionDetectionMode;
+    d.userData = reinterpret_cast<std::uintptr_t>(&rb);
+    PhysicsBody& body = sim_->AddBody(d);
+    rb.applied_ = {};
+    rb.applied_.id = body.Id();
+    rb.applied_.seenVersion = t->HierarchyVersion();
+    rb.applied_.writtenPosition = d.position;
+    rb.applied_.writtenRotation = d.rotation;
+    rb.ApplySettings(body);
+}
+
+void PhysicsSystem::CreateCollider(Collider& c, Rigidbody* body) {
+    Transform* t = c.transform();
+    Collider::Applied a;
+    a.body = body;
+    a.scale = t->LossyScale();
+    a.seenVersion = t->HierarchyVersion();
+    a.shape = c.MakeShape(a.scale);
+    a.trigger = c.isTrigger;
+    a.layer = c.gameObject()->Layer();
+    a.center = c.LocalCenter();
+    a.material = c.material.get();
+    a.materialVersion = c.material ? c.material->Version() : 0;
+
+    const glm::vec3 worldPos = c.ShapePosition();
+    const glm::quat worldRot = c.ShapeRotation();
+    ColliderDesc d;
+    d.shape = a.shape;
+    d.isTrigger = a.trigger;
+    d.layer = CollisionLayers::IsValid(a.layer) ? a.layer : 0;
+    if (c.material) d.material = c.material->Data();
+    d.userData = reinterpret_cast<std::uintptr_t>(&c);
+    if (body) {
+        if (!body->applied_.id) CreateBody(*body);
+        Transform* bt = body->transform();
+        const glm::quat inv = glm::inverse(bt->Rotation());
+        d.body = body->applied_.id;
+        d.position = inv * (worldPos - bt->Position());
+        d.rotation = inv * worldRot;
+    } else {
+        d.position = worldPos;
+        d.rotation = worldRot;
+    }
+    a.position = d.position;
+    a.rotation = d.rotation;
+    PhysicsCollider* pc = sim_->AddCollider(d);
+    if (!pc) {
+        Log::Error(
+            std::string("A ") + c.GetClass().Name() + " cannot move with a rigid body; it is left out of the physics",
+            &c);
+        a.id = 0;
+    } else {
+        a.id = pc->Id();
+        byId_[a.id] = &c;
+    }
+    c.applied_ = a;
+}
+
+void PhysicsSystem::DestroyCollider(Collider& c) {
+    if (c.applied_.id) {
+        byId_.erase(c.applied_.id);
+        sim_->RemoveCollider(c.applied_.id);
+    }
+    c.applied_ = {};
+    structureDirty_ = true;
+}
+
+void PhysicsSystem::Sync() {
+    if (structureDirty_) {
+        structureDirty_ = false;
+        for (Rigidbody* rb : bodies_) {
+            if (!rb->applied_.id) CreateBody(*rb);
+        }
+        for (Collider* c : colliders_) {
+            Rigidbody* want = BodyFor(*c);
+            if (c->applied_.id && c->applied_.body == want) continue;
+            if (c->applied_.id) DestroyCollider(*c);
+            CreateCollider(*c, want);
+        }
+        structureDirty_ = false;
+    }
+    for (Rigidbody* rb : bodies_) SyncBody(*rb);
+    for (Collider* c : colliders_) SyncCollider(*c);
+}
+
+void PhysicsSystem::SyncBody(Rigidbody& rb) {
+    PhysicsBody* body = sim_->Body(rb.applied_.id);
+    if (!body) return;
+    Transform* t = rb.transform();
+    const std::uint64_t version = t->HierarchyVersion();
+    if (version != rb.applied_.seenVersion) {
+        // Someone moved the transform: the body jumps there.
+        body->SetPose(t->Position(), t->Rotation());
+        rb.applied_.seenVersion = version;
+    }
+    rb.ApplySettings(*body);
+}
+
+void PhysicsSystem::SyncCollider(Collider& c) {
+    PhysicsCollider* pc = sim_->Collider(c.applied_.id);
+    if (!pc) return;
+    Collider::Applied& a = c.applied_;
+    Transform* t = c.transform();
+    const std::uint64_t version = t->HierarchyVersion();
+    const bool moved = version != a.seenVersion;
+    if (moved) a.scale = t->LossyScale();
+    const PhysicsShape shape = c.MakeShape(a.scale);
+    if (!(shape == a.shape)) {
+        a.shape = shape;
+        pc->SetShape(shape);
+    }
+    if (c.isTrigger != a.trigger) {
+        a.trigger = c.isTrigger;
+        pc->SetTrigger(a.trigger);
+    }
+    const int layer = c.gameObject()->Layer();
+    if (layer != a.layer) {
+        a.layer = layer;
+        pc->SetLayer(CollisionLayers::IsValid(layer) ? layer : 0);
+    }
+    const PhysicMaterial* m = c.material.get();
+    const unsigned mv = m ? m->Version() : 0;
+    if (m != a.material || mv != a.materialVersion) {
+        a.material = m;
+        a.materialVersion = mv;
+        pc->SetMaterial(m ? m->Data() : PhysicsMaterialData{});
+    }
+    const glm::vec3 center = c.LocalCenter();
+    if (moved || center != a.center) {
+        a.center = center;
+        glm::vec3 p = c.ShapePosition();
+        glm::quat q = c.ShapeRotation();
+        if (a.body) {
+            Transform* bt = a.body->transform();
+            if (bt == t) {
+                p = center * a.scale;
+                q = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+            } else {
+                const glm::quat inv = glm::inverse(bt->Rotation());
+                p = inv * (p - bt->Position());
+                q = inv * q;
+            }
+        }
+        if (!Near(p, a.position) || !Near(q, a.rotation)) {
+            a.position = p;
+            a.rotation = q;
+            pc->SetPose(p, q);
+        }
+    }
+    a.seenVersion = version;
+}
+
+void PhysicsSystem::FixedStep(float dtSeconds) {
+    Sync();
+    sim_->Step(dtSeconds);
+    WriteBack();
+    Dispatch();
+}
+
+void PhysicsSystem::WriteBack() {
+    for (Rigidbody* rb : bodies_) {
+        PhysicsBody* body = sim_->Body(rb->applied_.id);
+        if (!body) continue;
+        const glm::vec3 p = body->Position();
+        const glm::quat q = body->Rotation();
+        if (Near(p, rb->applied_.writtenPosition) && Near(q, rb->applied_.writtenRotation)) continue;
+        rb->applied_.writtenPosition = p;
+        rb->applied_.writtenRotation = q;
+        Transform* t = rb->transform();
+        t->SetPositionAndRotation(p, q);
+        rb->applied_.seenVersion = t->HierarchyVersion();
+    }
+}
+
+void PhysicsSystem::Queue(Collider& self, Collider& other, ContactPhase phase, bool trigger, int collision) {
+    auto add = [&](GameObject* g) {
+        for (const auto& comp : g->Components()) {
+            if (comp.get() == g->transform()) continue;
+            deliveries_.push_back({Ref<Component>(comp.get()), Ref<Collider>(&other), phase, trigger, collision});
+        }
+    };
+    GameObject* own = self.gameObject();
+    add(own);
+    if (Rigidbody* rb = self.applied_.body; rb && rb->gameObject() != own) add(rb->gameObject());
+}
+
+void PhysicsSystem::Dispatch() {
+    collisions_.clear();
+    deliveries_.clear();
+    const auto& events = sim_->Contacts();
+    // Both views of every solid contact first, so the records stay put while queued.
+    std::size_t solid = 0;
+    for (const PhysicsContactEvent& e : events) solid += e.trigger ? 0 : 2;
+    collisions_.reserve(solid);
+    for (const PhysicsContactEvent& e : events) {
+        Collider* a = ColliderFor(e.a);
+        Collider* b = ColliderFor(e.b);
+        if (!a || !b || a->IsPendingDestroy() || b->IsPendingDestroy()) continue;
+        if (e.trigger) {
+            Queue(*a, *b, e.phase, true, -1);
+            Queue(*b, *a, e.phase, true, -1);
+            continue;
+        }
+        const PhysicsContactPoint* points = sim_->ContactPoints(e);
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = side == 0 ? a : b;
+            Collider* other = side == 0 ? b : a;
+            const float flip = side == 0 ? 1.0f : -1.0f;
+            Collision col;
+            col.other_ = other;
+            col.otherBody_ = other->applied_.body;
+            col.relativeVelocity_ = -e.relativeVelocity * flip;
+            col.impulse_ = e.impulse * flip;
+            col.contacts_.reserve(std::size_t(e.pointCount));
+            for (int i = 0; i < e.pointCount; ++i) {
+                col.contacts_.push_back({points[i].point, points[i].normal * flip, points[i].separation, self, other});
+            }
+            collisions_.push_back(std::move(col));
+            Queue(*self, *other, e.phase, false, int(collisions_.size()) - 1);
+        }
+    }
+    for (const Delivery& d : deliveries_) {
+        Component* c = d.receiver.Get();
+        Collider* other = d.other.Get();
+        if (!c || !other || c->IsPendingDestroy() || other->IsPendingDestroy()) continue;
+        World::Guard(c, [&] {
+            if (d.trigger) {
+                switch (d.phase) {
+                    case ContactPhase::Enter:
+                        c->OnTriggerEnter(*other);
+                        break;
+                    case ContactPhase::Stay:
+                        c->OnTriggerStay(*other);
+                        break;
+                    case ContactPhase::Exit:
+                        c->OnTriggerExit(*other);
+                        break;
+                }
+                return;
+            }
+            const Collision& col = collisions_[std::size_t(d.collision)];
+            switch (d.phase) {
+                case ContactPhase::Enter:
+                    c->OnCollisionEnter(col);
+                    break;
+                case ContactPhase::Stay:
+                    c->OnCollisionStay(col);
+                    break;
+                case ContactPhase::Exit:
+                    c->OnCollisionExit(col);
+                    break;
+            }
+        });
+    }
+    deliveries_.clear();
+}
+
+}  // namespace engine

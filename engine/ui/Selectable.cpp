@@ -1,0 +1,9 @@
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+void Selectable::Bind(ClassBuilder<Selectable>& b) {
+    b.Field("interactable", &Selectable::interactable);
+}
+
+}  // namespace engine

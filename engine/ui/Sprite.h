@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Asset.h"
+#include "engine/core/Serial.h"
+#include "engine/ui/Texture2D.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// A picture that images show. Content names sprites in the "sprites" group
+// of an asset file:
+//   "Gradient": {"width": 4, "height": 1, "pixels": [[1, 0, 0, 1], ...]}
+//   "Rainbow":  {"width": 64, "height": 1, "gradient": [[1, 0, 0, 1], [0, 0, 1, 1]]}
+//   "Back":     {"width": 64, "height": 64}
+// Sprites with "pixels" or a "gradient" are readable; the gradient spreads
+// its colours evenly along x, the same on every row.
+class Sprite final : public Asset {
+public:
+    const std::shared_ptr<Texture2D>& Texture() const { return texture_; }
+    void SetTexture(std::shared_ptr<Texture2D> texture) { texture_ = std::move(texture); }
+
+    // The loader of the "sprites" kind.
+    static std::shared_ptr<Asset> Load(const std::string& name, const Json& data, std::string& error);
+
+private:
+    std::shared_ptr<Texture2D> texture_ = std::make_shared<Texture2D>();
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "game/menus/MenuManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "game/menus/HeaderController.h"
+#include "game/player/GamePlayCameraHolder.h"
+
+namespace MenuSystem {
+
+namespace {
+engine::Ref<MenuManager> g_instance;
+}
+
+void MenuManager::Bind(engine::ClassBuilder<MenuManager>& b) {
+    b.Field("menus", &MenuManager::menus)
+        .Field("canvas", &MenuManager::canvas)
+        .Field("header", &MenuManager::header)
+        .Field("UICamera", &MenuManager::UICamera)
+        .Event("OnMenuOpen", &MenuManager::OnMenuOpen)
+        .Event("OnMenuClose", &MenuManager::OnMenuClose);
+    b.Handler("EnableHeader", &MenuManager::SetEnableHeader);
+}
+
+engine::Ref<MenuManager> MenuManager::Instance() {
+    return g_instance;
+}
+
+void MenuManager::Awake() {
+    g_instance = this;
+}
+
+engine::Ref<Menu> MenuManager::Registered(MenuSystem::MenuType menuType) const {
+    auto it = InSceneMenus.find(menuType);
+    return it == InSceneMenus.end() ? engine::Ref<Menu>() : engine::Ref<Menu>(it->second.Get());
+}
+
+int MenuManager::GetMenuIndex(MenuSystem::MenuType menuType) const {
+    for (std::size_t i = 0; i < menus.size(); ++i)
+        if (menus[i] && menus[i]->MenuType() == menuType) return static_cast<int>(i);
+    engine::Log::Error("Menu Type " + engine::EnumName(menuType) + " not found.", this);
+    return 0;
+}
+
+void MenuManager::OpenMenu(MenuSystem::MenuType menuType, bool forceInstantiate, std::any pram) {
+    engine::Ref<Menu> menu = Registered(menuType);
+    bool create = !menu || forceInstantiate;
+    if (create && menus.empty()) {
+        GetMenuIndex(menuType);  // says so; there is nothing to make a screen from
+        return;
+    }
+    lastMenu = currentMenu;
+    if (create) {
+        if (menu) menu->DestroyMenu();
+        const Menu* original = menus[static_cast<std::size_t>(GetMenuIndex(menuType))].Get();
+        if (!original) {
+            engine::Log::Error("The template for Menu Type " + engine::EnumName(menuType) + " is missing.", this);
+            return;
+        }
+        menu = engine::Instantiate(*original, canvas->transform());
+        engine::Log::Debug("Instantiated " + engine::EnumName(menuType), menu.Get());
+    }
+
+    const bool is3D = menu->Is3DMenu();
+    canvas->SetRenderMode(is3D ? engine::RenderMode::ScreenSpaceCamera : engine::RenderMode::ScreenSpaceOverlay);
+    if (is3D) canvas->SetWorldCamera(UICamera.Get());
+    UICamera->gameObject()->SetActive(is3D);
+    if (engine::Ref<GamePlayCameraHolder> holder = GamePlayCameraHolder::Instance()) holder->EnableCamera(!is3D);
+
+    menu->pram = std::move(pram);
+    menu->OpenMenu();
+    // First among the canvas's children, so the header and the toasts draw over it.
+    menu->transform()->SetAsFirstSibling();
+    currentMenu = menu;
+    OnMenuOpen.Invoke(menu.Get());
+}
+
+void MenuManager::CloseMenu(MenuSystem::MenuType menuType, bool forceDestroy) {
+    engine::Ref<Menu> menu = Registered(menuType);
+    if (!menu) {
+        engine::Log::Debug("Menu " + engine::EnumName(menuType) + " is not open!", this);
+        return;
+    }
+    OnMenuClose.Invoke(menu.Get());
+    if (forceDestroy)
+        menu->DestroyMenu();
+    else
+        menu->CloseMenu();
+}
+
+bool MenuManager::IsMenuOpen(MenuSystem::MenuType menuType) const {
+    engine::Ref<Menu> menu = Registered(menuType);
+    return menu && menu->gameObject()->ActiveSelf();
+}
+
+void MenuManager::SetEnableHeader(bool value) {
+    header->SetEnableCoinsBtn(value);
+    header->SetEnableShopBtn(value);
+    header->SetCoinBtnInteractable(value);
+}
+
+}  // namespace MenuSystem

@@ -1,0 +1,140 @@
+#include "support/UiFixture.h"
+
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/scene/ContentError.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+// Writes down, in its Update, what game code reads from the input.
+class InputProbe : public Component {
+    ENGINE_COMPONENT(InputProbe, Component)
+public:
+    struct Seen {
+        float horizontal;
+        bool jump, jumpDown, jumpUp, pointer;
+    };
+    void Update() override {
+        seen.push_back({Input::GetAxis("Horizontal"), Input::GetButton("Jump"), Input::GetButtonDown("Jump"),
+                        Input::GetButtonUp("Jump"), Input::GetMouseButton(0)});
+    }
+    void OnApplicationFocus(bool hasFocus) override { focus.push_back(hasFocus); }
+    std::vector<Seen> seen;
+    std::vector<bool> focus;
+};
+}  // namespace
+
+class ScriptedInputTest : public testing_support::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        input = world->EnsureSystem<InputSystem>();
+        probe = world->CreateGameObject("Probe")->AddComponent<InputProbe>();
+    }
+    void Play(const char* script) { input->SetSource(ScriptedInputSource::FromJson(Json::parse(script), "test script")); }
+    InputSystem* input = nullptr;
+    InputProbe* probe = nullptr;
+};
+
+TEST_F(ScriptedInputTest, WhatWentDownIsSeenByExactlyOneFrameOfUpdates) {
+    Frames(1);
+    input->SetButton("Jump", true);
+    input->SetAxis("Horizontal", 0.5f);
+    Frames(2);
+    input->SetButton("Jump", false);
+    Frames(2);
+    ASSERT_EQ(probe->seen.size(), 5u);
+    EXPECT_TRUE(probe->seen[1].jumpDown);
+    EXPECT_FALSE(probe->seen[2].jumpDown);
+    EXPECT_TRUE(probe->seen[2].jump);
+    EXPECT_TRUE(probe->seen[3].jumpUp);
+    EXPECT_FALSE(probe->seen[4].jumpUp);
+    EXPECT_EQ(probe->seen[4].horizontal, 0.5f);
+    EXPECT_THROW(Input::GetAxis("Fire"), std::invalid_argument);
+}
+
+TEST_F(ScriptedInputTest, StepsHappenAtTheirRealTimeEvenWhilePaused) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* g = Widget(canvas, "Play", 100, 100, 200, 80);
+    g->AddComponent<Image>();
+    int clicks = 0;
+    g->AddComponent<Button>()->OnClick()->AddListener([&] { ++clicks; });
+    world->TimeData().timeScale = 0.0;
+    Play(R"({"steps": [
+        {"at": 0.25, "tap": "Canvas/Play"},
+        {"at": 0.5, "hold": "Horizontal", "value": -1, "for": 0.3},
+        {"at": 1.0, "hold": "Jump", "for": 0},
+        {"at": 1.2, "focus": false}, {"at": 1.2, "focus": true}
+    ]})");
+    Frames(2, 0.1);
+    EXPECT_EQ(clicks, 0);
+    Frames(1, 0.1);
+    EXPECT_EQ(clicks, 1) << "tapped in the frame that reached 0.25 s";
+    Frames(10, 0.1);
+    std::vector<float> horizontal;
+    int jumpDowns = 0, jumpUps = 0;
+    for (const auto& s : probe->seen) {
+        horizontal.push_back(s.horizontal);
+        jumpDowns += s.jumpDown;
+        jumpUps += s.jumpUp;
+    }
+    // Frame n's updates see what the end of frame n - 1 fed: the hold from 0.5 s to 0.8 s.
+    EXPECT_EQ(horizontal, (std::vector<float>{0, 0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(jumpDowns, 1);
+    EXPECT_EQ(jumpUps, 1) << "a hold of no length is still seen by one frame";
+    EXPECT_EQ(probe->focus, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(dynamic_cast<ScriptedInputSource*>(input->Source())->Finished());
+}
+
+TEST_F(ScriptedInputTest, PointerStepsAndTypingReachTheWidgets) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* sg = Widget(canvas, "Volume", 100, 100, 200, 20);
+    sg->AddComponent<Image>();
+    auto* slider = sg->AddComponent<Slider>();
+    GameObject* fg = Widget(canvas, "Name", 100, 300, 200, 40);
+    fg->AddComponent<Image>();
+    auto* field = fg->AddComponent<InputField>();
+    field->SetTextWithoutNotify("Player_12");
+    std::vector<std::string> ended;
+    field->onEndEdit.AddListener([&](std::string t) { ended.push_back(t); });
+    Play(R"({"steps": [
+        {"at": 0, "press": [150, 110]},
+        {"at": 0, "drag": {"x": 200, "y": 110}},
+        {"at": 0.1, "drag": [250, 110]},
+        {"at": 0.1, "release": [250, 110]},
+        {"at": 0.2, "type": "Canvas/Name", "text": "Ann", "clear": true}
+    ]})");
+    Frames(1, 0.05);
+    EXPECT_EQ(slider->Value(), 0.5f);
+    EXPECT_TRUE(probe->seen.empty() || !probe->seen.back().pointer);
+    Frames(1, 0.05);
+    EXPECT_TRUE(probe->seen.back().pointer) << "the pointer is held between the steps";
+    Frames(2, 0.05);
+    EXPECT_EQ(slider->Value(), 0.75f);
+    EXPECT_FALSE(probe->seen.back().pointer);
+    Frames(2, 0.05);
+    EXPECT_EQ(field->GetText(), "Ann");
+    EXPECT_EQ(ended, (std::vector<std::string>{"Ann"}));
+}
+
+TEST_F(ScriptedInputTest, BadScriptsAreRefusedAndMissingWidgetsAreLogged) {
+    for (const char* bad : {R"({"step": []})", R"({"steps": [{"tap": "A"}]})", R"({"steps": [{"at": 1, "wave": "A"}]})",
+                            R"({"steps": [{"at": 1, "tap": "A", "press": [1, 2]}]})",
+                            R"({"steps": [{"at": 1, "hold": "Fire"}]})", R"({"steps": [{"at": 1, "press": [1]}]})",
+                            R"({"steps": [{"at": 1, "tap": "A", "text": "x"}]})",
+                            R"({"steps": [{"at": 1, "type": "A"}]})"})
+        EXPECT_THROW(ScriptedInputSource::FromJson(Json::parse(bad)), ContentError) << bad;
+
+    Play(R"({"steps": [{"at": 0, "tap": "Nowhere/Button"}, {"at": 0, "hold": "Jump"}]})");
+    Frames(2);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no active object at \"Nowhere/Button\""));
+    EXPECT_TRUE(probe->seen.back().jump) << "the script goes on after a missing widget";
+}

@@ -1,0 +1,318 @@
+#include "support/WorldFixture.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/scene/AssetCatalogue.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsClasses.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace physicstest {
+
+using namespace engine;
+
+// Writes down every physics callback it gets, with the physics step it came in.
+class ContactRecorder : public Component {
+    ENGINE_COMPONENT(ContactRecorder, Component)
+
+public:
+    struct Entry {
+        std::string what;
+        std::string other;
+        int step;
+        glm::vec3 normal{0.0f};
+        glm::vec3 relativeVelocity{0.0f};
+    };
+    std::vector<Entry> entries;
+    bool destroyOnEnter = false;
+
+    int Count(const std::string& what) const {
+        int n = 0;
+        for (const Entry& e : entries) n += e.what == what;
+        return n;
+    }
+
+    void OnTriggerEnter(Collider& other) override {
+        Note("TriggerEnter", other);
+        if (destroyOnEnter) Object::Destroy(gameObject());
+    }
+    void OnTriggerStay(Collider& other) override { Note("TriggerStay", other); }
+    void OnTriggerExit(Collider& other) override { Note("TriggerExit", other); }
+    void OnCollisionEnter(const Collision& c) override { Note("CollisionEnter", *c.collider(), &c); }
+    void OnCollisionStay(const Collision& c) override { Note("CollisionStay", *c.collider(), &c); }
+    void OnCollisionExit(const Collision& c) override { Note("CollisionExit", *c.collider(), &c); }
+
+private:
+    void Note(const char* what, Collider& other, const Collision* c = nullptr) {
+        Entry e{what, other.gameObject()->Name(), PhysicsSystem::Current().Simulation().StepCount()};
+        if (c && c->ContactCount() > 0) e.normal = c->GetContact(0).normal;
+        if (c) e.relativeVelocity = c->RelativeVelocity();
+        entries.push_back(e);
+    }
+};
+
+class PhysicsComponentsTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        RegisterPhysicsClasses();
+    }
+
+    // Frames of exactly one physics step each.
+    void Steps(int n) { Frames(n, 0.02); }
+
+    GameObject* Ground() {
+        GameObject* g = world->CreateGameObject("Ground");
+        g->transform()->SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
+        auto* box = g->AddComponent<BoxCollider>();
+        box->size = glm::vec3(100.0f, 1.0f, 100.0f);
+        return g;
+    }
+
+    GameObject* Ball(const char* name, const glm::vec3& at, float radius = 0.5f) {
+        GameObject* g = world->CreateGameObject(name);
+        g->transform()->SetPosition(at);
+        g->AddComponent<Rigidbody>();
+        g->AddComponent<SphereCollider>()->radius = radius;
+        return g;
+    }
+};
+
+TEST_F(PhysicsComponentsTest, BallDroppedOnTheGroundComesToRestOnIt) {
+    Ground();
+    GameObject* ball = Ball("Ball", glm::vec3(1.0f, 3.0f, 2.0f));
+    auto* rec = ball->AddComponent<ContactRecorder>();
+    Steps(150);
+    EXPECT_NEAR(ball->transform()->Position().y, 0.5f, 0.01f);
+    EXPECT_NEAR(ball->transform()->Position().x, 1.0f, 1e-3f);
+    EXPECT_LT(glm::length(ball->GetComponent<Rigidbody>()->Velocity()), 0.05f);
+    ASSERT_EQ(rec->Count("CollisionEnter"), 1);
+    const auto& enter = rec->entries.front();
+    EXPECT_EQ(enter.other, "Ground");
+    EXPECT_NEAR(enter.normal.y, 1.0f, 1e-3f) << "from the ground toward the ball";
+    EXPECT_GT(enter.relativeVelocity.y, 5.0f) << "the ground rises toward the falling ball";
+    EXPECT_EQ(rec->Count("CollisionExit"), 0);
+}
+
+TEST_F(PhysicsComponentsTest, TriggerReportsEnterStayOncePerStepAndExit) {
+    GameObject* zone = world->CreateGameObject("Zone");
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = glm::vec3(2.0f);
+    auto* zoneRec = zone->AddComponent<ContactRecorder>();
+
+    GameObject* ball = Ball("Ball", glm::vec3(-3.0f, 0.0f, 0.0f), 0.25f);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->SetVelocity(glm::vec3(5.0f, 0.0f, 0.0f));
+    auto* ballRec = ball->AddComponent<ContactRecorder>();
+
+    // Frames of 1/60 s: some frames hold no physics step, none holds two.
+    Frames(180, 1.0 / 60.0);
+    for (ContactRecorder* rec : {zoneRec, ballRec}) {
+        EXPECT_EQ(rec->Count("TriggerEnter"), 1);
+        EXPECT_EQ(rec->Count("TriggerExit"), 1);
+        EXPECT_NEAR(rec->Count("TriggerStay"), 24, 2);
+        int lastStep = -1;
+        for (const auto& e : rec->entries) {
+            if (e.what != "TriggerStay") continue;
+            EXPECT_EQ(e.step, lastStep < 0 ? e.step : lastStep + 1) << "one stay per step, no gaps";
+            lastStep = e.step;
+        }
+    }
+    EXPECT_EQ(zoneRec->entries.front().other, "Ball");
+    EXPECT_EQ(ballRec->entries.front().other, "Zone");
+    EXPECT_GT(ball->transform()->Position().x, 2.5f);
+}
+
+TEST_F(PhysicsComponentsTest, DestroyedBodyGetsNoMoreCallbacksAndCausesNone) {
+    GameObject* zone = world->CreateGameObject("Zone");
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = glm::vec3(2.0f);
+    auto* zoneRec = zone->AddComponent<ContactRecorder>();
+
+    GameObject* ball = Ball("Ball", glm::vec3(0.0f));
+    ball->GetComponent<Rigidbody>()->useGravity = false;
+    auto* ballRec = ball->AddComponent<ContactRecorder>();
+    ballRec->destroyOnEnter = true;
+    // Two physics steps in one frame: the second must not reach the doomed ball.
+    world->Step(0.04);
+    ASSERT_EQ(zoneRec->Count("TriggerEnter"), 1);
+    EXPECT_EQ(zoneRec->Count("TriggerStay"), 0);
+    Steps(5);
+    EXPECT_EQ(zoneRec->entries.size(), 1u) << "no stay and no exit for a destroyed body";
+}
+
+TEST_F(PhysicsComponentsTest, QueriesHitWhatTheyShouldAndRespectLayerMasks) {
+    GameObject* ground = Ground();
+    ground->SetLayer(9);
+    GameObject* wall = world->CreateGameObject("Wall");
+    wall->SetLayer(8);
+    wall->transform()->SetPosition(glm::vec3(5.0f, 1.0f, 0.0f));
+    wall->AddComponent<BoxCollider>()->size = glm::vec3(1.0f, 2.0f, 4.0f);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 1, 0), glm::vec3(1, 0, 0), hit, 100.0f));
+    EXPECT_EQ(hit.collider->gameObject(), wall);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast(glm::vec3(0, 1, 0), glm::vec3(1, 0, 0), hit, 100.0f, 1 << 9));
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 1, 0), glm::vec3(0, -1, 0), hit, 100.0f, 1 << 9));
+    EXPECT_EQ(hit.collider->gameObject(), ground);
+
+    ASSERT_TRUE(Physics::SphereCast(glm::vec3(0, 1, 0), 0.5f, glm::vec3(1, 0, 0), hit, 100.0f, 1 << 8));
+    EXPECT_EQ(hit.collider->gameObject(), wall);
+    EXPECT_NEAR(hit.distance, 4.0f, 0.02f);
+    EXPECT_FALSE(Physics::SphereCast(glm::vec3(0, 1, 0), 0.5f, glm::vec3(1, 0, 0), hit, 100.0f, 1 << 9));
+
+    // A collider moved a moment ago is where the query looks.
+    wall->transform()->SetPosition(glm::vec3(10.0f, 1.0f, 0.0f));
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 1, 0), glm::vec3(1, 0, 0), hit, 100.0f));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+
+    const auto found = Physics::OverlapSphere(glm::vec3(10.0f, 1.0f, 0.0f), 1.0f, 1 << 8);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->gameObject(), wall);
+}
+
+TEST_F(PhysicsComponentsTest, ChildCollidersMoveWithTheBodyAndTransformsFollowIt) {
+    Ground();
+    GameObject* cart = world->CreateGameObject("Cart");
+    cart->transform()->SetPosition(glm::vec3(0.0f, 2.0f, 0.0f));
+    auto* rb = cart->AddComponent<Rigidbody>();
+    GameObject* wheel = world->CreateGameObject("Wheel");
+    wheel->transform()->SetParent(cart->transform(), false);
+    wheel->transform()->SetLocalPosition(glm::vec3(0.0f, -0.5f, 0.0f));
+    wheel->AddComponent<SphereCollider>()->radius = 0.5f;
+    rb->constraints = RigidbodyConstraints::FreezeRotation;
+
+    Steps(100);
+    // The wheel (1 m across, half a metre below the cart) stands on the ground.
+    EXPECT_NEAR(cart->transform()->Position().y, 1.0f, 0.01f);
+    EXPECT_NEAR(wheel->transform()->Position().y, 0.5f, 0.01f);
+    EXPECT_EQ(wheel->GetComponent<SphereCollider>()->AttachedRigidbody(), rb);
+
+    // Moving the transform teleports the body.
+    cart->transform()->SetPosition(glm::vec3(20.0f, 1.0f, 0.0f));
+    Steps(1);
+    EXPECT_NEAR(rb->Position().x, 20.0f, 1e-4f);
+}
+
+TEST_F(PhysicsComponentsTest, KinematicBodyFollowsItsTransformIntoATrigger) {
+    GameObject* zone = world->CreateGameObject("Zone");
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    auto* zoneRec = zone->AddComponent<ContactRecorder>();
+    GameObject* mover = world->CreateGameObject("Mover");
+    mover->transform()->SetPosition(glm::vec3(5.0f, 0.0f, 0.0f));
+    mover->AddComponent<Rigidbody>()->isKinematic = true;
+    mover->AddComponent<CapsuleCollider>();
+    Steps(2);
+    EXPECT_EQ(zoneRec->Count("TriggerEnter"), 0);
+    mover->transform()->SetPosition(glm::vec3(0.0f));
+    Steps(2);
+    EXPECT_EQ(zoneRec->Count("TriggerEnter"), 1);
+    EXPECT_EQ(zoneRec->Count("TriggerStay"), 1);
+    EXPECT_NEAR(mover->transform()->Position().y, 0.0f, 1e-6f) << "kinematic: no fall";
+
+    // Deactivating the mover takes it out silently.
+    mover->SetActive(false);
+    Steps(2);
+    EXPECT_EQ(zoneRec->Count("TriggerExit"), 0);
+    EXPECT_EQ(zoneRec->Count("TriggerStay"), 1);
+}
+
+TEST_F(PhysicsComponentsTest, ColliderFieldsWrittenDirectlyReachThePhysics) {
+    GameObject* zone = world->CreateGameObject("Zone");
+    auto* box = zone->AddComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    box->size = glm::vec3(1.0f, 4.0f, 1.0f);
+    box->center = glm::vec3(0.0f, 1.0f, 0.0f);
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), hit));
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
+    zone->transform()->SetLocalScale(glm::vec3(1.0f, 0.5f, 1.0f));
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+    EXPECT_NEAR(box->Bounds().Max().y, 1.5f, 1e-5f);
+    box->isTrigger = true;
+    EXPECT_FALSE(Physics::Raycast(glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), hit, 100.0f, Physics::DefaultRaycastLayers,
+                                  QueryTriggerInteraction::Ignore));
+}
+
+TEST_F(PhysicsComponentsTest, SharedMaterialFrictionChangedWhilePlayingReachesItsColliders) {
+    auto ice = std::make_shared<PhysicMaterial>();
+    ice->SetDynamicFriction(0.0f);
+    ice->SetFrictionCombine(PhysicMaterialCombine::Minimum);
+    Ground()->GetComponent<BoxCollider>()->material = ice;
+    GameObject* crate = world->CreateGameObject("Crate");
+    crate->transform()->SetPosition({0.0f, 0.5f, 0.0f});
+    auto* rb = crate->AddComponent<Rigidbody>();
+    rb->constraints = RigidbodyConstraints::FreezeRotation;
+    crate->AddComponent<BoxCollider>()->material = ice;
+    Steps(10);
+    rb->SetVelocity({4.0f, 0.0f, 0.0f});
+    Steps(25);
+    EXPECT_NEAR(rb->Velocity().x, 4.0f, 0.05f);
+    ice->SetDynamicFriction(1.0f);  // both sides share it
+    Steps(50);
+    EXPECT_NEAR(rb->Velocity().x, 0.0f, 0.05f);
+}
+
+TEST_F(PhysicsComponentsTest, PhysicsSettingsNameLayersAndKeepPairsApart) {
+    WriteContent({{"build.json", R"({"scenes": ["Empty"]})"},
+                  {"scenes/Empty.json", R"({"objects": []})"},
+                  {"assets/physics.json", R"({"physicsSettings": {"PhysicsSettings": {
+                      "gravity": [0, -20, 0],
+                      "layers": [{"index": 8, "name": "Player"}, {"index": 9, "name": "Ghost"}],
+                      "ignoreCollisions": [["Player", "Ghost"]]}}})"}});
+    OpenContent();
+    EXPECT_EQ(LayerMask::NameToLayer("Ghost"), 9);
+    EXPECT_EQ(LayerMask::GetMask({"Player", "Ghost", "Nobody"}), (1 << 8) | (1 << 9));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 9));
+    EXPECT_FLOAT_EQ(Physics::Gravity().y, -20.0f);
+
+    Ground()->SetLayer(9);
+    GameObject* ball = Ball("Ball", {0, 1, 0});
+    ball->SetLayer(8);
+    Steps(50);
+    EXPECT_LT(ball->transform()->Position().y, -5.0f) << "fell through the ghost floor";
+}
+
+TEST_F(PhysicsComponentsTest, GroundFromContentMeshesAndTerrainsHoldsBallsAtTheirScale) {
+    WriteContent({{"build.json", R"({"scenes": ["Empty"]})"},
+                  {"scenes/Empty.json", R"({"objects": []})"},
+                  {"assets/ground.json", R"({
+                      "collisionMeshes": {"Slab": {"vertices": [[-5, 0, -5], [5, 0, -5], [5, 0, 5], [-5, 0, 5]],
+                                                   "indices": [0, 2, 1, 0, 3, 2]}},
+                      "terrains": {"Steps": {"columns": 2, "rows": 2, "cellSize": [10, 10], "heights": [1, 1, 1, 1]}}})"}});
+    OpenContent();
+    GameObject* slab = world->CreateGameObject("Slab");
+    slab->transform()->SetLocalScale({2, 1, 2});  // 20 m across
+    slab->AddComponent<MeshCollider>()->sharedMesh = world->Assets().Find<CollisionMesh>("Slab");
+    GameObject* hill = world->CreateGameObject("Hill");
+    hill->transform()->SetPosition({20, 0, 0});
+    hill->transform()->SetLocalScale({1, 2, 1});  // heights of 1 become 2
+    hill->AddComponent<TerrainCollider>()->terrainData = world->Assets().Find<TerrainData>("Steps");
+    GameObject* onSlab = Ball("OnSlab", {8, 2, 8});
+    GameObject* onHill = Ball("OnHill", {25, 4, 5});
+    Steps(100);
+    EXPECT_NEAR(onSlab->transform()->Position().y, 0.5f, 0.01f);
+    EXPECT_NEAR(onHill->transform()->Position().y, 2.5f, 0.01f);
+}
+
+}  // namespace physicstest
