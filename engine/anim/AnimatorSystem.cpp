@@ -28,17 +28,12 @@ void AnimatorSystem::Register(Animator& a) {
 void AnimatorSystem::Unregister(Animator& a) {
     Remove(animators_, &a);
 }
-void AnimatorSystem::Register(PositionConstraint& c) {
-    if (std::find(positions_.begin(), positions_.end(), &c) == positions_.end()) positions_.push_back(&c);
+void AnimatorSystem::Register(Constraint& c) {
+    auto& list = dynamic_cast<PositionConstraint*>(&c) ? positions_ : lookAts_;
+    if (std::find(list.begin(), list.end(), &c) == list.end()) list.push_back(&c);
 }
-void AnimatorSystem::Unregister(PositionConstraint& c) {
-    Remove(positions_, &c);
-}
-void AnimatorSystem::Register(LookAtConstraint& c) {
-    if (std::find(lookAts_.begin(), lookAts_.end(), &c) == lookAts_.end()) lookAts_.push_back(&c);
-}
-void AnimatorSystem::Unregister(LookAtConstraint& c) {
-    Remove(lookAts_, &c);
+void AnimatorSystem::Unregister(Constraint& c) {
+    Remove(dynamic_cast<PositionConstraint*>(&c) ? positions_ : lookAts_, &c);
 }
 
 void AnimatorSystem::Step(int mode, float dt) {
@@ -62,10 +57,10 @@ void AnimatorSystem::Update(float dtSeconds) {
 
 void AnimatorSystem::LateUpdate(float) {
     for (std::size_t i = 0, n = positions_.size(); i < n; ++i) {
-        if (PositionConstraint* c = positions_[i]) World::Guard(c, [&] { c->Evaluate(); });
+        if (Constraint* c = positions_[i]) World::Guard(c, [&] { c->Evaluate(); });
     }
     for (std::size_t i = 0, n = lookAts_.size(); i < n; ++i) {
-        if (LookAtConstraint* c = lookAts_[i]) World::Guard(c, [&] { c->Evaluate(); });
+        if (Constraint* c = lookAts_[i]) World::Guard(c, [&] { c->Evaluate(); });
     }
     positions_.erase(std::remove(positions_.begin(), positions_.end(), nullptr), positions_.end());
     lookAts_.erase(std::remove(lookAts_.begin(), lookAts_.end(), nullptr), lookAts_.end());

@@ -7,8 +7,7 @@
 namespace engine {
 
 class Animator;
-class LookAtConstraint;
-class PositionConstraint;
+class Constraint;
 class World;
 
 // Moves a world's animators on after Update (or in the physics step, or by
@@ -23,10 +22,8 @@ public:
 
     void Register(Animator& a);
     void Unregister(Animator& a);
-    void Register(PositionConstraint& c);
-    void Unregister(PositionConstraint& c);
-    void Register(LookAtConstraint& c);
-    void Unregister(LookAtConstraint& c);
+    void Register(Constraint& c);
+    void Unregister(Constraint& c);
 
     std::size_t AnimatorCount() const { return animators_.size(); }
 
@@ -37,8 +34,9 @@ private:
     void Step(int mode, float dt);
 
     std::vector<Animator*> animators_;
-    std::vector<PositionConstraint*> positions_;
-    std::vector<LookAtConstraint*> lookAts_;
+    // Position constraints go first, so a look-at aims from where its object now is.
+    std::vector<Constraint*> positions_;
+    std::vector<Constraint*> lookAts_;
 };
 
 }  // namespace engine

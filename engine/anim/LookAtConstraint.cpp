@@ -10,42 +10,11 @@
 namespace engine {
 
 void LookAtConstraint::Bind(ClassBuilder<LookAtConstraint>& b) {
-    b.Field("constraintActive", &LookAtConstraint::constraintActive)
-        .Field("weight", &LookAtConstraint::weight)
-        .Field("roll", &LookAtConstraint::roll)
+    b.Field("roll", &LookAtConstraint::roll)
         .Field("useUpObject", &LookAtConstraint::useUpObject)
         .Field("worldUpObject", &LookAtConstraint::worldUpObject)
         .Field("rotationAtRest", &LookAtConstraint::rotationAtRest)
-        .Field("rotationOffset", &LookAtConstraint::rotationOffset)
-        .Field("sources", &LookAtConstraint::sources)
-        .Handler("SetConstraintActive", &LookAtConstraint::SetConstraintActive)
-        .Handler("SetWeight", &LookAtConstraint::SetWeight);
-}
-
-void LookAtConstraint::OnEnable() {
-    if (World* w = gameObject()->GetWorld()) AnimatorSystem::Of(*w).Register(*this);
-}
-
-void LookAtConstraint::OnDisable() {
-    if (World* w = gameObject()->GetWorld(); w && w->GetSystem<AnimatorSystem>())
-        AnimatorSystem::Of(*w).Unregister(*this);
-}
-
-int LookAtConstraint::AddSource(const ConstraintSource& source) {
-    sources.push_back(source);
-    return SourceCount() - 1;
-}
-
-void LookAtConstraint::RemoveSource(int index) {
-    if (index >= 0 && index < SourceCount()) sources.erase(sources.begin() + index);
-}
-
-ConstraintSource LookAtConstraint::GetSource(int index) const {
-    return index >= 0 && index < SourceCount() ? sources[std::size_t(index)] : ConstraintSource{};
-}
-
-void LookAtConstraint::SetSource(int index, const ConstraintSource& source) {
-    if (index >= 0 && index < SourceCount()) sources[std::size_t(index)] = source;
+        .Field("rotationOffset", &LookAtConstraint::rotationOffset);
 }
 
 void LookAtConstraint::Evaluate() {

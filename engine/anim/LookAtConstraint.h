@@ -4,8 +4,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/anim/ConstraintSource.h"
-#include "engine/core/Component.h"
+#include "engine/anim/Constraint.h"
 
 namespace engine {
 
@@ -17,40 +16,23 @@ namespace engine {
 // Scene data: "constraintActive", "weight", "roll" (degrees), "useUpObject",
 // "worldUpObject" ({"ref": ...}), "rotationAtRest", "rotationOffset" (Euler
 // degrees), "sources".
-class LookAtConstraint final : public Component {
-    ENGINE_COMPONENT(LookAtConstraint, Component)
+class LookAtConstraint final : public Constraint {
+    ENGINE_COMPONENT(LookAtConstraint, Constraint)
 
 public:
     static void Bind(ClassBuilder<LookAtConstraint>& b);
 
-    int AddSource(const ConstraintSource& source);
-    void RemoveSource(int index);
-    ConstraintSource GetSource(int index) const;
-    void SetSource(int index, const ConstraintSource& source);
-    int SourceCount() const { return static_cast<int>(sources.size()); }
-    void SetSources(std::vector<ConstraintSource> list) { sources = std::move(list); }
 
-    float Weight() const { return weight; }
-    void SetWeight(float value) { weight = value; }
-    bool ConstraintActive() const { return constraintActive; }
-    void SetConstraintActive(bool value) { constraintActive = value; }
     float Roll() const { return roll; }
     void SetRoll(float degrees) { roll = degrees; }
 
-    void Evaluate();
+    void Evaluate() override;
 
-    bool constraintActive = true;
-    float weight = 1.0f;
     float roll = 0.0f;
     bool useUpObject = false;
     Ref<Transform> worldUpObject;
     glm::vec3 rotationAtRest{0.0f};
     glm::vec3 rotationOffset{0.0f};
-    std::vector<ConstraintSource> sources;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -9,40 +9,9 @@
 namespace engine {
 
 void PositionConstraint::Bind(ClassBuilder<PositionConstraint>& b) {
-    b.Field("constraintActive", &PositionConstraint::constraintActive)
-        .Field("weight", &PositionConstraint::weight)
-        .Field("translationAtRest", &PositionConstraint::translationAtRest)
+    b.Field("translationAtRest", &PositionConstraint::translationAtRest)
         .Field("translationOffset", &PositionConstraint::translationOffset)
-        .Field("translationAxis", &PositionConstraint::translationAxis)
-        .Field("sources", &PositionConstraint::sources)
-        .Handler("SetConstraintActive", &PositionConstraint::SetConstraintActive)
-        .Handler("SetWeight", &PositionConstraint::SetWeight);
-}
-
-void PositionConstraint::OnEnable() {
-    if (World* w = gameObject()->GetWorld()) AnimatorSystem::Of(*w).Register(*this);
-}
-
-void PositionConstraint::OnDisable() {
-    if (World* w = gameObject()->GetWorld(); w && w->GetSystem<AnimatorSystem>())
-        AnimatorSystem::Of(*w).Unregister(*this);
-}
-
-int PositionConstraint::AddSource(const ConstraintSource& source) {
-    sources.push_back(source);
-    return SourceCount() - 1;
-}
-
-void PositionConstraint::RemoveSource(int index) {
-    if (index >= 0 && index < SourceCount()) sources.erase(sources.begin() + index);
-}
-
-ConstraintSource PositionConstraint::GetSource(int index) const {
-    return index >= 0 && index < SourceCount() ? sources[std::size_t(index)] : ConstraintSource{};
-}
-
-void PositionConstraint::SetSource(int index, const ConstraintSource& source) {
-    if (index >= 0 && index < SourceCount()) sources[std::size_t(index)] = source;
+        .Field("translationAxis", &PositionConstraint::translationAxis);
 }
 
 void PositionConstraint::Evaluate() {
