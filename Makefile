@@ -20,7 +20,7 @@ build: configure
 
 play: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target lantern
-	@$(BUILD)/app/lantern --seconds 8 $(ARGS)
+	@$(BUILD)/app/lantern --seconds 8 --input content/input/HeaderTaps.json --verbose $(ARGS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

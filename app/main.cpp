@@ -6,6 +6,8 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/ui/Button.h"
 #include "engine/net/ConnectivityProbe.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/AssetCatalogue.h"
@@ -75,10 +77,13 @@ int main(int argc, char** argv) {
     cli.add_option("--dt", dt, "seconds per frame")->capture_default_str()->check(CLI::PositiveNumber);
     cli.add_flag("--realtime", realtime, "follow the wall clock instead of stepping frames");
     cli.add_option("--seed", seed, "seed of the shared random generator (default: from the clock)");
+    std::string input;
+    cli.add_option("--input", input, "an input script to play (taps, drags, axes, typing, focus)");
     bool verbose = false;
-    cli.add_flag("--verbose", verbose, "also print what the audio device plays");
+    cli.add_flag("--verbose", verbose, "also print what the audio device plays and every button click");
     CLI11_PARSE(cli, argc, argv);
     engine::AudioDevice::SetVerbose(verbose);
+    engine::Button::SetLogClicks(verbose);
 
     int sink = engine::Log::AddSink(PrintEntry);
 
@@ -106,8 +111,10 @@ int main(int argc, char** argv) {
             const std::string& first = world.Scenes().BuildList().front();
             engine::Log::Debug("Booting from scene \"" + first + "\", content " + content + ", data " + data);
             world.Scenes().LoadNow(first, engine::LoadSceneMode::Single);
+            if (!input.empty()) engine::ScriptedInputSource::Play(world, input);
         } catch (const engine::ContentError& e) {
             std::fprintf(stderr, "lantern: bad content: %s\n", e.what());
+            engine::PlayerPrefs::Close();
             engine::Log::RemoveSink(sink);
             return 1;
         }

@@ -23,6 +23,7 @@ class World;
 // protected.
 class Component : public Object {
 public:
+    using ThisClass = Component;
     static const ClassInfo& StaticClass();
     virtual const ClassInfo& GetClass() const { return StaticClass(); }
 

@@ -59,8 +59,15 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (auto t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (DeclaredComponent<T>) {
+            // A walk of class-table pointers: far cheaper than a dynamic cast on hot paths.
+            const ClassInfo& wanted = T::StaticClass();
+            for (const auto& c : components_)
+                if (c->GetClass().IsA(wanted)) return static_cast<T*>(c.get());
+        } else {
+            for (const auto& c : components_)
+                if (auto t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     Component* GetComponent(const ClassInfo& cls) const;

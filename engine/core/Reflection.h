@@ -168,6 +168,11 @@ private:
     ClassInfo& info_;
 };
 
+// Classes declared with ENGINE_COMPONENT, whose class table entry is their own
+// (a class without the macro would answer with its base's entry).
+template <class T>
+concept DeclaredComponent = requires { typename T::ThisClass; } && std::is_same_v<typename T::ThisClass, T>;
+
 template <class T>
 concept HasOwnBind = requires(ClassBuilder<T>& b) { static_cast<void (*)(ClassBuilder<T>&)>(&T::Bind); };
 
@@ -199,6 +204,7 @@ const ClassInfo& MakeClassInfo(const char* name, HookFlags hooks) {
 #define ENGINE_COMPONENT(Type, BaseType)                                                                     \
 public:                                                                                                      \
     using Super = BaseType;                                                                                  \
+    using ThisClass = Type;                                                                                  \
     static const ::engine::ClassInfo& StaticClass() {                                                       \
         static const ::engine::ClassInfo& info = ::engine::MakeClassInfo<Type, BaseType>(                   \
             #Type, ::engine::HookFlags{ENGINE_HOOK_OVERRIDDEN(Type, Start), ENGINE_HOOK_OVERRIDDEN(Type, Update), \

@@ -10,6 +10,7 @@ class GameObject;
 class System {
 public:
     virtual ~System() = default;
+    virtual void FrameStart(float /*dtSeconds*/) {} // right after the clocks advance (input)
     virtual void FixedStep(float /*dtSeconds*/) {}  // after FixedUpdate, once per physics step
     virtual void Update(float /*dtSeconds*/) {}     // after Update
     virtual void LateUpdate(float /*dtSeconds*/) {} // after LateUpdate

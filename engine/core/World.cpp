@@ -128,6 +128,13 @@ void World::AddSystemImpl(std::unique_ptr<System> system) {
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
 }
 
+std::vector<System*> World::SystemsSnapshot() const {
+    std::vector<System*> out;
+    out.reserve(systems_.size());
+    for (const auto& s : systems_) out.push_back(s.get());
+    return out;
+}
+
 void World::Guard(const LogContext* context, const std::function<void()>& fn) {
     try {
         fn();
@@ -165,6 +172,10 @@ void World::Tick() {
     time_.fixedAccumulator += scaledDt;
     ++time_.frameCount;
 
+    // A system added during a phase joins from the next phase on.
+    auto systems = SystemsSnapshot();
+    for (System* s : systems) Guard(nullptr, [&] { s->FrameStart(static_cast<float>(time_.deltaTime)); });
+
     const double fixed = Time::kFixedDeltaTime;
     while (time_.fixedAccumulator + kTimeEpsilon >= fixed) {
         time_.fixedAccumulator -= fixed;
@@ -173,12 +184,12 @@ void World::Tick() {
 
     RunStarts();
     RunList(updates_, &Component::Update, &Component::Slots::update);
-    for (auto& s : systems_) Guard(nullptr, [&] { s->Update(static_cast<float>(time_.deltaTime)); });
+    for (System* s : SystemsSnapshot()) Guard(nullptr, [&] { s->Update(static_cast<float>(time_.deltaTime)); });
     RunRoutines();
     RunInvokes();
     scenes_->RunPendingLoads();
     RunList(lateUpdates_, &Component::LateUpdate, &Component::Slots::lateUpdate);
-    for (auto& s : systems_) Guard(nullptr, [&] { s->LateUpdate(static_cast<float>(time_.deltaTime)); });
+    for (System* s : SystemsSnapshot()) Guard(nullptr, [&] { s->LateUpdate(static_cast<float>(time_.deltaTime)); });
     EndOfFrame();
     inFrame_ = false;
 }
@@ -187,7 +198,7 @@ void World::RunFixedStep() {
     time_.inFixedStep = true;
     time_.fixedTime += Time::kFixedDeltaTime;
     RunList(fixedUpdates_, &Component::FixedUpdate, &Component::Slots::fixedUpdate);
-    for (auto& s : systems_) Guard(nullptr, [&] { s->FixedStep(Time::kFixedDeltaTime); });
+    for (System* s : SystemsSnapshot()) Guard(nullptr, [&] { s->FixedStep(Time::kFixedDeltaTime); });
     time_.inFixedStep = false;
 }
 
@@ -615,7 +626,7 @@ void World::DestroyObjectTree(GameObject& root) {
                 }
             }
     for (GameObject* g : subtree)
-        for (auto& s : systems_) s->ObjectDestroyed(*g);
+        for (System* s : SystemsSnapshot()) s->ObjectDestroyed(*g);
     // Detach the root from its parent or its scene's roots.
     Transform* rt = root.transform_;
     if (rt->parent_) {

@@ -183,6 +183,7 @@ private:
     };
 
     void AddSystemImpl(std::unique_ptr<System> system);
+    std::vector<System*> SystemsSnapshot() const;
     void RunFixedStep();
     void RunStarts();
     void RunList(CallbackList& list, void (Component::*hook)(), int Component::Slots::*slot);

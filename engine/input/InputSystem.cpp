@@ -95,9 +95,15 @@ void InputSystem::Advance(double realTimeSeconds) {
     if (source_) source_->Feed(*this, realTimeSeconds);
 }
 
-void InputSystem::LateUpdate(float) {
+void InputSystem::FrameStart(float) {
     World* w = World::Current();
-    Advance(w ? w->TimeData().unscaledTime : 0.0);
+    if (source_) source_->Feed(*this, w ? w->TimeData().unscaledTime : 0.0);
+}
+
+void InputSystem::LateUpdate(float) {
+    // What went down or up was seen by this frame's updates.
+    for (auto& [name, b] : buttons_) b.down = b.up = false;
+    pointerDown_ = pointerUp_ = false;
 }
 
 // ---- Input ----

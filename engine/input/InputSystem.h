@@ -16,9 +16,9 @@ namespace engine {
 // Pointer changes go on to the user interface at once, so widgets get their
 // press, drag and release in the order they happened.
 //
-// The state is brought up to date once per frame, at the end of the frame,
-// and what changed is what the next frame's updates read: a button that
-// went down is "down" for exactly one frame of updates.
+// The source is read at the start of every frame, so that frame's updates
+// see what happened up to then; changes fed between frames show in the next
+// frame. A button that went down is "down" for exactly one frame of updates.
 class InputSystem : public System {
 public:
     // The current world's input, made on first use; none without a world.
@@ -45,11 +45,12 @@ public:
     void PointerDown(const glm::vec2& screenPoint);
     void PointerUp(const glm::vec2& screenPoint);
 
-    // Starts a new frame of input: clears what went down and up, then asks
-    // the source. The world calls it at the end of every frame.
+    // Starts a new frame of input by hand: clears what went down and up, then
+    // asks the source.
     void Advance(double realTimeSeconds);
-    void LateUpdate(float dtSeconds) override;
-    int Order() const override { return 1000; }  // after the other systems' end of frame
+    void FrameStart(float dtSeconds) override;   // reads the source
+    void LateUpdate(float dtSeconds) override;   // ends the frame's down and up
+    int Order() const override { return 1000; }  // last, after everything read this frame's input
 
     static bool IsAxis(const std::string& name);
     static bool IsButton(const std::string& name);

@@ -156,7 +156,9 @@ Scene& SceneRuntime::LoadNow(const std::string& name, LoadSceneMode mode) {
     world_.Activate(order);
     scene.loaded_ = true;
     loading_ = false;
-    for (const auto& s : world_.Systems()) World::Guard(nullptr, [&] { s->SceneLoaded(scene); });
+    std::vector<System*> systems;
+    for (const auto& s : world_.Systems()) systems.push_back(s.get());  // one may add another
+    for (System* s : systems) World::Guard(nullptr, [&] { s->SceneLoaded(scene); });
     SceneManager::SceneLoaded().Raise(scene, mode);
     return scene;
 }

@@ -39,6 +39,8 @@ public:
     static void Bind(ClassBuilder<Button>& b);
 
     const std::shared_ptr<ButtonClickedEvent>& OnClick() const { return onClick; }
+    // Writes every click to the debug log (the program's --verbose).
+    static void SetLogClicks(bool on);
     // Replaces the event object; none leaves the button inert.
     void SetOnClick(std::shared_ptr<ButtonClickedEvent> event) { onClick = std::move(event); }
 

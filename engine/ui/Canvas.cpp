@@ -23,7 +23,7 @@ void Canvas::Bind(ClassBuilder<Canvas>& b) {
 
 void Canvas::Awake() {
     // Children lay themselves out in the canvas's rectangle.
-    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
     Place();
 }
 
@@ -77,7 +77,8 @@ Camera* Canvas::EventCamera() const {
 void Canvas::Place() {
     if (renderMode == RenderMode::WorldSpace || !IsRootCanvas()) return;
     glm::vec2 size = CanvasSize();
-    if (RectTransform* rt = GetComponent<RectTransform>()) {
+    RectTransform* rt = gameObject()->GetComponent<RectTransform>();
+    if (rt) {
         rt->anchorMin = rt->anchorMax = glm::vec2(0.0f);
         rt->pivot = glm::vec2(0.5f);
         rt->sizeDelta = size;
@@ -114,7 +115,7 @@ void Canvas::Place() {
         std::fabs(have.z - localRotation.z) > 1e-7f || std::fabs(have.w - localRotation.w) > 1e-7f)
         t->SetLocalRotation(localRotation);
     if (t->LocalScale() != localScale) t->SetLocalScale(localScale);
-    if (RectTransform* rt = GetComponent<RectTransform>()) {
+    if (rt) {
         rt->anchoredPosition = glm::vec2(t->LocalPosition());
         rt->syncedLocal_ = rt->anchoredPosition;
         rt->synced_ = true;

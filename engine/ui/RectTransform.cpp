@@ -22,20 +22,23 @@ void RectTransform::Awake() {
     EventSystem::NoteComponentsChanged(*this);
     Sync();
 }
-void RectTransform::OnDestroy() { EventSystem::NoteComponentsChanged(*this); }
+void RectTransform::OnDestroy() {
+    EventSystem::NoteComponentsChanged(*this);
+}
 void RectTransform::OnEnable() {
     Sync();
 }
 
 Canvas* RectTransform::DrivingCanvas() const {
-    Canvas* c = GetComponent<Canvas>();
+    Canvas* c = gameObject()->GetComponent<Canvas>();
     if (!c || c->GetRenderMode() == RenderMode::WorldSpace || !c->IsRootCanvas()) return nullptr;
     return c;
 }
 
 Canvas* RectTransform::RootCanvas() const {
-    Canvas* c = gameObject()->GetComponentInParent<Canvas>(true);
-    return c ? c->RootCanvas() : nullptr;
+    for (Transform* t = transform(); t; t = t->Parent())
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) return c->RootCanvas();
+    return nullptr;
 }
 
 Camera* RectTransform::EventCamera() const {

@@ -89,7 +89,7 @@ void Slider::UpdateDrag(PointerEventData& eventData) {
     for (RectTransform* part : {handleRect.Get(), fillRect.Get()})
         if (part && part->transform()->Parent())
             if ((track = part->transform()->Parent()->gameObject()->GetComponent<RectTransform>())) break;
-    if (!track) track = GetComponent<RectTransform>();
+    if (!track) track = gameObject()->GetComponent<RectTransform>();
     if (!track) return;
     glm::vec2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*track, eventData.position,

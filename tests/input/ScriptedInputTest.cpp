@@ -86,8 +86,8 @@ TEST_F(ScriptedInputTest, StepsHappenAtTheirRealTimeEvenWhilePaused) {
         jumpDowns += s.jumpDown;
         jumpUps += s.jumpUp;
     }
-    // Frame n's updates see what the end of frame n - 1 fed: the hold from 0.5 s to 0.8 s.
-    EXPECT_EQ(horizontal, (std::vector<float>{0, 0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0}));
+    // A frame's updates see the steps due by its start: the hold from 0.5 s to 0.8 s.
+    EXPECT_EQ(horizontal, (std::vector<float>{0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(jumpDowns, 1);
     EXPECT_EQ(jumpUps, 1) << "a hold of no length is still seen by one frame";
     EXPECT_EQ(probe->focus, (std::vector<bool>{false, true}));
@@ -114,10 +114,8 @@ TEST_F(ScriptedInputTest, PointerStepsAndTypingReachTheWidgets) {
     ]})");
     Frames(1, 0.05);
     EXPECT_EQ(slider->Value(), 0.5f);
-    EXPECT_TRUE(probe->seen.empty() || !probe->seen.back().pointer);
-    Frames(1, 0.05);
     EXPECT_TRUE(probe->seen.back().pointer) << "the pointer is held between the steps";
-    Frames(2, 0.05);
+    Frames(1, 0.05);
     EXPECT_EQ(slider->Value(), 0.75f);
     EXPECT_FALSE(probe->seen.back().pointer);
     Frames(2, 0.05);
