@@ -28,7 +28,9 @@ void Menu::Start() {
     }
     auto& registered = manager->InSceneMenus;
     auto it = registered.find(_menuType);
-    if (it != registered.end() && it->second) {
+    // A screen pending destruction keeps its entry until it goes; a fresh copy
+    // starting meanwhile takes the type over instead of failing.
+    if (it != registered.end() && it->second && !it->second->IsPendingDestroy()) {
         // The earlier screen of this type stays the registered one.
         engine::Log::Error("A screen of type " + engine::EnumName(_menuType) + " is already registered.", this);
         return;

@@ -33,7 +33,13 @@ void MenuManager::Awake() {
 
 engine::Ref<Menu> MenuManager::Registered(MenuSystem::MenuType menuType) const {
     auto it = InSceneMenus.find(menuType);
-    return it == InSceneMenus.end() ? engine::Ref<Menu>() : engine::Ref<Menu>(it->second.Get());
+    if (it == InSceneMenus.end()) return {};
+    engine::Ref<Menu> menu(it->second.Get());
+    // A screen already on its way out (a forced close this frame) counts as
+    // gone: reopening it would show a screen that vanishes at the end of the
+    // frame, leaving none open.
+    if (menu && menu->IsPendingDestroy()) return {};
+    return menu;
 }
 
 int MenuManager::GetMenuIndex(MenuSystem::MenuType menuType) const {
@@ -45,19 +51,22 @@ int MenuManager::GetMenuIndex(MenuSystem::MenuType menuType) const {
 
 void MenuManager::OpenMenu(MenuSystem::MenuType menuType, bool forceInstantiate, std::any pram) {
     engine::Ref<Menu> menu = Registered(menuType);
-    bool create = !menu || forceInstantiate;
-    if (create && menus.empty()) {
-        GetMenuIndex(menuType);  // says so; there is nothing to make a screen from
-        return;
-    }
-    lastMenu = currentMenu;
-    if (create) {
-        if (menu) menu->DestroyMenu();
-        const Menu* original = menus[static_cast<std::size_t>(GetMenuIndex(menuType))].Get();
+    const Menu* original = nullptr;
+    if (!menu || forceInstantiate) {
+        // A failed open changes nothing: no screen thrown away, no history moved.
+        if (menus.empty()) {
+            GetMenuIndex(menuType);  // says so; there is nothing to make a screen from
+            return;
+        }
+        original = menus[static_cast<std::size_t>(GetMenuIndex(menuType))].Get();
         if (!original) {
             engine::Log::Error("The template for Menu Type " + engine::EnumName(menuType) + " is missing.", this);
             return;
         }
+    }
+    lastMenu = currentMenu;
+    if (original) {
+        if (menu) menu->DestroyMenu();
         menu = engine::Instantiate(*original, canvas->transform());
         engine::Log::Debug("Instantiated " + engine::EnumName(menuType), menu.Get());
     }

@@ -34,7 +34,8 @@ public:
     // one; `pram` is handed to the screen before its open hook runs.
     void OpenMenu(MenuSystem::MenuType menuType, bool forceInstantiate = false, std::any pram = {});
     void CloseMenu(MenuSystem::MenuType menuType, bool forceDestroy = false);
-    // A screen of the type is registered and its own object is active.
+    // A screen of the type is registered, not on its way out, and its own
+    // object is active.
     bool IsMenuOpen(MenuSystem::MenuType menuType) const;
     // The index of the type's template in `menus`; 0, with an error line,
     // when there is none.

@@ -1,6 +1,7 @@
 #include "game/menus/ToastsManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -31,7 +32,12 @@ void ToastsManager::ShowToast(const std::string& message) {
         }
     if (!free) {
         // Every toast is showing: the pool grows by a copy of its first one.
-        const Toast& first = *toastsPool.at(0);
+        // Without one there is nothing to copy; the caller's own work goes on.
+        if (toastsPool.empty() || !toastsPool[0]) {
+            engine::Log::Error("The toast pool has no first toast to copy; \"" + message + "\" is not shown.", this);
+            return;
+        }
+        const Toast& first = *toastsPool[0];
         free = engine::Instantiate(first, first.transform()->Parent());
         toastsPool.emplace_back(free);
     }

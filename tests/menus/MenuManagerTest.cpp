@@ -78,6 +78,38 @@ TEST_F(MenuTest, ClosingKeepsTheCurrentAndLastScreensAndForcingDestroys) {
     EXPECT_EQ(CountLines(engine::LogLevel::Debug, "Instantiated Home"), 2) << "a destroyed screen is made again";
 }
 
+TEST_F(MenuTest, AForcedOpenReplacesTheScreenAndTheFreshCopyTakesItsType) {
+    ProbeMenu* old = Open(MenuType::Home);
+    Frames(1);
+    ProbeMenu* fresh = (manager->OpenMenu(MenuType::Home, true), Current());
+    ASSERT_NE(fresh, old);
+    EXPECT_EQ(old->destroys, 1);
+    EXPECT_EQ(old->closes, 0) << "thrown away, not closed";
+    EXPECT_EQ(fresh->opens, 1);
+    EXPECT_EQ(manager->lastMenu.Get(), old);
+    EXPECT_EQ(CountLines(engine::LogLevel::Debug, "Instantiated Home"), 2);
+    Frames(1);
+    EXPECT_FALSE(manager->lastMenu) << "the old screen is gone";
+    EXPECT_EQ(manager->InSceneMenus.at(MenuType::Home).Get(), fresh);
+    EXPECT_TRUE(manager->IsMenuOpen(MenuType::Home));
+    EXPECT_EQ(CountLines(engine::LogLevel::Error, ""), 0);
+}
+
+TEST_F(MenuTest, AScreenClosedByForceIsNotReopenedBeforeItGoes) {
+    ProbeMenu* old = Open(MenuType::Options);
+    Frames(1);
+    manager->CloseMenu(MenuType::Options, true);
+    EXPECT_FALSE(manager->IsMenuOpen(MenuType::Options)) << "on its way out";
+    ProbeMenu* fresh = Open(MenuType::Options);  // the same frame
+    ASSERT_NE(fresh, old);
+    EXPECT_EQ(old->opens, 1);
+    Frames(1);
+    ASSERT_TRUE(manager->CurrentMenu());
+    EXPECT_EQ(manager->CurrentMenu().Get(), fresh);
+    EXPECT_EQ(manager->InSceneMenus.at(MenuType::Options).Get(), fresh);
+    EXPECT_TRUE(manager->IsMenuOpen(MenuType::Options));
+}
+
 TEST_F(MenuTest, TheHeaderFollowsTheOpenedScreenAndItsClickEvents) {
     auto* icon = header->leftBtnIconImage->GetRectTransform();
     ProbeMenu* options = Open(MenuType::Options);
@@ -159,13 +191,21 @@ TEST_F(MenuTest, AMissingTemplateFallsBackToTheFirstAndAnEmptyListCreatesNothing
     Frames(1);
     EXPECT_TRUE(manager->IsMenuOpen(MenuType::Home)) << "it registers under its own type";
 
-    manager->menus.clear();
-    std::size_t objects = world->ObjectCount();
-    manager->OpenMenu(MenuType::Options);
-    EXPECT_EQ(CountLines(engine::LogLevel::Error, "Menu Type Options not found."), 1);
-    EXPECT_EQ(world->ObjectCount(), objects);
-    EXPECT_EQ(manager->CurrentMenu().Get(), made);
-    EXPECT_EQ(manager->lastMenu.Get(), nullptr) << "a failed open changes nothing";
+    // No templates at all, or only a lost one: a failed open changes nothing,
+    // and a forced one keeps the registered screen.
+    std::vector<engine::Ref<Menu>> lists[] = {{}, {engine::Ref<Menu>()}};
+    for (auto& list : lists) {
+        manager->menus = list;
+        std::size_t objects = world->ObjectCount();
+        manager->OpenMenu(MenuType::Options);
+        manager->OpenMenu(MenuType::Home, true);
+        EXPECT_EQ(world->ObjectCount(), objects) << list.size() << " templates";
+        EXPECT_EQ(manager->CurrentMenu().Get(), made);
+        EXPECT_EQ(manager->lastMenu.Get(), nullptr);
+        EXPECT_EQ(made->destroys, 0);
+    }
+    EXPECT_EQ(CountLines(engine::LogLevel::Error, "Menu Type Options not found."), 2);
+    EXPECT_EQ(CountLines(engine::LogLevel::Error, "template for Menu Type Home is missing"), 1);
 }
 
 TEST_F(MenuTest, TheMenuCreatorAppliesItsListWhenTheSceneStarts) {

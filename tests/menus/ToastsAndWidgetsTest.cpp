@@ -54,6 +54,26 @@ TEST_F(ToastsAndWidgetsTest, ABusyPoolGrowsByACopyOfItsFirstToastAndReusesHidden
     EXPECT_EQ(first->textComponent->GetText(), "third");
 }
 
+TEST_F(ToastsAndWidgetsTest, InstanceIsTheLatestPoolAndIsSearchedAgainOnceItGoes) {
+    ToastsManager* earlier = MakePool();
+    ToastsManager* later = MakePool();
+    EXPECT_EQ(ToastsManager::Instance().Get(), later) << "a later pool replaces the earlier";
+    engine::Object::Destroy(later->gameObject());
+    Frames(1);
+    EXPECT_EQ(ToastsManager::Instance().Get(), earlier);
+}
+
+TEST_F(ToastsAndWidgetsTest, APoolWithNothingToCopySaysSoInsteadOfThrowing) {
+    auto* pool = world->CreateGameObject("Toasts")->AddComponent<ToastsManager>();
+    std::vector<engine::Ref<Toast>> pools[] = {{}, {engine::Ref<Toast>()}};
+    for (auto& entries : pools) {
+        pool->toastsPool = entries;
+        EXPECT_NO_THROW(pool->ShowToast("lost"));
+        EXPECT_EQ(pool->toastsPool.size(), entries.size());
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "\"lost\" is not shown"), 2);
+}
+
 TEST_F(ToastsAndWidgetsTest, FillBarsShowAFillAndAWholePercentOrAPlainNumber) {
     GameObject* g = world->CreateGameObject("Health");
     auto* bar = g->AddComponent<FillBar>();
