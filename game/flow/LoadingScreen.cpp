@@ -158,6 +158,7 @@ engine::Routine LoadingScreen::TimedShow(float delay, bool autoHide, Action onLo
     SetBarObjects(byFade);
     float value = 0.0f;
     do {
+        // No positive delay means one frame: a negative one would otherwise never fill.
         value += delay > 0.0f ? Time::UnscaledDeltaTime() / delay : 1.0f;
         SetUpProgressBar(byFade, value);
         co_await WaitForFrame{};

@@ -106,6 +106,7 @@ TEST_F(LoadingScreenTest, ClockProgressHoldsDuringTheLoadAndHidesBeforeTheAction
     std::vector<float> progress;
     bool panelWasHidden = false;
     int calls = 0;
+    Frames(1);
     screen->OpenScene("A", 1, 1, false, true,
                       [&] {
                           ++calls;
@@ -113,15 +114,23 @@ TEST_F(LoadingScreenTest, ClockProgressHoldsDuringTheLoadAndHidesBeforeTheAction
                       },
                       false);
     EXPECT_TRUE(bar->ActiveSelf());  // bar mode shows them
+    // The first step, inside the call, already counts this frame's real time.
+    EXPECT_NEAR(filler->FillAmount(), (1.0f / 60.0f) / 2.0f, 1e-5f);
     float atLoadStart = -1;
+    int loadingFrames = 0;
     for (int i = 0; i < 200 && calls == 0; ++i) {
         world->Step(1.0 / 60.0);
         progress.push_back(filler->FillAmount());
-        if (atLoadStart < 0 && hintText->GetText() == "LOOK UP") atLoadStart = filler->FillAmount();
+        if (hintText->GetText() == "LOOK UP") {
+            if (atLoadStart < 0) atLoadStart = filler->FillAmount();
+            EXPECT_EQ(filler->FillAmount(), atLoadStart) << "the bar moved while the scene loaded";
+            ++loadingFrames;
+        }
     }
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(panelWasHidden);
     EXPECT_NEAR(atLoadStart, 0.5f, 0.02f);
+    EXPECT_GT(loadingFrames, 1);
     for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_GE(progress[i], progress[i - 1]);
     EXPECT_EQ(progress.back(), 1.0f);
     EXPECT_EQ(fade->GetColor().a, 0.0f);  // the fade is left alone in bar mode
@@ -175,14 +184,65 @@ TEST_F(LoadingScreenTest, SceneListSplitsItsBudgetAroundEachLoad) {
     EXPECT_NEAR(at(0.5), 0.25f, 0.03f);
     EXPECT_EQ(filler->FillAmount(), 1.0f);
     EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_EQ(hintText->GetText(), "INITIALIZING");  // no hint and no "Finalizing" here
 }
 
-TEST_F(LoadingScreenTest, EmptySceneListFinishesInsideTheCall) {
+TEST_F(LoadingScreenTest, SceneListProgressStandsStillAtEachLoad) {
+    struct Sample {
+        float fill;
+        bool a, b;
+    };
+    std::vector<Sample> samples;
     bool done = false;
-    screen->OpenScenes({}, 2.0f, true, [&] { done = true; }, false);
-    EXPECT_TRUE(done);
-    EXPECT_EQ(filler->FillAmount(), 1.0f);
-    EXPECT_FALSE(panel->ActiveSelf());
+    screen->OpenScenes({"A", "B"}, 2.0f, true, [&] { done = true; }, false);
+    StepUntil([&] {
+        samples.push_back({filler->FillAmount(), Loaded("A"), Loaded("B")});
+        return done;
+    });
+    // Half-slots of 0.5 s: each load starts at a quarter mark and holds it
+    // over the frames it takes.
+    struct Load {
+        bool Sample::*loaded;
+        float heldAt;
+    };
+    for (const Load& load : {Load{&Sample::a, 0.25f}, Load{&Sample::b, 0.75f}}) {
+        std::size_t i = 0;
+        while (i < samples.size() && !(samples[i].*load.loaded)) ++i;
+        ASSERT_GE(i, 2u);
+        ASSERT_LT(i, samples.size());
+        EXPECT_NEAR(samples[i].fill, load.heldAt, 0.01f);
+        EXPECT_EQ(samples[i - 1].fill, samples[i].fill);
+        EXPECT_EQ(samples[i - 2].fill, samples[i].fill);
+    }
+}
+
+// Scene loads count real time (they must finish with the game paused); the
+// list load counts scaled time. At half speed the difference shows.
+TEST_F(LoadingScreenTest, EachOperationCountsItsOwnClock) {
+    struct Case {
+        const char* name;
+        std::function<void(LoadingScreen&, LoadingScreen::Action)> start;
+        double realSeconds;
+    };
+    const Case cases[] = {
+        {"clock-driven scene", [](LoadingScreen& s, auto done) { s.OpenScene("A", 1, 1, false, true, done, false); },
+         2.0},
+        {"load-driven scene", [](LoadingScreen& s, auto done) { s.OpenScene("A", 1, 1, true, true, done, false); },
+         2.0},
+        {"timed show", [](LoadingScreen& s, auto done) { s.ShowLoading(2.0f, true, done, false); }, 2.0},
+        {"scene list", [](LoadingScreen& s, auto done) { s.OpenScenes({"A"}, 2.0f, true, done, false); }, 4.0},
+    };
+    engine::Time::SetTimeScale(0.5f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool done = false;
+        const double start = engine::Time::UnscaledTime();
+        c.start(*screen, [&] { done = true; });
+        StepUntil([&] { return done; });
+        // Both scene loads spend a few frames loading on top of their waits.
+        EXPECT_NEAR(engine::Time::UnscaledTime() - start, c.realSeconds, 0.12);
+    }
+    engine::Time::SetTimeScale(1.0f);
 }
 
 TEST_F(LoadingScreenTest, TimedShowCallsBackAfterItsDelayBeforeHiding) {
@@ -201,20 +261,50 @@ TEST_F(LoadingScreenTest, TimedShowCallsBackAfterItsDelayBeforeHiding) {
     EXPECT_FALSE(panel->ActiveSelf());
 }
 
+TEST_F(LoadingScreenTest, TimedShowWithoutAPositiveDelayEndsAfterOneFrame) {
+    for (float delay : {0.0f, -1.0f}) {
+        SCOPED_TRACE(delay);
+        int calls = 0;
+        screen->ShowLoading(delay, true, [&] { ++calls; }, false);
+        EXPECT_EQ(calls, 0);  // it waits one frame like any show
+        Frames(1);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(filler->FillAmount(), 1.0f);
+        EXPECT_FALSE(panel->ActiveSelf());
+    }
+}
+
 TEST_F(LoadingScreenTest, NoHintsKeepsInitializingAndLogsAnError) {
     screen->gameHints.clear();
     screen->OpenScene("A", 0, 0, false, true, {}, false);
-    StepUntil([&] { return Loaded("A"); });
+    // Without a pre-delay the hint is due inside the call.
+    EXPECT_EQ(hintText->GetText(), "INITIALIZING");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no game hints"));
+    StepUntil([&] { return Loaded("A"); });
 }
 
 TEST_F(LoadingScreenTest, UnknownSceneIsAnErrorAndTheActionDoesNotRun) {
-    bool done = false;
-    screen->OpenScene("Nowhere", 0, 0, false, true, [&] { done = true; }, false);
-    Frames(10);
-    EXPECT_FALSE(done);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Nowhere"));
-    EXPECT_FALSE(panel->ActiveSelf());
+    struct Case {
+        const char* name;
+        std::function<void(LoadingScreen&, LoadingScreen::Action)> start;
+    };
+    const Case cases[] = {
+        {"clock-driven scene",
+         [](LoadingScreen& s, auto done) { s.OpenScene("Nowhere", 0, 0, false, true, done, false); }},
+        {"load-driven scene", [](LoadingScreen& s, auto done) { s.OpenScene("Nowhere", 0, 0, true, true, done, false); }},
+        {"second scene of a list",
+         [](LoadingScreen& s, auto done) { s.OpenScenes({"A", "Nowhere"}, 0.2f, true, done, false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        bool done = false;
+        c.start(*screen, [&] { done = true; });
+        Frames(30);
+        EXPECT_FALSE(done);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Nowhere"));
+        EXPECT_FALSE(panel->ActiveSelf());
+    }
 }
 
 TEST_F(LoadingScreenTest, FirstSceneLoaderRespectsItsSwitches) {
@@ -235,7 +325,25 @@ TEST_F(LoadingScreenTest, FirstSceneLoaderRespectsItsSwitches) {
 TEST_F(LoadingScreenTest, FirstSceneLoaderOpensThroughTheLoadingScreenOnStart) {
     auto* loader = world->CreateGameObject("Starter")->AddComponent<InitialSceneLoader>();
     loader->sceneName = "UI";
+    loader->preDelay = 0.5f;
+    loader->postDelay = 0.25f;
+    loader->byFade = false;
+    const double start = engine::Time::UnscaledTime();
     Frames(1);
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_TRUE(bar->ActiveSelf());  // its byFade reached the loading screen
+    StepUntil([&] { return !panel->ActiveSelf(); });
+    EXPECT_TRUE(Loaded("UI"));
+    EXPECT_NEAR(engine::Time::UnscaledTime() - start, 0.75, 0.12);  // and so did its delays
+}
+
+TEST_F(LoadingScreenTest, FirstSceneLoaderWithoutCallOnStartWaitsForItsListener) {
+    auto* loader = world->CreateGameObject("Starter")->AddComponent<InitialSceneLoader>();
+    loader->sceneName = "UI";
+    loader->callOnStart = false;
+    Frames(5);
+    EXPECT_FALSE(panel->ActiveSelf());
+    loader->Listener_StartScene();
     EXPECT_TRUE(panel->ActiveSelf());
     StepUntil([&] { return Loaded("UI"); });
 }

@@ -17,14 +17,20 @@ TEST_F(BodyColorRecordTest, DefaultRecordReadsBackBitForBit) {
     d.sliderValue = 0.4738672f;
     d.color = engine::Color(238.0f / 255.0f, 39.0f / 255.0f, 44.0f / 255.0f, 1.0f);
     std::string text = d.ToJson();
-    EXPECT_EQ(text.rfind("{\"sliderValue\":0.4738672077655792,\"color\":{\"r\":0.9333333373069763,", 0), 0u) << text;
+    // Members in order, no white space; the shortest text that reads back to
+    // each value (the stored default writes green with a different last digit
+    // of the same value).
+    EXPECT_EQ(text,
+              "{\"sliderValue\":0.4738672077655792,\"color\":{\"r\":0.9333333373069763,\"g\":0.15294118225574493,"
+              "\"b\":0.1725490242242813,\"a\":1.0}}");
     for (const std::string& stored : {text, std::string(GameConstants::DefaultBodyColorJson)}) {
-    Data back = Data::FromJson(stored);
-    EXPECT_TRUE(SameBits(back.sliderValue, d.sliderValue));
-    EXPECT_TRUE(SameBits(back.color.r, d.color.r));
-    EXPECT_TRUE(SameBits(back.color.g, d.color.g));
-    EXPECT_TRUE(SameBits(back.color.b, d.color.b));
-    EXPECT_TRUE(SameBits(back.color.a, d.color.a));
+        SCOPED_TRACE(stored);
+        Data back = Data::FromJson(stored);
+        EXPECT_TRUE(SameBits(back.sliderValue, d.sliderValue));
+        EXPECT_TRUE(SameBits(back.color.r, d.color.r));
+        EXPECT_TRUE(SameBits(back.color.g, d.color.g));
+        EXPECT_TRUE(SameBits(back.color.b, d.color.b));
+        EXPECT_TRUE(SameBits(back.color.a, d.color.a));
     }
 }
 
