@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -76,7 +77,10 @@ void AudioDevice::Track(AudioSource& source) {
     sounding_.emplace_back(&source);
 }
 
-void AudioDevice::Update(float dtSeconds) {
+void AudioDevice::Update(float) {
+    // Sound runs on real time: a paused game (time scale 0) still plays its
+    // music and the clicks of the pause screen's buttons to their end.
+    const float dtSeconds = Time::UnscaledDeltaTime();
     // Sources started while this runs (an event of a clip's end, say) join
     // the list for the next frame.
     const std::size_t n = sounding_.size();

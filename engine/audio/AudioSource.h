@@ -16,8 +16,8 @@ enum class AudioEventKind : int;
 // Plays clips on the world's headless audio device. The main clip plays from
 // Play to Stop or its end (or forever when looping); one-shots overlap it and
 // each other and always run to their end. The play position advances with the
-// scaled frame time times the pitch, so a time scale of 0 holds every sound
-// where it is. A clip started during a frame begins moving on the next frame.
+// real frame time times the pitch, so sound goes on while the game is paused
+// (time scale 0). A clip started during a frame begins moving on the next frame.
 //
 // Scene data: "clip" ({"asset": "name"}), "volume" (0..1), "pitch", "loop",
 // "mute", "playOnAwake" (off unless the data turns it on: nothing sounds

@@ -57,7 +57,7 @@ protected:
     AudioDevice& Device() { return AudioDevice::Of(*world); }
 };
 
-TEST_F(AudioSourceTest, PositionFollowsScaledTimeTimesPitchAndEndsAtTheClipLength) {
+TEST_F(AudioSourceTest, PositionFollowsRealTimeTimesPitchAndEndsAtTheClipLength) {
     struct Case {
         float pitch, timeScale, length;
         bool loop;
@@ -68,8 +68,8 @@ TEST_F(AudioSourceTest, PositionFollowsScaledTimeTimesPitchAndEndsAtTheClipLengt
     const Case cases[] = {
         {1.0f, 1.0f, 10.0f, false, 0.5f, true, 0},
         {2.0f, 1.0f, 10.0f, false, 1.0f, true, 0},
-        {1.0f, 0.5f, 10.0f, false, 0.25f, true, 0},
-        {1.0f, 0.0f, 10.0f, false, 0.0f, true, 0},  // a paused game holds the music
+        {1.0f, 0.5f, 10.0f, false, 0.5f, true, 0},  // slow motion does not slow the sound
+        {1.0f, 0.0f, 10.0f, false, 0.5f, true, 0},  // a paused game keeps its music going
         {1.0f, 1.0f, 0.3f, false, 0.0f, false, 1},  // ran out: stopped, back at the start
         {1.0f, 1.0f, 0.3f, true, 0.2f, true, 0},    // wrapped round
         {-1.0f, 1.0f, 0.3f, true, 0.1f, true, 0},   // backwards, wrapped from the start to the end
