@@ -84,7 +84,7 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
     NavMeshWorld* nav = Navigation();
     if (!nav || !nav->Warp(id_, position - glm::vec3(0.0f, baseOffset, 0.0f))) return false;
     transform()->SetPosition(nav->AgentPosition(id_) + glm::vec3(0.0f, baseOffset, 0.0f));
-    seenVersion_ = transform()->HierarchyVersion();
+    seen_.Take(transform());
     return true;
 }
 

@@ -7,13 +7,15 @@
 #include "engine/core/Component.h"
 #include "engine/nav/NavMeshPath.h"
 #include "engine/nav/NavMeshTypes.h"
+#include "engine/physics/TransformStamp.h"
 
 namespace engine {
 
 // Walks its object over the scene's navigation mesh: give it a destination and
 // every frame (after Update) it steps along its path and moves its transform
 // there, turning toward where it goes. Moving the transform by hand puts the
-// agent at the nearest mesh point. A destination off the mesh is taken to its
+// agent at the nearest mesh point; turning it by hand turns the agent, which
+// goes on turning from there. A destination off the mesh is taken to its
 // nearest mesh point.
 //
 // Scene data: "speed" (m/s), "angularSpeed" (degrees/s), "acceleration"
@@ -84,7 +86,7 @@ private:
     NavAgentId id_ = 0;
     NavAgentParams applied_;
     bool isStopped_ = false;
-    std::uint64_t seenVersion_ = ~std::uint64_t{0};
+    TransformStamp seen_;  // the transform as last written or taken over
 };
 
 }  // namespace engine

@@ -63,7 +63,7 @@ void NavMeshSystem::Register(NavMeshAgent& agent) {
     agent.id_ = nav_.AddAgent(t->Position() - glm::vec3(0.0f, agent.baseOffset, 0.0f), agent.applied_);
     nav_.SetAgentRotation(agent.id_, t->Rotation());
     nav_.SetStopped(agent.id_, agent.isStopped_);
-    agent.seenVersion_ = t->HierarchyVersion();
+    agent.seen_.Take(t);
     agents_.push_back(&agent);
 }
 
@@ -83,12 +83,13 @@ void NavMeshSystem::Update(float dtSeconds) {
             nav_.SetAgentParams(a->id_, p);
         }
         Transform* t = a->transform();
-        const std::uint64_t version = t->HierarchyVersion();
-        if (version != a->seenVersion_) {
-            // Moved by hand: the agent stands where the transform went, its path dropped.
+        if (a->seen_.Compare(t) != TransformStamp::Change::None) {
+            // Moved by hand: the agent stands where the transform went, its path
+            // dropped, and turns on from the way it was turned.
             const glm::vec3 wanted = t->Position() - glm::vec3(0.0f, a->baseOffset, 0.0f);
             if (glm::distance(wanted, nav_.AgentPosition(a->id_)) > 1e-4f) nav_.Warp(a->id_, wanted);
-            a->seenVersion_ = version;
+            nav_.SetAgentRotation(a->id_, t->Rotation());
+            a->seen_.Take(t);
         }
     }
     nav_.Update(dtSeconds);
@@ -97,7 +98,7 @@ void NavMeshSystem::Update(float dtSeconds) {
         Transform* t = a->transform();
         if (a->updatePosition) t->SetPosition(nav_.AgentPosition(a->id_) + glm::vec3(0.0f, a->baseOffset, 0.0f));
         if (a->updateRotation) t->SetRotation(nav_.AgentRotation(a->id_));
-        a->seenVersion_ = t->HierarchyVersion();
+        a->seen_.Take(t);
     }
 }
 

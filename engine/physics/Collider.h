@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/TransformStamp.h"
 
 namespace engine {
 
@@ -68,7 +69,7 @@ private:
         int layer = 0;
         const PhysicMaterial* material = nullptr;
         unsigned materialVersion = 0;
-        std::uint64_t seenVersion = ~std::uint64_t{0};
+        TransformStamp seen;
         glm::vec3 center{0.0f};
         glm::vec3 scale{1.0f};
         glm::vec3 position{0.0f};  // world pose when static, pose in the body's frame otherwise

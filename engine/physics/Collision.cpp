@@ -8,6 +8,7 @@
 namespace engine {
 
 GameObject* Collision::gameObject() const {
+    if (otherBody_) return otherBody_->gameObject();
     return other_ ? other_->gameObject() : nullptr;
 }
 

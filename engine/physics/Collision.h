@@ -28,8 +28,10 @@ class Collision {
 public:
     Collider* collider() const { return other_; }
     Rigidbody* rigidbody() const { return otherBody_; }
+    // The other side as a whole: its body's object and transform, or the
+    // collider's own without a body (a collider on a child of a body answers
+    // for the body, so a tag on the body's object counts for all its parts).
     GameObject* gameObject() const;
-    // The other body's transform, or the other collider's without one.
     Transform* transform() const;
 
     const std::vector<ContactPoint>& Contacts() const { return contacts_; }

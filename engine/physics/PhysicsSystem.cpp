@@ -21,8 +21,12 @@ namespace {
 bool Near(const glm::vec3& a, const glm::vec3& b) {
     return glm::dot(a - b, a - b) < 1e-12f;
 }
+// Either sign of a turn is the same turn; the quaternions need not be exactly
+// of length 1 (a turn read back from the body's matrix rarely is).
 bool Near(const glm::quat& a, const glm::quat& b) {
-    return std::abs(std::abs(glm::dot(a, b)) - 1.0f) < 1e-7f;
+    if (a == b) return true;
+    const float lengths = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
+    return lengths > 0.0f && std::abs(glm::dot(a, b)) > lengths * (1.0f - 1e-7f);
 }
 
 }  // namespace
@@ -122,7 +126,7 @@ void PhysicsSystem::CreateBody(Rigidbody& rb) {
     PhysicsBody& body = sim_->AddBody(d);
     rb.applied_ = {};
     rb.applied_.id = body.Id();
-    rb.applied_.seenVersion = t->HierarchyVersion();
+    rb.applied_.seen.Take(t);
     rb.applied_.writtenPosition = d.position;
     rb.applied_.writtenRotation = d.rotation;
     rb.ApplySettings(body);
@@ -133,7 +137,7 @@ void PhysicsSystem::CreateCollider(Collider& c, Rigidbody* body) {
     Collider::Applied a;
     a.body = body;
     a.scale = t->LossyScale();
-    a.seenVersion = t->HierarchyVersion();
+    a.seen.Take(t);
     a.shape = c.MakeShape(a.scale);
     a.trigger = c.isTrigger;
     a.layer = c.gameObject()->Layer();
@@ -206,11 +210,14 @@ void PhysicsSystem::SyncBody(Rigidbody& rb) {
     PhysicsBody* body = sim_->Body(rb.applied_.id);
     if (!body) return;
     Transform* t = rb.transform();
-    const std::uint64_t version = t->HierarchyVersion();
-    if (version != rb.applied_.seenVersion) {
-        // Someone moved the transform: the body jumps there.
+    if (rb.applied_.seen.Compare(t) != TransformStamp::Change::None) {
+        // Someone moved the transform (or a parent of it): the body jumps there.
+        // The pose came from the transform, so it is not written back to it:
+        // a kinematic body carried by its parent keeps its local pose exactly.
         body->SetPose(t->Position(), t->Rotation());
-        rb.applied_.seenVersion = version;
+        rb.applied_.writtenPosition = body->Position();
+        rb.applied_.writtenRotation = body->Rotation();
+        rb.applied_.seen.Take(t);
     }
     rb.ApplySettings(*body);
 }
@@ -220,8 +227,16 @@ void PhysicsSystem::SyncCollider(Collider& c) {
     if (!pc) return;
     Collider::Applied& a = c.applied_;
     Transform* t = c.transform();
-    const std::uint64_t version = t->HierarchyVersion();
-    const bool moved = version != a.seenVersion;
+    const TransformStamp::Change change = a.seen.Compare(t);
+    if (change == TransformStamp::Change::Reparented) {
+        // Taken out from under its body, or put under another one.
+        if (Rigidbody* want = BodyFor(c); want != a.body) {
+            DestroyCollider(c);
+            CreateCollider(c, want);
+            return;
+        }
+    }
+    const bool moved = change != TransformStamp::Change::None;
     if (moved) a.scale = t->LossyScale();
     const PhysicsShape shape = c.MakeShape(a.scale);
     if (!(shape == a.shape)) {
@@ -266,7 +281,7 @@ void PhysicsSystem::SyncCollider(Collider& c) {
             pc->SetPose(p, q);
         }
     }
-    a.seenVersion = version;
+    if (moved) a.seen.Take(t);
 }
 
 void PhysicsSystem::FixedStep(float dtSeconds) {
@@ -287,7 +302,7 @@ void PhysicsSystem::WriteBack() {
         rb->applied_.writtenRotation = q;
         Transform* t = rb->transform();
         t->SetPositionAndRotation(p, q);
-        rb->applied_.seenVersion = t->HierarchyVersion();
+        rb->applied_.seen.Take(t);
     }
 }
 
@@ -295,7 +310,8 @@ void PhysicsSystem::Queue(Collider& self, Collider& other, ContactPhase phase, b
     auto add = [&](GameObject* g) {
         for (const auto& comp : g->Components()) {
             if (comp.get() == g->transform()) continue;
-            deliveries_.push_back({Ref<Component>(comp.get()), Ref<Collider>(&other), phase, trigger, collision});
+            deliveries_.push_back(
+                {Ref<Component>(comp.get()), Ref<Collider>(&self), Ref<Collider>(&other), phase, trigger, collision});
         }
     };
     GameObject* own = self.gameObject();
@@ -340,8 +356,13 @@ void PhysicsSystem::Dispatch() {
     }
     for (const Delivery& d : deliveries_) {
         Component* c = d.receiver.Get();
+        Collider* self = d.self.Get();
         Collider* other = d.other.Get();
-        if (!c || !other || c->IsPendingDestroy() || other->IsPendingDestroy()) continue;
+        if (!c || !self || !other || c->IsPendingDestroy() || self->IsPendingDestroy() || other->IsPendingDestroy()) {
+            continue;
+        }
+        // An earlier callback of this step may have switched either side off.
+        if (!self->registered_ || !other->registered_ || !c->gameObject()->ActiveInHierarchy()) continue;
         World::Guard(c, [&] {
             if (d.trigger) {
                 switch (d.phase) {

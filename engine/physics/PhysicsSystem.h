@@ -19,7 +19,10 @@ class World;
 // The physics of a world: keeps a PhysicsWorld in line with the scene's
 // rigid bodies and colliders, steps it in every fixed step, writes moved
 // bodies back to their transforms and then calls the trigger and collision
-// callbacks, stay once per step, never on anything pending destruction.
+// callbacks, stay once per step, never on anything pending destruction. A
+// callback that takes a collider out of the physics (disabling, deactivating
+// or destroying it) or deactivates a receiver's object cancels the news of
+// that step still waiting for them.
 class PhysicsSystem final : public System {
 public:
     PhysicsSystem();
@@ -52,6 +55,7 @@ public:
 private:
     struct Delivery {
         Ref<Component> receiver;
+        Ref<Collider> self;
         Ref<Collider> other;
         ContactPhase phase;
         bool trigger;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/TransformStamp.h"
 
 namespace engine {
 
@@ -86,7 +87,7 @@ private:
     friend class PhysicsSystem;
     struct Applied {
         BodyId id = 0;
-        std::uint64_t seenVersion = ~std::uint64_t{0};
+        TransformStamp seen;  // the transform as last given to or taken from the body
         glm::vec3 writtenPosition{0.0f};
         glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
         float mass = 0, drag = 0, angularDrag = 0, maxAngularVelocity = 0;

@@ -1,6 +1,7 @@
 #include "support/GameFixture.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -104,6 +105,9 @@ TEST_F(EventRelaysTest, ColliderEventsRelaysAllSixCallbacksStayOncePerStepEach) 
     Steps(2);
     EXPECT_EQ(heard, (std::vector<std::string>{"enter A", "enter B", "stay A", "stay B"}));
     EXPECT_EQ(relay->AttachedCollider(), zone->GetComponent<engine::BoxCollider>());
+    heard.clear();
+    world->Step(0.06);  // three physics steps in one frame
+    EXPECT_EQ(heard, (std::vector<std::string>{"stay A", "stay B", "stay A", "stay B", "stay A", "stay B"}));
 
     // A solid pair: a falling ball onto a floor that relays its collisions.
     GameObject* floor = world->CreateGameObject("Floor");
@@ -124,9 +128,35 @@ TEST_F(EventRelaysTest, ColliderEventsRelaysAllSixCallbacksStayOncePerStepEach) 
     Steps(20);
     ASSERT_GE(bumps.size(), 3u);
     EXPECT_EQ(bumps.front(), "enter Ball touching");
+    bumps.clear();
+    world->Step(0.1);  // five steps of resting on the floor
+    EXPECT_EQ(bumps, std::vector<std::string>(5, "stay"));
     ball->transform()->SetPosition(glm::vec3(3.0f, 5.0f, 0.0f));
     Steps(2);
     EXPECT_EQ(bumps.back(), "exit Ball");
+}
+
+TEST_F(EventRelaysTest, DetectorJudgesACollisionByTheTagOfTheOtherBody) {
+    GameObject* floor = world->CreateGameObject("Floor");
+    floor->transform()->SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
+    floor->AddComponent<engine::BoxCollider>()->size = glm::vec3(20.0f, 1.0f, 20.0f);
+    auto* detector = floor->AddComponent<ColliderDetector>();
+    detector->tagsToDetect = {"Player"};
+    std::vector<std::string> landed;
+    detector->onEnterCollision.AddListener(
+        [&](const engine::Collision& c) { landed.push_back(c.gameObject()->Name()); });
+    // Each body's collider sits on an untagged child; the body's object carries the tag.
+    for (const auto& [name, tag, x] : {std::tuple{"Hero", "Player", -3.0f}, std::tuple{"Ghost", "Enemy", 3.0f}}) {
+        GameObject* body = world->CreateGameObject(name);
+        body->SetTag(tag);
+        body->transform()->SetPosition(glm::vec3(x, 1.0f, 0.0f));
+        body->AddComponent<engine::Rigidbody>();
+        GameObject* feet = world->CreateGameObject("Feet");
+        feet->transform()->SetParent(body->transform(), false);
+        feet->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+    }
+    Steps(40);
+    EXPECT_EQ(landed, std::vector<std::string>{"Hero"});
 }
 
 TEST_F(EventRelaysTest, SceneDataWiresARelayToAnotherObject) {

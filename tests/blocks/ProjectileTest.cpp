@@ -96,4 +96,18 @@ TEST_F(ProjectileTest, EnablingAgainAfterAThrowHoldsItOnceMore) {
     EXPECT_NEAR(glm::distance(p->transform()->Position(), held), 0.0f, 1e-5f);
 }
 
+TEST_F(ProjectileTest, HeldInAHandThatMovedItFliesFromWhereTheHandLetsItGo) {
+    GameObject* hand = world->CreateGameObject("Hand");
+    hand->transform()->SetPosition({0, 2, 0});
+    Projectile* p = MakeProjectile({0, 2, 0});
+    p->transform()->SetParent(hand->transform(), true);
+    Frames(3, 0.02);
+    // The hand swings between two physics steps and lets go on the same frame.
+    hand->transform()->SetPosition({1, 2, 0});
+    p->transform()->SetParent(nullptr, true);
+    p->ThrowProjectile({4, 2, 3});
+    Frames(50, 0.02);
+    EXPECT_LT(glm::distance(p->transform()->Position(), glm::vec3(4, 2, 3)), 0.03f);
+}
+
 }  // namespace

@@ -94,4 +94,22 @@ TEST_F(NavMeshAgentTest, LoadingASceneBuildsItsMeshFromTheWalkableColliders) {
     EXPECT_TRUE(std::isinf(hit.position.x));
 }
 
+TEST_F(NavMeshAgentTest, TurningTheTransformByHandTurnsTheAgent) {
+    Block("Floor", {0, -0.5f, 0}, {20, 1, 20}, kNavAreaWalkable);
+    ASSERT_TRUE(NavMeshSystem::Of(*world).Rebuild());
+    GameObject* walker = world->CreateGameObject("Walker");
+    auto* agent = walker->AddComponent<NavMeshAgent>();
+    world->Step(0.02);
+    // Standing, it keeps the way it was turned.
+    walker->transform()->SetRotation(glm::angleAxis(1.0f, glm::vec3(0, 1, 0)));
+    Frames(3, 0.02);
+    EXPECT_NEAR(glm::angle(walker->transform()->Rotation()), 1.0f, 1e-4f);
+    // Walking off along +x (a quarter turn from +z), it turns on from there.
+    agent->angularSpeed = 10.0f;
+    ASSERT_TRUE(agent->SetDestination({8, 0, 0}));
+    Frames(10, 0.02);
+    const glm::vec3 forward = walker->transform()->Rotation() * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(std::atan2(forward.x, forward.z), 1.0f + glm::radians(10.0f) * 0.2f, 0.02f);
+}
+
 }  // namespace navtest

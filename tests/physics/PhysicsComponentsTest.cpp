@@ -1,5 +1,6 @@
 #include "support/WorldFixture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ public:
     };
     std::vector<Entry> entries;
     bool destroyOnEnter = false;
+    std::function<void(Collider& other)> onTriggerEnter;
 
     int Count(const std::string& what) const {
         int n = 0;
@@ -48,6 +50,7 @@ public:
     void OnTriggerEnter(Collider& other) override {
         Note("TriggerEnter", other);
         if (destroyOnEnter) Object::Destroy(gameObject());
+        if (onTriggerEnter) onTriggerEnter(other);
     }
     void OnTriggerStay(Collider& other) override { Note("TriggerStay", other); }
     void OnTriggerExit(Collider& other) override { Note("TriggerExit", other); }
@@ -157,6 +160,40 @@ TEST_F(PhysicsComponentsTest, DestroyedBodyGetsNoMoreCallbacksAndCausesNone) {
     EXPECT_EQ(zoneRec->entries.size(), 1u) << "no stay and no exit for a destroyed body";
 }
 
+TEST_F(PhysicsComponentsTest, CallbackThatSwitchesAColliderOffCancelsTheNewsStillWaitingForIt) {
+    struct Case {
+        const char* what;
+        bool zoneSwitchesItselfOff;  // otherwise it deactivates each visitor it meets
+        int zoneEnters, visitorEnters;
+    };
+    const Case cases[] = {{"zone disables its collider", true, 1, 0}, {"zone sends visitors away", false, 2, 0}};
+    for (const Case& c : cases) {
+        GameObject* zone = world->CreateGameObject("Zone");
+        auto* box = zone->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = glm::vec3(4.0f);
+        auto* zoneRec = zone->AddComponent<ContactRecorder>();
+        zoneRec->onTriggerEnter = [&](Collider& other) {
+            if (c.zoneSwitchesItselfOff)
+                box->SetEnabled(false);
+            else
+                other.gameObject()->SetActive(false);
+        };
+        std::vector<ContactRecorder*> visitors;
+        for (float x : {-1.0f, 1.0f}) {
+            GameObject* v = Ball("Visitor", {x, 0, 0}, 0.25f);
+            v->GetComponent<Rigidbody>()->useGravity = false;
+            visitors.push_back(v->AddComponent<ContactRecorder>());
+        }
+        Steps(1);  // both meet the zone in the same step
+        EXPECT_EQ(zoneRec->Count("TriggerEnter"), c.zoneEnters) << c.what;
+        for (ContactRecorder* v : visitors) EXPECT_TRUE(v->entries.empty()) << c.what;
+        Object::Destroy(zone);
+        for (ContactRecorder* v : visitors) Object::Destroy(v->gameObject());
+        Steps(1);
+    }
+}
+
 TEST_F(PhysicsComponentsTest, QueriesHitWhatTheyShouldAndRespectLayerMasks) {
     GameObject* ground = Ground();
     ground->SetLayer(9);
@@ -233,6 +270,61 @@ TEST_F(PhysicsComponentsTest, KinematicBodyFollowsItsTransformIntoATrigger) {
     Steps(2);
     EXPECT_EQ(zoneRec->Count("TriggerExit"), 0);
     EXPECT_EQ(zoneRec->Count("TriggerStay"), 1);
+}
+
+TEST_F(PhysicsComponentsTest, KinematicChildFollowsItsParentAndStaysWhereItIsLetGo) {
+    GameObject* hand = world->CreateGameObject("Hand");
+    hand->transform()->SetPosition({0, 2, 0});
+    GameObject* held = world->CreateGameObject("Held");
+    held->transform()->SetParent(hand->transform(), false);
+    auto* rb = held->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    held->AddComponent<SphereCollider>()->radius = 0.1f;
+    Steps(2);
+    // The hand, touched once so far, moves and lets go between two steps.
+    hand->transform()->SetPosition({1, 2, 0});
+    held->transform()->SetParent(nullptr, true);
+    Steps(1);
+    EXPECT_NEAR(glm::distance(rb->Position(), glm::vec3(1, 2, 0)), 0.0f, 1e-5f);
+    held->transform()->SetParent(hand->transform(), true);
+    hand->transform()->SetPosition({3, 2, 0});
+    Steps(1);
+    EXPECT_NEAR(glm::distance(rb->Position(), glm::vec3(3, 2, 0)), 0.0f, 1e-5f);
+
+    // Carried about by a turning, scaled parent, it keeps its local pose exactly.
+    hand->transform()->SetLocalScale({1.3f, 0.7f, 2.1f});
+    held->transform()->SetLocalPosition({0.3f, 0.1f, 0.7f});
+    for (int i = 0; i < 50; ++i) {
+        hand->transform()->SetPosition({i * 0.013f, 1.0f, -i * 0.007f});
+        hand->transform()->SetRotation(glm::angleAxis(i * 0.031f, glm::normalize(glm::vec3(1, 2, 3))));
+        Steps(1);
+    }
+    EXPECT_EQ(held->transform()->LocalPosition(), glm::vec3(0.3f, 0.1f, 0.7f));
+}
+
+TEST_F(PhysicsComponentsTest, ColliderTakenFromUnderItsBodyStaysAsSceneryAndOnePutUnderOneGoesWithIt) {
+    GameObject* cart = world->CreateGameObject("Cart");
+    cart->transform()->SetPosition({0, 5, 0});
+    cart->AddComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezeRotation;
+    GameObject* shield = world->CreateGameObject("Shield");
+    shield->transform()->SetParent(cart->transform(), false);
+    shield->AddComponent<BoxCollider>();
+    Steps(1);
+    shield->transform()->SetParent(nullptr, true);
+    const float top = shield->transform()->Position().y + 0.5f;
+    Steps(25);
+    ASSERT_LT(cart->transform()->Position().y, 4.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject(), shield) << "left behind where it was let go";
+    EXPECT_NEAR(hit.distance, 10.0f - top, 1e-3f);
+
+    shield->transform()->SetParent(cart->transform(), true);
+    Steps(25);
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject(), shield);
+    EXPECT_NEAR(hit.distance, 10.0f - (shield->transform()->Position().y + 0.5f), 1e-3f) << "falls with the cart";
+    EXPECT_GT(hit.distance, 10.0f - top + 0.5f);
 }
 
 TEST_F(PhysicsComponentsTest, ColliderFieldsWrittenDirectlyReachThePhysics) {

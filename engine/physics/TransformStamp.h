@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Transform;
+
+// What a transform and its parents looked like when last seen: each link of
+// the chain and its version. Systems that mirror transforms (physics, agents)
+// compare it to learn whether the transform moved or changed parents. A sum of
+// the chain's versions is not enough: taking a child off a parent that was
+// touched once and then moved gives the same sum, and the move would go unseen.
+class TransformStamp {
+public:
+    enum class Change : int { None = 0, Moved = 1, Reparented = 2 };
+
+    // Moved when a link's version changed, Reparented when the chain itself did.
+    Change Compare(const Transform* t) const;
+    void Take(const Transform* t);
+
+private:
+    std::vector<std::pair<const Transform*, std::uint64_t>> links_;
+};
+
+}  // namespace engine
