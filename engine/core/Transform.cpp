@@ -199,9 +199,15 @@ void Transform::DetachChildren() {
     for (Transform* c : copy) c->SetParent(nullptr, true);
 }
 
+namespace {
+std::uint64_t g_transformStamp = 0;
+}  // namespace
+
+void Transform::Touch() { version_ = ++g_transformStamp; }
+
 std::uint64_t Transform::HierarchyVersion() const {
     std::uint64_t v = 0;
-    for (const Transform* t = this; t; t = t->parent_) v += t->version_;
+    for (const Transform* t = this; t; t = t->parent_) v = std::max(v, t->version_);
     return v;
 }
 

@@ -75,17 +75,19 @@ public:
     Transform* Find(std::string_view pathOrName) const;  // "Child/Grandchild"
     void DetachChildren();
 
-    // Counts every change of this transform's pose or parent; systems that
-    // mirror transforms (physics) compare it with what they saw last.
+    // A stamp from one ever-increasing counter, taken at every change of this
+    // transform's pose, parent or sibling place; systems that mirror
+    // transforms compare it with what they saw last.
     std::uint64_t Version() const { return version_; }
-    // Changes to this transform or any parent.
+    // The latest stamp of this transform and its parents: it grows with any
+    // change up the chain and never comes back to an earlier value.
     std::uint64_t HierarchyVersion() const;
 
 private:
     friend class GameObject;
     friend class World;
     friend class SceneLoader;
-    void Touch() { ++version_; }
+    void Touch();
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
