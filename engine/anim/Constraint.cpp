@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -38,6 +39,18 @@ ConstraintSource Constraint::GetSource(int index) const {
 
 void Constraint::SetSource(int index, const ConstraintSource& source) {
     if (index >= 0 && index < SourceCount()) sources[std::size_t(index)] = source;
+}
+
+glm::vec3 Constraint::WeightedSourceSum(float& totalWeight) const {
+    totalWeight = 0.0f;
+    glm::vec3 sum(0.0f);
+    for (const ConstraintSource& s : sources) {
+        const Transform* t = s.sourceTransform.Get();
+        if (!t || s.weight <= 0.0f) continue;
+        totalWeight += s.weight;
+        sum += t->Position() * s.weight;
+    }
+    return sum;
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/anim/ConstraintSource.h"
 #include "engine/core/Component.h"
 
@@ -36,6 +38,9 @@ public:
     std::vector<ConstraintSource> sources;
 
 protected:
+    // The sum of the live sources' positions times their weights, and the
+    // sum of those weights in `totalWeight`; sources without weight are left out.
+    glm::vec3 WeightedSourceSum(float& totalWeight) const;
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -20,13 +20,7 @@ void LookAtConstraint::Bind(ClassBuilder<LookAtConstraint>& b) {
 void LookAtConstraint::Evaluate() {
     if (!constraintActive) return;
     float total = 0.0f;
-    glm::vec3 sum(0.0f);
-    for (const ConstraintSource& s : sources) {
-        const Transform* t = s.sourceTransform.Get();
-        if (!t || s.weight <= 0.0f) continue;
-        total += s.weight;
-        sum += t->Position() * s.weight;
-    }
+    const glm::vec3 sum = WeightedSourceSum(total);
     const glm::quat rest = Quat::Euler(rotationAtRest);
     glm::quat aimed = rest;
     const glm::vec3 here = transform()->Position();

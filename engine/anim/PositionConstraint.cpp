@@ -17,13 +17,7 @@ void PositionConstraint::Bind(ClassBuilder<PositionConstraint>& b) {
 void PositionConstraint::Evaluate() {
     if (!constraintActive) return;
     float total = 0.0f;
-    glm::vec3 sum(0.0f);
-    for (const ConstraintSource& s : sources) {
-        const Transform* t = s.sourceTransform.Get();
-        if (!t || s.weight <= 0.0f) continue;
-        total += s.weight;
-        sum += t->Position() * s.weight;
-    }
+    const glm::vec3 sum = WeightedSourceSum(total);
     glm::vec3 target = translationAtRest;
     if (total > 0.0f) {
         const float scale = total > 1.0f ? 1.0f / total : 1.0f;
