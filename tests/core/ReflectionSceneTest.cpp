@@ -23,7 +23,7 @@ struct Leg {
     }
 };
 
-struct Spec {
+struct Rigging {
     int count = 0;
     std::vector<Leg> legs;
     engine::Ref<engine::GameObject> target;
@@ -67,7 +67,7 @@ public:
             .Field("curveAsset", &FieldBag::curveAsset)
             .Field("numbers", &FieldBag::numbers)
             .Field("words", &FieldBag::words)
-            .Field("spec", &FieldBag::spec)
+            .Field("rigging", &FieldBag::rigging)
             .Field("object", &FieldBag::object)
             .Field("marker", &FieldBag::marker)
             .Field("markerByType", &FieldBag::markerByType)
@@ -93,7 +93,7 @@ public:
     std::shared_ptr<engine::CurveAsset> curveAsset;
     std::vector<int> numbers;
     std::vector<std::string> words;
-    Spec spec;
+    Rigging rigging;
     engine::Ref<engine::GameObject> object;
     engine::Ref<Marker> marker, markerByType;
     engine::Ref<engine::Transform> transformRef;
@@ -114,14 +114,14 @@ public:
             .Field("partMarker", &Linker::partMarker)
             .Field("outside", &Linker::outside)
             .Field("list", &Linker::list)
-            .Field("spec", &Linker::spec)
+            .Field("rigging", &Linker::rigging)
             .Field("value", &Linker::value)
             .Event("onHit", &Linker::onHit);
     }
     engine::Ref<engine::GameObject> self, part, outside;
     engine::Ref<Marker> partMarker;
     std::vector<engine::Ref<engine::GameObject>> list;
-    Spec spec;
+    Rigging rigging;
     int value = 0;
     engine::BindableEvent<> onHit;
     int runtimeOnly = 0;  // not serialized
@@ -169,7 +169,7 @@ TEST_F(ReflectionSceneTest, EveryKindOfFieldReadsFromSceneData) {
             "inlineCurve": {"keys": [{"time": 0, "value": 1}, {"time": 1, "value": 3}]},
             "assetCurve": {"asset": "Ramp"}, "curveAsset": {"asset": "Ramp"},
             "numbers": [3, 1, 2], "words": ["a", "b"],
-            "spec": {"count": 2, "legs": [{"length": 1.5, "name": "left"}, {"name": "right"}],
+            "rigging": {"count": 2, "legs": [{"length": 1.5, "name": "left"}, {"name": "right"}],
                      "target": {"ref": "m"}},
             "object": {"ref": "m"}, "marker": {"ref": "m", "component": "Marker"},
             "markerByType": {"ref": "m"}, "transformRef": {"ref": "m"},
@@ -211,13 +211,13 @@ TEST_F(ReflectionSceneTest, EveryKindOfFieldReadsFromSceneData) {
     EXPECT_EQ(bag->curveAsset, world->Assets().Find<engine::CurveAsset>("Ramp"));
     EXPECT_EQ(bag->numbers, (std::vector<int>{3, 1, 2}));
     EXPECT_EQ(bag->words, (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(bag->spec.count, 2);
-    ASSERT_EQ(bag->spec.legs.size(), 2u);
-    EXPECT_FLOAT_EQ(bag->spec.legs[0].length, 1.5f);
-    EXPECT_EQ(bag->spec.legs[0].name, "left");
-    EXPECT_FLOAT_EQ(bag->spec.legs[1].length, 0.0f);
-    EXPECT_EQ(bag->spec.legs[1].name, "right");
-    EXPECT_EQ(bag->spec.target, m);
+    EXPECT_EQ(bag->rigging.count, 2);
+    ASSERT_EQ(bag->rigging.legs.size(), 2u);
+    EXPECT_FLOAT_EQ(bag->rigging.legs[0].length, 1.5f);
+    EXPECT_EQ(bag->rigging.legs[0].name, "left");
+    EXPECT_FLOAT_EQ(bag->rigging.legs[1].length, 0.0f);
+    EXPECT_EQ(bag->rigging.legs[1].name, "right");
+    EXPECT_EQ(bag->rigging.target, m);
     EXPECT_EQ(bag->object, m);
     EXPECT_EQ(bag->marker, m->GetComponent<Marker>());
     EXPECT_EQ(bag->markerByType, m->GetComponent<Marker>());
@@ -284,7 +284,7 @@ TEST_F(ReflectionSceneTest, ATemplateInstantiatesWithItsInsideReferencesRemapped
         {"id": "base", "name": "Turret", "components": [{"type": "Linker", "fields": {
             "self": {"ref": "base"}, "part": {"ref": "barrel"}, "partMarker": {"ref": "barrel"},
             "outside": {"asset": "Thing"}, "list": [{"ref": "barrel"}, {"asset": "Thing"}],
-            "spec": {"target": {"ref": "barrel"}}, "value": 3,
+            "rigging": {"target": {"ref": "barrel"}}, "value": 3,
             "onHit": [{"target": {"ref": "barrel", "component": "LifeRecorder"}, "method": "Point",
                        "arg": {"ref": "base"}}]}}]},
         {"id": "barrel", "name": "Barrel", "parent": "base", "transform": {"position": [0, 1, 0]},
@@ -308,7 +308,7 @@ TEST_F(ReflectionSceneTest, ATemplateInstantiatesWithItsInsideReferencesRemapped
     EXPECT_EQ(link->part, barrel);
     EXPECT_EQ(link->partMarker, barrel->GetComponent<Marker>());
     EXPECT_EQ(link->partMarker->id, 4);
-    EXPECT_EQ(link->spec.target, barrel);
+    EXPECT_EQ(link->rigging.target, barrel);
     ASSERT_EQ(link->list.size(), 2u);
     EXPECT_EQ(link->list[0], barrel);
     EXPECT_EQ(link->list[1], thing);  // outside the template: kept
@@ -443,8 +443,8 @@ TEST_F(ReflectionSceneTest, BadContentFailsWithTheFileAndTheObjectPath) {
         {"wrong kind: text for a number", bag(R"({"count": "many"})"), "count"},
         {"wrong kind: number for a bool", bag(R"({"flag": 1})"), "flag"},
         {"wrong kind: vector size", bag(R"({"v3Array": [1, 2]})"), "v3Array"},
-        {"wrong kind deep in a record", bag(R"({"spec": {"legs": [{}, {"length": "far"}]}})"), "legs"},
-        {"unknown record member", bag(R"({"spec": {"colour": 1}})"), "colour"},
+        {"wrong kind deep in a record", bag(R"({"rigging": {"legs": [{}, {"length": "far"}]}})"), "legs"},
+        {"unknown record member", bag(R"({"rigging": {"colour": 1}})"), "colour"},
         {"unknown enumeration name", bag(R"({"moodByName": "Sleepy"})"), "Sleepy"},
         {"missing asset", bag(R"({"curveAsset": {"asset": "NoCurve"}})"), "NoCurve"},
         {"missing template", bag(R"({"templ": {"asset": "NoTemplate"}})"), "NoTemplate"},
