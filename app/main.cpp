@@ -142,6 +142,8 @@ int main(int argc, char** argv) {
                 break;
             }
         }
+        // The world's teardown stops every sound; that is not part of the play.
+        engine::AudioDevice::SetVerbose(false);
         reporter.Summary(world, frames);
     }
     engine::PlayerPrefs::Close();
