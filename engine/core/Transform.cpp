@@ -121,15 +121,19 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else if (world && !go->IsTemplate()) {
         world->AddRoot(*go);
     }
-    if (worldPositionStays) {
-        localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * wr) : wr;
-        localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
-        glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
-        auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
-        localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
-    }
+    if (worldPositionStays) SetLocalFromWorld(wp, wr, &ws);
     Touch();
     if (world && !go->IsTemplate()) world->OnActiveChanged(*go);
+}
+
+void Transform::SetLocalFromWorld(const glm::vec3& position, const glm::quat& rotation, const glm::vec3* scale) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * rotation : rotation);
+    if (scale) {
+        glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
+        auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
+        localScale_ = {safeDiv(scale->x, ps.x), safeDiv(scale->y, ps.y), safeDiv(scale->z, ps.z)};
+    }
 }
 
 Transform* Transform::Root() const {

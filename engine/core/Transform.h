@@ -88,6 +88,9 @@ private:
     friend class World;
     friend class SceneLoader;
     void Touch();
+    // Sets the local pose so that the world pose under the current parent is
+    // the one given; the local scale is left alone without a world scale.
+    void SetLocalFromWorld(const glm::vec3& position, const glm::quat& rotation, const glm::vec3* scale);
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -32,6 +32,19 @@ std::string CurrentExceptionText() {
         return "unknown exception";
     }
 }
+
+// Runs a callback; whatever it throws becomes an error line about `context`
+// and goes no further. False when it threw.
+template <class F>
+bool Guarded(const LogContext* context, F&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (...) {
+        LogException(context, CurrentExceptionText().c_str());
+        return false;
+    }
+}
 }  // namespace
 
 // ---------------------------------------------------------------- callback lists
@@ -136,13 +149,7 @@ std::vector<System*> World::SystemsSnapshot() const {
 }
 
 void World::Guard(const LogContext* context, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        LogException(context, e.what());
-    } catch (...) {
-        LogException(context, "unknown exception");
-    }
+    Guarded(context, [&] { fn(); });
 }
 
 // ---------------------------------------------------------------- the frame
@@ -207,13 +214,7 @@ void World::RunList(CallbackList& list, void (Component::*hook)(), int Component
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list.items[i];
         if (!c) continue;
-        try {
-            (c->*hook)();
-        } catch (const std::exception& e) {
-            LogException(c, e.what());
-        } catch (...) {
-            LogException(c, "unknown exception");
-        }
+        Guarded(c, [&] { (c->*hook)(); });
     }
     list.Compact(slot);
 }
@@ -225,13 +226,7 @@ void World::RunStarts() {
         if (!c) continue;
         starts_.Remove(c->slots_.start);
         c->started_ = true;
-        try {
-            c->Start();
-        } catch (const std::exception& e) {
-            LogException(c, e.what());
-        } catch (...) {
-            LogException(c, "unknown exception");
-        }
+        Guarded(c, [&] { c->Start(); });
         if (c->enableCalled_) {
             const HookFlags& h = c->GetClass().Hooks();
             if (h.update) updates_.Add(c, c->slots_.update);
@@ -245,11 +240,7 @@ void World::RunStarts() {
 void World::EnterEnabled(Component& c) {
     if (c.enableCalled_) return;
     c.enableCalled_ = true;
-    try {
-        c.OnEnable();
-    } catch (...) {
-        LogException(&c, CurrentExceptionText().c_str());
-    }
+    Guarded(&c, [&] { c.OnEnable(); });
     if (!c.enableCalled_ || !c.IsActiveAndEnabled()) return;
     const HookFlags& h = c.GetClass().Hooks();
     if (c.started_) {
@@ -268,11 +259,7 @@ void World::LeaveEnabled(Component& c) {
     updates_.Remove(c.slots_.update);
     lateUpdates_.Remove(c.slots_.lateUpdate);
     fixedUpdates_.Remove(c.slots_.fixedUpdate);
-    try {
-        c.OnDisable();
-    } catch (...) {
-        LogException(&c, CurrentExceptionText().c_str());
-    }
+    Guarded(&c, [&] { c.OnDisable(); });
 }
 
 // ---------------------------------------------------------------- activation
@@ -316,11 +303,7 @@ void World::AwakeAndEnable(const std::vector<GameObject*>& objects) {
             if (!c || !g->activeInHierarchy_) continue;
             if (!c->awoken_) {
                 c->awoken_ = true;
-                try {
-                    c->Awake();
-                } catch (...) {
-                    LogException(c, CurrentExceptionText().c_str());
-                }
+                Guarded(c, [&] { c->Awake(); });
             }
             if (rc.Get() && c->enabled_ && g->activeInHierarchy_) EnterEnabled(*c);
         }
@@ -358,11 +341,7 @@ void World::OnComponentAdded(Component& c) {
     if (!g->activeInHierarchy_) return;
     Ref<Component> r(&c);
     c.awoken_ = true;
-    try {
-        c.Awake();
-    } catch (...) {
-        LogException(&c, CurrentExceptionText().c_str());
-    }
+    Guarded(&c, [&] { c.Awake(); });
     if (r && c.enabled_ && g->activeInHierarchy_) EnterEnabled(c);
 }
 
@@ -483,6 +462,21 @@ void World::CloneTree(const GameObject& original, std::vector<GameObject*>& crea
     for (auto& o : owned) o.release();  // adopted by the caller
 }
 
+GameObject* World::CloneUnder(const GameObject& original, Transform* parent, std::vector<GameObject*>& created) {
+    std::unordered_map<const Object*, Object*> map;
+    GameObject* root = nullptr;
+    CloneTree(original, created, map, root);
+    Scene* scene = parent ? parent->gameObject()->scene_ : scenes_->ActiveScene();
+    if (!scene) scene = &scenes_->CreateScene("Untitled");
+    for (GameObject* g : created) Adopt(std::unique_ptr<GameObject>(g), scene);
+    if (parent) {
+        RemoveRoot(*root);
+        root->transform_->parent_ = parent;
+        parent->children_.push_back(root->transform_);
+    }
+    return root;
+}
+
 GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     // Without a parent the copy takes the original's world pose; under a
     // parent it keeps the original's local pose, or its world pose (scale
@@ -490,21 +484,10 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
     Transform* ot = original.transform_;
     if (!parent) return Instantiate(original, ot->Position(), ot->Rotation(), parent);
     std::vector<GameObject*> created;
-    std::unordered_map<const Object*, Object*> map;
-    GameObject* root = nullptr;
-    CloneTree(original, created, map, root);
-    Scene* scene = parent->gameObject()->scene_;
-    for (GameObject* g : created) Adopt(std::unique_ptr<GameObject>(g), scene);
-    RemoveRoot(*root);
-    Transform* rt = root->transform_;
-    rt->parent_ = parent;
-    parent->children_.push_back(rt);
+    GameObject* root = CloneUnder(original, parent, created);
     if (worldPositionStays) {
-        rt->localPosition_ = parent->InverseTransformPoint(ot->Position());
-        rt->localRotation_ = glm::normalize(glm::inverse(parent->Rotation()) * ot->Rotation());
-        glm::vec3 ws = ot->LossyScale(), ps = parent->LossyScale();
-        auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
-        rt->localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+        glm::vec3 scale = ot->LossyScale();
+        root->transform_->SetLocalFromWorld(ot->Position(), ot->Rotation(), &scale);
     }
     Activate(created);
     return root;
@@ -512,27 +495,10 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
 
 GameObject* World::Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                                Transform* parent) {
-    GameObject* root = nullptr;
-    {
-        std::vector<GameObject*> created;
-        std::unordered_map<const Object*, Object*> map;
-        CloneTree(original, created, map, root);
-        Scene* scene = parent ? parent->gameObject()->scene_ : scenes_->ActiveScene();
-        if (!scene) scene = &scenes_->CreateScene("Untitled");
-        for (GameObject* g : created) Adopt(std::unique_ptr<GameObject>(g), scene);
-        Transform* rt = root->transform_;
-        if (parent) {
-            RemoveRoot(*root);
-            rt->parent_ = parent;
-            parent->children_.push_back(rt);
-            rt->localPosition_ = parent->InverseTransformPoint(position);
-            rt->localRotation_ = glm::normalize(glm::inverse(parent->Rotation()) * rotation);
-        } else {
-            rt->localPosition_ = position;
-            rt->localRotation_ = glm::normalize(rotation);
-        }
-        Activate(created);
-    }
+    std::vector<GameObject*> created;
+    GameObject* root = CloneUnder(original, parent, created);
+    root->transform_->SetLocalFromWorld(position, rotation, nullptr);
+    Activate(created);
     return root;
 }
 
@@ -619,11 +585,7 @@ void World::DestroyObjectTree(GameObject& root) {
         for (auto& c : g->components_)
             if (c->awoken_) {
                 c->awoken_ = false;
-                try {
-                    c->OnDestroy();
-                } catch (...) {
-                    LogException(c.get(), CurrentExceptionText().c_str());
-                }
+                Guarded(c.get(), [&] { c->OnDestroy(); });
             }
     for (GameObject* g : subtree)
         for (System* s : SystemsSnapshot()) s->ObjectDestroyed(*g);
@@ -645,11 +607,7 @@ void World::DestroyComponent(Component& c) {
     LeaveEnabled(c);
     if (c.awoken_) {
         c.awoken_ = false;
-        try {
-            c.OnDestroy();
-        } catch (...) {
-            LogException(&c, CurrentExceptionText().c_str());
-        }
+        Guarded(&c, [&] { c.OnDestroy(); });
     }
     GameObject* g = c.gameObject_;
     auto& comps = g->components_;
@@ -715,11 +673,7 @@ void World::SetApplicationFocus(bool hasFocus) {
     });
     for (auto& r : targets)
         if (Component* c = r.Get()) {
-            try {
-                c->OnApplicationFocus(hasFocus);
-            } catch (...) {
-                LogException(c, CurrentExceptionText().c_str());
-            }
+            Guarded(c, [&] { c->OnApplicationFocus(hasFocus); });
         }
 }
 
@@ -795,19 +749,13 @@ void World::RunRoutines() {
             case Routine::WaitKind::ScaledTime: ready = time_.time + kTimeEpsilon >= p.until; break;
             case Routine::WaitKind::RealTime: ready = time_.unscaledTime + kTimeEpsilon >= p.until; break;
             case Routine::WaitKind::Until:
-                try {
-                    ready = !p.condition || p.condition();
-                } catch (...) {
-                    LogException(s->owner, CurrentExceptionText().c_str());
+                if (!Guarded(s->owner, [&] { ready = !p.condition || p.condition(); })) {
                     StopRoutine(RoutineHandle(s));
                     continue;
                 }
                 break;
             case Routine::WaitKind::While:
-                try {
-                    ready = !p.condition || !p.condition();
-                } catch (...) {
-                    LogException(s->owner, CurrentExceptionText().c_str());
+                if (!Guarded(s->owner, [&] { ready = !p.condition || !p.condition(); })) {
                     StopRoutine(RoutineHandle(s));
                     continue;
                 }
@@ -870,11 +818,7 @@ void World::RunInvokes() {
                        owner);
             continue;
         }
-        try {
-            h->call(*owner, Value{});
-        } catch (...) {
-            LogException(owner, CurrentExceptionText().c_str());
-        }
+        Guarded(owner, [&] { h->call(*owner, Value{}); });
     }
 }
 

@@ -198,6 +198,9 @@ private:
     void DestroyObjectTree(GameObject& root);
     void DestroyComponent(Component& c);
     void Free(GameObject& object);
+    // Clones `original` into the parent's scene (or the active one) and hangs
+    // the copy under `parent`; no callbacks run yet.
+    GameObject* CloneUnder(const GameObject& original, Transform* parent, std::vector<GameObject*>& created);
     void CloneTree(const GameObject& original, std::vector<GameObject*>& created,
                    std::unordered_map<const Object*, Object*>& map, GameObject*& root);
 
