@@ -85,8 +85,7 @@ engine::Routine LoadingScreen::LoadScene(std::string sceneName, float preDelay, 
             co_await WaitForFrame{};
         }
         if (load->Failed()) {
-            engine::Log::Error("The scene '" + sceneName + "' could not be loaded: " + load->Error(), this);
-            if (autoHide && panel) panel->SetActive(false);
+            FailLoad(sceneName, *load, autoHide);
             co_return;
         }
         ShowText("Finalizing");
@@ -101,8 +100,7 @@ engine::Routine LoadingScreen::LoadScene(std::string sceneName, float preDelay, 
         load = engine::SceneManager::LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
         while (!load->IsDone()) co_await WaitForFrame{};
         if (load->Failed()) {
-            engine::Log::Error("The scene '" + sceneName + "' could not be loaded: " + load->Error(), this);
-            if (autoHide && panel) panel->SetActive(false);
+            FailLoad(sceneName, *load, autoHide);
             co_return;
         }
         ShowText("Finalizing");
@@ -137,8 +135,7 @@ engine::Routine LoadingScreen::LoadScenes(std::vector<std::string> sceneNames, f
             auto load = engine::SceneManager::LoadSceneAsync(sceneNames[i], mode);
             while (!load->IsDone()) co_await WaitForFrame{};
             if (load->Failed()) {
-                engine::Log::Error("The scene '" + sceneNames[i] + "' could not be loaded: " + load->Error(), this);
-                if (autoHide && panel) panel->SetActive(false);
+                FailLoad(sceneNames[i], *load, autoHide);
                 co_return;
             }
             elapsed = 0.0f;
@@ -165,6 +162,12 @@ engine::Routine LoadingScreen::TimedShow(float delay, bool autoHide, Action onLo
     } while (value < 1.0f);
     // The timed show calls back before it hides, unlike the scene loads.
     if (onLoadingComplete) onLoadingComplete();
+    if (autoHide && panel) panel->SetActive(false);
+}
+
+void LoadingScreen::FailLoad(const std::string& sceneName, const engine::AsyncOperation& load, bool autoHide) {
+    // No completion action: the caller asked for a scene it did not get.
+    engine::Log::Error("The scene '" + sceneName + "' could not be loaded: " + load.Error(), this);
     if (autoHide && panel) panel->SetActive(false);
 }
 

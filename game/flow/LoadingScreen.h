@@ -3,6 +3,7 @@
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/AsyncOperation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -54,6 +55,7 @@ private:
     void ShowRandomHint();
     void SetBarObjects(bool byFade);
     void Finish(bool autoHide, const Action& onLoadingComplete);
+    void FailLoad(const std::string& sceneName, const engine::AsyncOperation& load, bool autoHide);
     // Whether a scene of this name is loaded and done loading.
     bool IsSceneLoaded(const std::string& sceneName) const;
 };
