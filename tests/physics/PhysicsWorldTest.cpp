@@ -56,6 +56,14 @@ struct Ball {
     PhysicsCollider* collider;
 };
 
+// A static 2 m trigger box at the origin.
+PhysicsCollider* AddUnitTrigger(PhysicsWorld& world) {
+    ColliderDesc t;
+    t.shape = PhysicsShape::Box(glm::vec3(1.0f));
+    t.isTrigger = true;
+    return world.AddCollider(t);
+}
+
 Ball AddBall(PhysicsWorld& world, const glm::vec3& at, float radius = 0.5f, int layer = 0, bool kinematic = false) {
     BodyDesc b;
     b.position = at;
@@ -135,10 +143,7 @@ PairLog Watch(PhysicsWorld& world, ColliderId x, ColliderId y, int steps, bool t
 TEST(PhysicsWorldTest, TriggerReportsEnterStayOnceAStepAndExitForABodyPassingThrough) {
     PhysicsWorld world;
     world.SetGravity(glm::vec3(0.0f));
-    ColliderDesc t;
-    t.shape = PhysicsShape::Box(glm::vec3(1.0f));
-    t.isTrigger = true;
-    PhysicsCollider* trigger = world.AddCollider(t);
+    PhysicsCollider* trigger = AddUnitTrigger(world);
     Ball ball = AddBall(world, glm::vec3(-3.0f, 0.0f, 0.0f), 0.25f);
     ball.body->SetLinearVelocity(glm::vec3(5.0f, 0.0f, 0.0f));  // 0.1 m a step, 6 m in 60 steps
 
@@ -156,10 +161,7 @@ TEST(PhysicsWorldTest, RemovedOrDisabledColliderLeavesTheTriggerWithoutNews) {
     for (const bool remove : {true, false}) {
         PhysicsWorld world;
         world.SetGravity(glm::vec3(0.0f));
-        ColliderDesc t;
-        t.shape = PhysicsShape::Box(glm::vec3(1.0f));
-        t.isTrigger = true;
-        PhysicsCollider* trigger = world.AddCollider(t);
+        PhysicsCollider* trigger = AddUnitTrigger(world);
         Ball ball = AddBall(world, glm::vec3(0.0f), 0.25f);
         const ColliderId ballId = ball.collider->Id();
         const PairLog before = Watch(world, trigger->Id(), ballId, 3, true);
@@ -177,10 +179,7 @@ TEST(PhysicsWorldTest, RemovedOrDisabledColliderLeavesTheTriggerWithoutNews) {
 
 TEST(PhysicsWorldTest, StaticTriggerAndStaticColliderNeverMeet) {
     PhysicsWorld world;
-    ColliderDesc t;
-    t.shape = PhysicsShape::Box(glm::vec3(1.0f));
-    t.isTrigger = true;
-    PhysicsCollider* trigger = world.AddCollider(t);
+    PhysicsCollider* trigger = AddUnitTrigger(world);
     PhysicsCollider* ground = AddGround(world, GroundKind::Box);
     const PairLog log = Watch(world, trigger->Id(), ground->Id(), 5, true);
     EXPECT_EQ(log.enter, 0);
