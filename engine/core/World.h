@@ -157,6 +157,8 @@ public:
     void AddRoot(GameObject& object);
     void RemoveRoot(GameObject& object);
     const std::vector<std::unique_ptr<System>>& Systems() const { return systems_; }
+    // The systems as they are now, to step while one may add another.
+    std::vector<System*> SystemsSnapshot() const;
     Component* CounterpartOf(const Component& original, GameObject& copyRoot) const;
 
     // Objects cloned from templates kept outside the scenes.
@@ -183,7 +185,6 @@ private:
     };
 
     void AddSystemImpl(std::unique_ptr<System> system);
-    std::vector<System*> SystemsSnapshot() const;
     void RunFixedStep();
     void RunStarts();
     void RunList(CallbackList& list, void (Component::*hook)(), int Component::Slots::*slot);

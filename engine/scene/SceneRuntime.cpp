@@ -156,9 +156,7 @@ Scene& SceneRuntime::LoadNow(const std::string& name, LoadSceneMode mode) {
     world_.Activate(order);
     scene.loaded_ = true;
     loading_ = false;
-    std::vector<System*> systems;
-    for (const auto& s : world_.Systems()) systems.push_back(s.get());  // one may add another
-    for (System* s : systems) World::Guard(nullptr, [&] { s->SceneLoaded(scene); });
+    for (System* s : world_.SystemsSnapshot()) World::Guard(nullptr, [&] { s->SceneLoaded(scene); });
     SceneManager::SceneLoaded().Raise(scene, mode);
     return scene;
 }
