@@ -10,9 +10,9 @@ class Transform;
 
 // What a transform and its parents looked like when last seen: each link of
 // the chain and its version. Systems that mirror transforms (physics, agents)
-// compare it to learn whether the transform moved or changed parents. A sum of
-// the chain's versions is not enough: taking a child off a parent that was
-// touched once and then moved gives the same sum, and the move would go unseen.
+// compare it to learn whether the transform moved or changed parents; the
+// chain's latest stamp alone (Transform::HierarchyVersion) tells that something
+// changed, but not whether the parent chain itself is another one.
 class TransformStamp {
 public:
     enum class Change : int { None = 0, Moved = 1, Reparented = 2 };
