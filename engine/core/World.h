@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldSlots.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -54,6 +55,8 @@ public:
     // ---- content and scenes ----
     AssetCatalogue& Assets() { return *assets_; }
     SceneRuntime& Scenes() { return *scenes_; }
+    // Scene singletons and static events of this world (see SceneInstance).
+    WorldSlots& Slots() { return slots_; }
 
     // ---- objects ----
     GameObject* CreateGameObject(std::string name = "GameObject");
@@ -205,6 +208,7 @@ private:
     void CloneTree(const GameObject& original, std::vector<GameObject*>& created,
                    std::unordered_map<const Object*, Object*>& map, GameObject*& root);
 
+    WorldSlots slots_;  // first, so it outlives the teardown of everything below
     std::unique_ptr<Clock> clock_;
     FakeClock* fake_ = nullptr;
     TimeState time_;

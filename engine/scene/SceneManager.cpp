@@ -36,9 +36,17 @@ bool SceneManager::IsSceneLoaded(const std::string& name) {
     return s && s->IsLoaded();
 }
 
-Event<Scene&, LoadSceneMode>& SceneManager::SceneLoaded() {
-    static Event<Scene&, LoadSceneMode> event;
-    return event;
+namespace {
+// The scene manager's events belong to the world whose scenes they report.
+struct SceneManagerEvents {
+    Event<Scene&, LoadSceneMode> sceneLoaded;
+};
+}  // namespace
+
+Event<Scene&, LoadSceneMode>& SceneManager::SceneLoaded() { return SceneLoaded(World::Require()); }
+
+Event<Scene&, LoadSceneMode>& SceneManager::SceneLoaded(World& world) {
+    return world.Slots().Get<SceneManagerEvents>().sceneLoaded;
 }
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class World;
+
 // Scene loading as game code calls it, on the current world.
 struct SceneManager {
     static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
@@ -21,8 +23,10 @@ struct SceneManager {
     static Scene* GetSceneByName(const std::string& name);  // a loaded scene, or null
     static bool IsSceneLoaded(const std::string& name);
 
-    // Raised when a scene has loaded and its objects are awake.
+    // Raised when a scene has loaded and its objects are awake; each world
+    // has its own (there must be one).
     static Event<Scene&, LoadSceneMode>& SceneLoaded();
+    static Event<Scene&, LoadSceneMode>& SceneLoaded(World& world);
 };
 
 }  // namespace engine

@@ -157,7 +157,7 @@ Scene& SceneRuntime::LoadNow(const std::string& name, LoadSceneMode mode) {
     scene.loaded_ = true;
     loading_ = false;
     for (System* s : world_.SystemsSnapshot()) World::Guard(nullptr, [&] { s->SceneLoaded(scene); });
-    SceneManager::SceneLoaded().Raise(scene, mode);
+    SceneManager::SceneLoaded(world_).Raise(scene, mode);
     return scene;
 }
 

@@ -1,9 +1,8 @@
 #include "game/blocks/AudioPlayer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/core/World.h"
-
-engine::Ref<AudioPlayer> AudioPlayer::instance;
 
 void AudioPlayer::Bind(engine::ClassBuilder<AudioPlayer>& b) {
     b.Field("audiosData", &AudioPlayer::audiosData)
@@ -14,11 +13,11 @@ void AudioPlayer::Bind(engine::ClassBuilder<AudioPlayer>& b) {
 }
 
 engine::Ref<AudioPlayer> AudioPlayer::Instance() {
-    if (!instance) instance = engine::FindFirstObjectOfType<AudioPlayer>();
-    return instance;
+    return engine::SceneInstance<AudioPlayer>::Get();
 }
 
-void AudioPlayer::Start() { instance = this; }
+// A player registers when it starts, not when it is created.
+void AudioPlayer::Start() { engine::SceneInstance<AudioPlayer>::Register(*this); }
 
 bool AudioPlayer::EnsureMap() {
     // An empty map counts as not built, so an empty table is read again each time.

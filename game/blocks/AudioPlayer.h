@@ -71,7 +71,6 @@ private:
     // The clip of `type`; false (and an error line) when the request must stop.
     bool FindClip(AudioType type, std::shared_ptr<engine::AudioClip>& clip);
 
-    static engine::Ref<AudioPlayer> instance;
     std::optional<AudioMap> audioKeyValueMap;
     AudioType crrBGAudioType = AudioType::BtnClick;
 };

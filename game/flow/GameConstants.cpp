@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/net/ConnectivityProbe.h"
 #include "engine/prefs/PlayerPrefs.h"
 
@@ -16,39 +17,26 @@ constexpr const char* kBodyColor = "PlayerBodyColorValue";
 constexpr const char* kCoins = "Coins";
 }  // namespace
 
-engine::Event<>& GameConstants::OnSoundVolumeUpdate() {
-    static engine::Event<> e;
-    return e;
-}
-engine::Event<>& GameConstants::OnMusicVolumeUpdate() {
-    static engine::Event<> e;
-    return e;
-}
-engine::Event<>& GameConstants::OnCoinUpdate() {
-    static engine::Event<> e;
-    return e;
-}
-engine::Event<>& GameConstants::OnGraphicSettingUpdate() {
-    static engine::Event<> e;
-    return e;
-}
-engine::Event<>& GameConstants::OnPlayerBodyColorValueChange() {
-    static engine::Event<> e;
-    return e;
-}
-engine::Event<>& GameConstants::OnPlayerNameChange() {
-    static engine::Event<> e;
-    return e;
+// The six change events belong to the running world, so a new world starts
+// with no handlers left over from an earlier one.
+struct GameConstants::Events {
+    engine::Event<> onSoundVolumeUpdate, onMusicVolumeUpdate, onCoinUpdate, onGraphicSettingUpdate,
+        onPlayerBodyColorValueChange, onPlayerNameChange;
+};
+
+GameConstants::Events& GameConstants::WorldEvents() { return engine::World::Require().Slots().Get<Events>(); }
+
+void GameConstants::Raise(engine::Event<> Events::*event) {
+    // Settings may change before any world runs (start-up); nobody listens then.
+    if (engine::World* w = engine::World::Current()) (w->Slots().Get<Events>().*event).Raise();
 }
 
-void GameConstants::ClearEvents() {
-    OnSoundVolumeUpdate().Clear();
-    OnMusicVolumeUpdate().Clear();
-    OnCoinUpdate().Clear();
-    OnGraphicSettingUpdate().Clear();
-    OnPlayerBodyColorValueChange().Clear();
-    OnPlayerNameChange().Clear();
-}
+engine::Event<>& GameConstants::OnSoundVolumeUpdate() { return WorldEvents().onSoundVolumeUpdate; }
+engine::Event<>& GameConstants::OnMusicVolumeUpdate() { return WorldEvents().onMusicVolumeUpdate; }
+engine::Event<>& GameConstants::OnCoinUpdate() { return WorldEvents().onCoinUpdate; }
+engine::Event<>& GameConstants::OnGraphicSettingUpdate() { return WorldEvents().onGraphicSettingUpdate; }
+engine::Event<>& GameConstants::OnPlayerBodyColorValueChange() { return WorldEvents().onPlayerBodyColorValueChange; }
+engine::Event<>& GameConstants::OnPlayerNameChange() { return WorldEvents().onPlayerNameChange; }
 
 std::string GameConstants::PlayerName() {
     std::string name = PlayerPrefs::GetString(kPlayerName, "");
@@ -63,37 +51,37 @@ std::string GameConstants::PlayerName() {
 void GameConstants::SetPlayerName(const std::string& value) {
     if (PlayerPrefs::GetString(kPlayerName, "") == value) return;
     PlayerPrefs::SetString(kPlayerName, value);
-    OnPlayerNameChange().Raise();
+    Raise(&Events::onPlayerNameChange);
 }
 
 float GameConstants::MusicVolume() { return PlayerPrefs::GetFloat(kMusicVolume, 0.5f); }
 void GameConstants::SetMusicVolume(float value) {
     PlayerPrefs::SetFloat(kMusicVolume, value);
-    OnMusicVolumeUpdate().Raise();
+    Raise(&Events::onMusicVolumeUpdate);
 }
 
 float GameConstants::SoundVolume() { return PlayerPrefs::GetFloat(kSoundVolume, 1.0f); }
 void GameConstants::SetSoundVolume(float value) {
     PlayerPrefs::SetFloat(kSoundVolume, value);
-    OnSoundVolumeUpdate().Raise();
+    Raise(&Events::onSoundVolumeUpdate);
 }
 
 int GameConstants::GraphicSettings() { return PlayerPrefs::GetInt(kGraphicSettings, -1); }
 void GameConstants::SetGraphicSettings(int value) {
     PlayerPrefs::SetInt(kGraphicSettings, value);
-    OnGraphicSettingUpdate().Raise();
+    Raise(&Events::onGraphicSettingUpdate);
 }
 
 std::string GameConstants::PlayerBodyColorData() { return PlayerPrefs::GetString(kBodyColor, DefaultBodyColorJson); }
 void GameConstants::SetPlayerBodyColorData(const std::string& value) {
     PlayerPrefs::SetString(kBodyColor, value);
-    OnPlayerBodyColorValueChange().Raise();
+    Raise(&Events::onPlayerBodyColorValueChange);
 }
 
 int GameConstants::Coins() { return PlayerPrefs::GetInt(kCoins, 0); }
 void GameConstants::SetCoins(int value) {
     PlayerPrefs::SetInt(kCoins, value);
-    OnCoinUpdate().Raise();
+    Raise(&Events::onCoinUpdate);
 }
 
 float GameConstants::TimeScale() { return engine::Time::TimeScale(); }

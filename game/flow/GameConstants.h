@@ -20,6 +20,7 @@ public:
         "{\"sliderValue\":0.4738672077655792,\"color\":{\"r\":0.9333333373069763,\"g\":0.15294118225574494,"
         "\"b\":0.1725490242242813,\"a\":1.0}}";
 
+    // The change events of the running world (there must be one).
     static engine::Event<>& OnSoundVolumeUpdate();
     static engine::Event<>& OnMusicVolumeUpdate();
     static engine::Event<>& OnCoinUpdate();
@@ -45,6 +46,8 @@ public:
     // Blocks the main thread while it asks a public site over plain HTTP.
     static bool IsInternetAvailable();
 
-    // Drops every handler of the six events (tests).
-    static void ClearEvents();
+private:
+    struct Events;
+    static Events& WorldEvents();
+    static void Raise(engine::Event<> Events::*event);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/core/SerialTypes.h"
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
@@ -15,11 +16,6 @@ using engine::WaitForFrame;
 using engine::WaitForSecondsRealtime;
 
 namespace {
-engine::Ref<LoadingScreen>& InstanceRef() {
-    static engine::Ref<LoadingScreen> instance;
-    return instance;
-}
-
 std::string Upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
@@ -37,10 +33,10 @@ void LoadingScreen::Bind(engine::ClassBuilder<LoadingScreen>& b) {
         .Handler("OpenScene", static_cast<void (LoadingScreen::*)(const std::string&)>(&LoadingScreen::OpenScene));
 }
 
-engine::Ref<LoadingScreen> LoadingScreen::Instance() { return InstanceRef(); }
+engine::Ref<LoadingScreen> LoadingScreen::Instance() { return engine::SceneInstance<LoadingScreen>::Get(); }
 
 void LoadingScreen::Awake() {
-    InstanceRef() = this;
+    engine::SceneInstance<LoadingScreen>::Register(*this);
     engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
 }
 

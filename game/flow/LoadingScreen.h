@@ -22,6 +22,7 @@ public:
     using Action = std::function<void()>;
 
     // The registered loading screen; set when the component is created.
+    // When that one is gone, the first one in the loaded scenes.
     static engine::Ref<LoadingScreen> Instance();
 
     void OpenScene(const std::string& sceneName, float preDelay, float postDelay, bool basedOnSceneLoading = false,

@@ -2,16 +2,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/menus/HeaderController.h"
 #include "game/player/GamePlayCameraHolder.h"
 
 namespace MenuSystem {
-
-namespace {
-engine::Ref<MenuManager> g_instance;
-}
 
 void MenuManager::Bind(engine::ClassBuilder<MenuManager>& b) {
     b.Field("menus", &MenuManager::menus)
@@ -24,11 +21,11 @@ void MenuManager::Bind(engine::ClassBuilder<MenuManager>& b) {
 }
 
 engine::Ref<MenuManager> MenuManager::Instance() {
-    return g_instance;
+    return engine::SceneInstance<MenuManager>::Get();
 }
 
 void MenuManager::Awake() {
-    g_instance = this;
+    engine::SceneInstance<MenuManager>::Register(*this);
 }
 
 engine::Ref<Menu> MenuManager::Registered(MenuSystem::MenuType menuType) const {

@@ -27,7 +27,8 @@ class MenuManager : public engine::Component {
 public:
     static void Bind(engine::ClassBuilder<MenuManager>& b);
 
-    // The scene's registry: the one created last.
+    // The scene's registry: the one created last (while it lives, else the
+    // first one in the loaded scenes).
     static engine::Ref<MenuManager> Instance();
 
     // `forceInstantiate` throws a registered screen away and makes a fresh

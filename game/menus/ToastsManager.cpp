@@ -2,12 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-
-namespace {
-engine::Ref<ToastsManager> g_instance;
-}
 
 void ToastsManager::Bind(engine::ClassBuilder<ToastsManager>& b) {
     b.Field("toastsPool", &ToastsManager::toastsPool);
@@ -15,12 +12,11 @@ void ToastsManager::Bind(engine::ClassBuilder<ToastsManager>& b) {
 }
 
 void ToastsManager::Awake() {
-    g_instance = this;
+    engine::SceneInstance<ToastsManager>::Register(*this);
 }
 
 engine::Ref<ToastsManager> ToastsManager::Instance() {
-    if (!g_instance) g_instance = engine::FindFirstObjectOfType<ToastsManager>();
-    return g_instance;
+    return engine::SceneInstance<ToastsManager>::Get();
 }
 
 void ToastsManager::ShowToast(const std::string& message) {

@@ -1,11 +1,8 @@
 #include "game/player/GamePlayCameraHolder.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/core/World.h"
-
-namespace {
-engine::Ref<GamePlayCameraHolder> g_instance;
-}
 
 void GamePlayCameraHolder::Bind(engine::ClassBuilder<GamePlayCameraHolder>& b) {
     b.Field("gamePlayCamera", &GamePlayCameraHolder::gamePlayCamera);
@@ -13,12 +10,11 @@ void GamePlayCameraHolder::Bind(engine::ClassBuilder<GamePlayCameraHolder>& b) {
 }
 
 void GamePlayCameraHolder::Awake() {
-    g_instance = this;
+    engine::SceneInstance<GamePlayCameraHolder>::Register(*this);
 }
 
 engine::Ref<GamePlayCameraHolder> GamePlayCameraHolder::Instance() {
-    if (!g_instance) g_instance = engine::FindFirstObjectOfType<GamePlayCameraHolder>();
-    return g_instance;
+    return engine::SceneInstance<GamePlayCameraHolder>::Get();
 }
 
 void GamePlayCameraHolder::EnableCamera(bool enable) {

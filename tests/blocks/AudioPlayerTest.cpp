@@ -299,7 +299,6 @@ TEST_F(AudioBlocksTest, VolumeSetterFollowsItsSettingWhileEnabled) {
         SCOPED_TRACE(isMusic ? "music" : "sound");
         world.reset();  // the old world goes first, so the new one is current
         world = std::make_unique<engine::World>();
-        GameConstants::ClearEvents();
         engine::PlayerPrefs::DeleteAll();
         auto setMine = isMusic ? &GameConstants::SetMusicVolume : &GameConstants::SetSoundVolume;
         auto setOther = isMusic ? &GameConstants::SetSoundVolume : &GameConstants::SetMusicVolume;

@@ -136,3 +136,33 @@ TEST_F(GameConstantsTest, TimeScaleIsTheEngines) {
     GameConstants::SetTimeScale(1.0f);
     EXPECT_EQ(GameConstants::TimeScale(), 1.0f);
 }
+
+TEST_F(GameConstantsTest, EachWorldHasItsOwnChangeEvents) {
+    struct Case {
+        const char* name;
+        engine::Event<>& (*event)();
+        std::function<void()> set;
+    };
+    const std::vector<Case> cases = {
+        {"MusicVolume", &GameConstants::OnMusicVolumeUpdate, [] { GameConstants::SetMusicVolume(0.3f); }},
+        {"SoundVolume", &GameConstants::OnSoundVolumeUpdate, [] { GameConstants::SetSoundVolume(0.3f); }},
+        {"GraphicSettings", &GameConstants::OnGraphicSettingUpdate, [] { GameConstants::SetGraphicSettings(1); }},
+        {"Coins", &GameConstants::OnCoinUpdate, [] { GameConstants::SetCoins(7); }},
+        {"PlayerBodyColorValue", &GameConstants::OnPlayerBodyColorValueChange,
+         [] { GameConstants::SetPlayerBodyColorData("{}"); }},
+        {"PlayerName", &GameConstants::OnPlayerNameChange,
+         [] { GameConstants::SetPlayerName(GameConstants::PlayerName() + "x"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int raised = 0;
+        c.event().Subscribe(&raised, [&raised] { ++raised; });  // a free handler: nothing ends it but the world
+        world.reset();
+        c.set();  // no world: stored, heard by nobody
+        world = std::make_unique<engine::World>();
+        EXPECT_EQ(c.event().Count(), 0u);
+        c.set();
+        EXPECT_EQ(raised, 0);
+    }
+    EXPECT_EQ(GameConstants::Coins(), 7);
+}

@@ -10,7 +10,7 @@
 namespace testing_support {
 
 // A world with every game class registered and an empty in-memory
-// preference store; the settings store's events are cleared afterwards.
+// preference store.
 class GameTest : public WorldTest {
 protected:
     void SetUp() override {
@@ -21,7 +21,6 @@ protected:
     }
     void TearDown() override {
         WorldTest::TearDown();
-        GameConstants::ClearEvents();
         engine::PlayerPrefs::DeleteAll();
         engine::Screen::SetSleepTimeout(engine::Screen::SystemSetting);
     }

@@ -26,7 +26,6 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        engine::SceneManager::SceneLoaded().Clear();
         if (!contentDir.empty()) std::filesystem::remove_all(contentDir);
     }
 
