@@ -35,6 +35,13 @@ bool ReadColor(const Json& j, Color& out, ReadContext& ctx) {
             v[i] = static_cast<float>(j[i].get<double>());
         }
     } else if (j.is_object()) {
+        // Read as a record: a member that is missing keeps the value the
+        // colour had (a record's own default), not the opaque alpha that a
+        // short array gets.
+        v[0] = out.r;
+        v[1] = out.g;
+        v[2] = out.b;
+        v[3] = out.a;
         const char* names[] = {"r", "g", "b", "a"};
         for (int i = 0; i < 4; ++i) {
             auto it = j.find(names[i]);

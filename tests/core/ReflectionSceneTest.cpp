@@ -88,7 +88,7 @@ public:
     glm::vec2 v2{0.0f};
     glm::vec3 v3Array{0.0f}, v3Object{9.0f};
     glm::quat qArray{1, 0, 0, 0}, qEuler{1, 0, 0, 0};
-    engine::Color cArray, cHex, cObject;
+    engine::Color cArray, cHex, cObject{0.5f, 0.5f, 0.5f, 0.5f};
     engine::AnimationCurve inlineCurve, assetCurve;
     std::shared_ptr<engine::CurveAsset> curveAsset;
     std::vector<int> numbers;
@@ -202,7 +202,7 @@ TEST_F(ReflectionSceneTest, EveryKindOfFieldReadsFromSceneData) {
     EXPECT_NEAR(bag->cHex.r, 1.0f, kTol);
     EXPECT_NEAR(bag->cHex.g, 0.0f, kTol);
     EXPECT_NEAR(bag->cHex.a, 128.0f / 255.0f, kTol);
-    EXPECT_EQ(bag->cObject, engine::Color(0, 1, 0, 0.25f));
+    EXPECT_EQ(bag->cObject, engine::Color(0.5f, 1, 0.5f, 0.25f));  // a missing member keeps its value
     EXPECT_FLOAT_EQ(bag->inlineCurve.Evaluate(1.0f), 3.0f);
     EXPECT_EQ(bag->assetCurve.KeyCount(), 2);
     EXPECT_FLOAT_EQ(bag->assetCurve.Evaluate(2.0f), 4.0f);

@@ -35,9 +35,25 @@ TEST_F(BodyColorRecordTest, DefaultRecordReadsBackBitForBit) {
 }
 
 TEST_F(BodyColorRecordTest, MissingMembersKeepTheirDefaults) {
-    Data d = Data::FromJson("{\"sliderValue\":0.25}");
-    EXPECT_FLOAT_EQ(d.sliderValue, 0.25f);
-    EXPECT_EQ(d.color, engine::Color(0, 0, 0, 0));
+    struct Case {
+        const char* text;
+        float sliderValue;
+        engine::Color color;
+    };
+    const Case cases[] = {
+        {"{\"sliderValue\":0.25}", 0.25f, {0, 0, 0, 0}},
+        {"{}", 0.0f, {0, 0, 0, 0}},
+        {"{\"color\":{}}", 0.0f, {0, 0, 0, 0}},
+        {"{\"sliderValue\":0.5,\"color\":{\"r\":0.5,\"g\":0.25,\"b\":1.0}}", 0.5f, {0.5f, 0.25f, 1.0f, 0.0f}},
+        {"{\"color\":{\"a\":0.75}}", 0.0f, {0, 0, 0, 0.75f}},
+        {"{\"color\":{\"g\":1.0,\"a\":1.0}}", 0.0f, {0, 1.0f, 0, 1.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Data d = Data::FromJson(c.text);
+        EXPECT_FLOAT_EQ(d.sliderValue, c.sliderValue);
+        EXPECT_EQ(d.color, c.color);
+    }
 }
 
 TEST_F(BodyColorRecordTest, EveryToJsonWritesOneDebugLineWithTheText) {
