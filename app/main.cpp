@@ -19,12 +19,18 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -54,6 +60,54 @@ void ApplyConfig(const std::filesystem::path& contentDir) {
     }
 }
 
+// The shortest frame the run accepts; anything shorter would take an age to
+// play even a second.
+constexpr double kShortestFrameSeconds = 1e-6;
+
+// The first reason the play length and frame time cannot make a run that
+// ends, or nothing when they can.
+std::optional<std::string> CheckTiming(double seconds, double dt) {
+    char text[256];
+    if (!std::isfinite(seconds) || seconds < 0) {
+        std::snprintf(text, sizeof text, "--seconds must be a finite number of seconds, 0 or more (got %g)", seconds);
+        return text;
+    }
+    if (!std::isfinite(dt) || dt <= 0) {
+        std::snprintf(text, sizeof text, "--dt must be a finite number of seconds above 0 (got %g)", dt);
+        return text;
+    }
+    if (dt < kShortestFrameSeconds) {
+        std::snprintf(text, sizeof text, "--dt %g is too short: a frame takes at least %g s", dt, kShortestFrameSeconds);
+        return text;
+    }
+    // The clock sums frame times; near the end of the run a frame must still move it.
+    if (seconds + dt <= seconds) {
+        std::snprintf(text, sizeof text, "--dt %g is too short to advance the clock at %g s (--seconds)", dt, seconds);
+        return text;
+    }
+    return std::nullopt;
+}
+
+// A seed is a whole number that fits the generator's 32 bits; anything else
+// is refused instead of being read as some other seed.
+std::optional<std::uint32_t> ParseSeed(const std::string& text) {
+    std::uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [at, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || at != end) return std::nullopt;
+    return value;
+}
+
+// Sleeps in slices of at most a second, so a far-off target (a long --dt)
+// never overflows the clock's own tick count.
+void SleepUntil(std::chrono::time_point<std::chrono::steady_clock, std::chrono::duration<double>> target) {
+    for (;;) {
+        std::chrono::duration<double> left = target - std::chrono::steady_clock::now();
+        if (left.count() <= 0) return;
+        std::this_thread::sleep_for(std::min(left, std::chrono::duration<double>(1.0)));
+    }
+}
+
 void PrintEntry(const engine::LogEntry& e) {
     std::printf("[%9.3f] %-7s %s", e.time, engine::LogLevelName(e.level), e.message.c_str());
     if (!e.context.empty()) std::printf("  (%s)", e.context.c_str());
@@ -70,18 +124,34 @@ int main(int argc, char** argv) {
     double seconds = 8.0;
     double dt = 1.0 / 60.0;
     bool realtime = false;
-    long long seed = -1;
     cli.add_option("--content", content, "content folder (scenes, templates, assets)")->capture_default_str();
     cli.add_option("--data", data, "folder for the player's data (preferences)")->capture_default_str();
-    cli.add_option("--seconds", seconds, "simulated seconds to play")->capture_default_str()->check(CLI::NonNegativeNumber);
-    cli.add_option("--dt", dt, "seconds per frame")->capture_default_str()->check(CLI::PositiveNumber);
+    std::string seedText;
+    cli.add_option("--seconds", seconds, "seconds to play (finite, 0 or more)")->capture_default_str();
+    cli.add_option("--dt", dt, "seconds per frame (finite, at least 1e-6)")->capture_default_str();
     cli.add_flag("--realtime", realtime, "follow the wall clock instead of stepping frames");
-    cli.add_option("--seed", seed, "seed of the shared random generator (default: from the clock)");
+    cli.add_option("--seed", seedText, "seed of the shared random generator, 0 to 4294967295 (default: from the clock)");
     std::string input;
     cli.add_option("--input", input, "an input script to play (taps, drags, axes, typing, focus)");
     bool verbose = false;
     cli.add_flag("--verbose", verbose, "also print what the audio device plays and every button click");
+    // A later --seconds, --dt, --seed or --input wins, so `make play ARGS=...` can override its own.
+    for (const char* name : {"--seconds", "--dt", "--seed", "--input"})
+        cli.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     CLI11_PARSE(cli, argc, argv);
+    if (auto problem = CheckTiming(seconds, dt)) {
+        std::fprintf(stderr, "lantern: %s\n", problem->c_str());
+        return 2;
+    }
+    std::optional<std::uint32_t> seed;
+    if (cli.count("--seed")) {
+        seed = ParseSeed(seedText);
+        if (!seed) {
+            std::fprintf(stderr, "lantern: --seed must be a whole number from 0 to 4294967295 (got \"%s\")\n",
+                         seedText.c_str());
+            return 2;
+        }
+    }
     engine::AudioDevice::SetVerbose(verbose);
     engine::Button::SetLogClicks(verbose);
 
@@ -97,8 +167,7 @@ int main(int argc, char** argv) {
 
     engine::WorldOptions options;
     if (realtime) options.clock = std::make_unique<engine::SystemClock>();
-    options.seed = seed >= 0 ? static_cast<std::uint32_t>(seed)
-                             : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    options.seed = seed ? *seed : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     int status = 0;
     {
         engine::World world(std::move(options));
@@ -127,10 +196,12 @@ int main(int argc, char** argv) {
         while (elapsed() + 1e-9 < seconds) {
             if (realtime) {
                 world.Tick();
-                // Frames at most every dt of wall time, so the run does not spin.
-                auto next = start + std::chrono::duration<double>(static_cast<double>(frames + 1) * dt);
-                while (std::chrono::steady_clock::now() < next) {
-                }
+                // Sleep to the next frame, or to the end of the run when that comes first.
+                using Seconds = std::chrono::duration<double>;
+                auto now = std::chrono::steady_clock::now();
+                auto next = start + Seconds(static_cast<double>(frames + 1) * dt);
+                auto end = now + Seconds(std::max(0.0, seconds - elapsed()));
+                SleepUntil(std::min(next, end));
             } else {
                 world.Step(dt);
             }

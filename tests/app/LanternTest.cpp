@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,8 +18,14 @@ struct RunResult {
     std::string output;
 };
 
-RunResult Lantern(const std::string& args) {
+// The exit status of a run that the watchdog had to stop.
+constexpr int kTimedOut = 124;
+
+// Runs the program; with `watchdogSeconds`, a run still going after that long
+// is stopped (and reads as kTimedOut), so a fault cannot hang the suite.
+RunResult Lantern(const std::string& args, int watchdogSeconds = 0) {
     std::string cmd = std::string(LANTERN_BINARY) + " " + args + " 2>&1";
+    if (watchdogSeconds > 0) cmd = "timeout " + std::to_string(watchdogSeconds) + " " + cmd;
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -91,4 +98,63 @@ TEST_F(LanternTest, BadContentStopsWithTheFileAndObjectPath) {
         EXPECT_NE(r.output.find("Boot.json"), std::string::npos) << c.what << "\n" << r.output;
         EXPECT_NE(r.output.find(c.expect), std::string::npos) << c.what << "\n" << r.output;
     }
+}
+
+TEST_F(LanternTest, UnusableNumbersAreRefusedWithTheOptionNamed) {
+    struct Case {
+        const char* args;
+        const char* expect;  // part of the message
+    };
+    const Case cases[] = {
+        {"--dt nan", "--dt must be a finite number"},
+        {"--dt inf", "--dt must be a finite number"},
+        {"--dt -0.5", "--dt must be a finite number"},
+        {"--dt 0", "--dt must be a finite number"},
+        {"--dt 1e-300", "--dt 1e-300 is too short"},
+        {"--dt 1e-7", "--dt 1e-07 is too short"},
+        {"--seconds nan", "--seconds must be a finite number"},
+        {"--seconds inf", "--seconds must be a finite number"},
+        {"--seconds -1", "--seconds must be a finite number"},
+        {"--seconds 1e300", "too short to advance the clock"},
+        {"--seconds 1e12 --dt 0.00001", "too short to advance the clock"},
+        {"--seed -1", "--seed must be a whole number from 0 to 4294967295"},
+        {"--seed 4294967296", "--seed must be a whole number from 0 to 4294967295"},
+        {"--seed 4294967297", "--seed must be a whole number from 0 to 4294967295"},
+        {"--seed 1.5", "--seed must be a whole number from 0 to 4294967295"},
+        {"--seed ''", "--seed must be a whole number from 0 to 4294967295"},
+        {"--seed 12abc", "--seed must be a whole number from 0 to 4294967295"},
+    };
+    const std::string base = "--content " + (root / "content").string() + " --data " + (root / "data").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        // A run that is wrongly let through must still end: the watchdog stops it.
+        RunResult r = Lantern(base + " " + c.args, 20);
+        EXPECT_NE(r.status, 0) << r.output;
+        EXPECT_NE(r.status, kTimedOut) << r.output;
+        EXPECT_NE(r.output.find(c.expect), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("Booting"), std::string::npos) << "refused before the game starts\n" << r.output;
+    }
+}
+
+TEST_F(LanternTest, TheSeedRangeEndsAreAccepted) {
+    for (const char* seed : {"0", "4294967295"}) {
+        SCOPED_TRACE(seed);
+        RunResult r = Lantern(Args(0.1) + " --seed " + seed);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("Run finished"), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(LanternTest, RealtimeEndsAtItsSecondsEvenWhenAFrameIsLonger) {
+    // At most one frame (none when loading took the whole second), then the
+    // run ends at --seconds instead of waiting out the frame.
+    RunResult r = Lantern(Args(1) + " --realtime --dt 1000", 60);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(std::regex_search(r.output, std::regex("Run finished: .* in [01] frames"))) << r.output;
+}
+
+TEST_F(LanternTest, ALaterTimingOptionOverridesAnEarlierOne) {
+    RunResult r = Lantern(Args(100) + " --seconds 0.5 --dt 0.25");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Run finished: 0.50 s simulated in 2 frames"), std::string::npos) << r.output;
 }
