@@ -18,8 +18,11 @@ configure: bootstrap
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The game's output only: the build step is quiet and shows its log only
+# when it fails.
 play: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target lantern
+	@cmake --build $(BUILD) -j $(JOBS) --target lantern >$(BUILD)/play-build.log 2>&1 \
+		|| { cat $(BUILD)/play-build.log; echo "make play: the build failed" >&2; exit 1; }
 	@$(BUILD)/app/lantern --seconds 8 --input content/input/HeaderTaps.json --verbose $(ARGS)
 
 test: build
