@@ -1,20 +1,42 @@
 #include "engine/render/Screen.h"
 
+#include "engine/core/World.h"
+
 namespace engine {
 
 namespace {
-int g_sleepTimeout = Screen::SystemSetting;
-int g_width = 1080;
-int g_height = 1920;
+// Each world plays on its own device, so a new world starts with the
+// device's defaults whatever an earlier one set.
+struct ScreenState {
+    int sleepTimeout = Screen::SystemSetting;
+    int width = 1080;
+    int height = 1920;
+};
+
+const ScreenState kDefaults;
+
+const ScreenState& Read() {
+    World* w = World::Current();
+    return w ? w->Slots().Get<ScreenState>() : kDefaults;
+}
+// Without a world there is no device to change.
+ScreenState* Write() {
+    World* w = World::Current();
+    return w ? &w->Slots().Get<ScreenState>() : nullptr;
+}
 }  // namespace
 
-int Screen::SleepTimeout() { return g_sleepTimeout; }
-void Screen::SetSleepTimeout(int value) { g_sleepTimeout = value; }
-int Screen::Width() { return g_width; }
-int Screen::Height() { return g_height; }
+int Screen::SleepTimeout() { return Read().sleepTimeout; }
+void Screen::SetSleepTimeout(int value) {
+    if (ScreenState* s = Write()) s->sleepTimeout = value;
+}
+int Screen::Width() { return Read().width; }
+int Screen::Height() { return Read().height; }
 void Screen::SetResolution(int width, int height) {
-    g_width = width;
-    g_height = height;
+    if (ScreenState* s = Write()) {
+        s->width = width;
+        s->height = height;
+    }
 }
 
 }  // namespace engine

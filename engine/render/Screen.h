@@ -2,7 +2,9 @@
 
 namespace engine {
 
-// The device's screen as the game sees it headless.
+// The device's screen as the game sees it headless: each world has its
+// own, starting at 1080 x 1920 and the system's sleep setting; with no world
+// it reads as those defaults and ignores changes.
 struct Screen {
     static constexpr int NeverSleep = -1;
     static constexpr int SystemSetting = -2;

@@ -18,10 +18,6 @@ protected:
         RegisterRenderClasses();
         Screen::SetResolution(800, 600);
     }
-    void TearDown() override {
-        Screen::SetResolution(1080, 1920);
-        WorldTest::TearDown();
-    }
     Camera* MakeCamera(const char* name = "Cam") {
         GameObject* g = world->CreateGameObject(name);
         return g->AddComponent<Camera>();

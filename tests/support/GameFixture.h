@@ -22,7 +22,6 @@ protected:
     void TearDown() override {
         WorldTest::TearDown();
         engine::PlayerPrefs::DeleteAll();
-        engine::Screen::SetSleepTimeout(engine::Screen::SystemSetting);
     }
 };
 

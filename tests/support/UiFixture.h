@@ -24,10 +24,6 @@ protected:
         engine::RegisterUiClasses();
         engine::Screen::SetResolution(800, 600);
     }
-    void TearDown() override {
-        WorldTest::TearDown();
-        engine::Screen::SetResolution(1080, 1920);
-    }
 
     engine::Canvas* MakeCanvas(const char* name = "Canvas") {
         engine::GameObject* g = world->CreateGameObject(name);
