@@ -77,7 +77,8 @@ std::optional<std::string> CheckTiming(double seconds, double dt) {
         return text;
     }
     if (dt < kShortestFrameSeconds) {
-        std::snprintf(text, sizeof text, "--dt %g is too short: a frame takes at least %g s", dt, kShortestFrameSeconds);
+        std::snprintf(text, sizeof text, "--dt %g is too short: a frame takes at least %g s", dt,
+                      kShortestFrameSeconds);
         return text;
     }
     // The clock sums frame times; near the end of the run a frame must still move it.
@@ -130,7 +131,8 @@ int main(int argc, char** argv) {
     cli.add_option("--seconds", seconds, "seconds to play (finite, 0 or more)")->capture_default_str();
     cli.add_option("--dt", dt, "seconds per frame (finite, at least 1e-6)")->capture_default_str();
     cli.add_flag("--realtime", realtime, "follow the wall clock instead of stepping frames");
-    cli.add_option("--seed", seedText, "seed of the shared random generator, 0 to 4294967295 (default: from the clock)");
+    cli.add_option("--seed", seedText,
+                   "seed of the shared random generator, 0 to 4294967295 (default: from the clock)");
     std::string input;
     cli.add_option("--input", input, "an input script to play (taps, drags, axes, typing, focus)");
     bool verbose = false;
@@ -167,7 +169,8 @@ int main(int argc, char** argv) {
 
     engine::WorldOptions options;
     if (realtime) options.clock = std::make_unique<engine::SystemClock>();
-    options.seed = seed ? *seed : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    options.seed =
+        seed ? *seed : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     int status = 0;
     {
         engine::World world(std::move(options));

@@ -26,12 +26,18 @@ ScreenState* Write() {
 }
 }  // namespace
 
-int Screen::SleepTimeout() { return Read().sleepTimeout; }
+int Screen::SleepTimeout() {
+    return Read().sleepTimeout;
+}
 void Screen::SetSleepTimeout(int value) {
     if (ScreenState* s = Write()) s->sleepTimeout = value;
 }
-int Screen::Width() { return Read().width; }
-int Screen::Height() { return Read().height; }
+int Screen::Width() {
+    return Read().width;
+}
+int Screen::Height() {
+    return Read().height;
+}
 void Screen::SetResolution(int width, int height) {
     if (ScreenState* s = Write()) {
         s->width = width;

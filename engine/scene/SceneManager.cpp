@@ -43,7 +43,9 @@ struct SceneManagerEvents {
 };
 }  // namespace
 
-Event<Scene&, LoadSceneMode>& SceneManager::SceneLoaded() { return SceneLoaded(World::Require()); }
+Event<Scene&, LoadSceneMode>& SceneManager::SceneLoaded() {
+    return SceneLoaded(World::Require());
+}
 
 Event<Scene&, LoadSceneMode>& SceneManager::SceneLoaded(World& world) {
     return world.Slots().Get<SceneManagerEvents>().sceneLoaded;

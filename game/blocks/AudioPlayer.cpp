@@ -17,7 +17,9 @@ engine::Ref<AudioPlayer> AudioPlayer::Instance() {
 }
 
 // A player registers when it starts, not when it is created.
-void AudioPlayer::Start() { engine::SceneInstance<AudioPlayer>::Register(*this); }
+void AudioPlayer::Start() {
+    engine::SceneInstance<AudioPlayer>::Register(*this);
+}
 
 bool AudioPlayer::EnsureMap() {
     // An empty map counts as not built, so an empty table is read again each time.

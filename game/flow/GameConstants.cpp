@@ -24,19 +24,33 @@ struct GameConstants::Events {
         onPlayerBodyColorValueChange, onPlayerNameChange;
 };
 
-GameConstants::Events& GameConstants::WorldEvents() { return engine::World::Require().Slots().Get<Events>(); }
+GameConstants::Events& GameConstants::WorldEvents() {
+    return engine::World::Require().Slots().Get<Events>();
+}
 
 void GameConstants::Raise(engine::Event<> Events::*event) {
     // Settings may change before any world runs (start-up); nobody listens then.
     if (engine::World* w = engine::World::Current()) (w->Slots().Get<Events>().*event).Raise();
 }
 
-engine::Event<>& GameConstants::OnSoundVolumeUpdate() { return WorldEvents().onSoundVolumeUpdate; }
-engine::Event<>& GameConstants::OnMusicVolumeUpdate() { return WorldEvents().onMusicVolumeUpdate; }
-engine::Event<>& GameConstants::OnCoinUpdate() { return WorldEvents().onCoinUpdate; }
-engine::Event<>& GameConstants::OnGraphicSettingUpdate() { return WorldEvents().onGraphicSettingUpdate; }
-engine::Event<>& GameConstants::OnPlayerBodyColorValueChange() { return WorldEvents().onPlayerBodyColorValueChange; }
-engine::Event<>& GameConstants::OnPlayerNameChange() { return WorldEvents().onPlayerNameChange; }
+engine::Event<>& GameConstants::OnSoundVolumeUpdate() {
+    return WorldEvents().onSoundVolumeUpdate;
+}
+engine::Event<>& GameConstants::OnMusicVolumeUpdate() {
+    return WorldEvents().onMusicVolumeUpdate;
+}
+engine::Event<>& GameConstants::OnCoinUpdate() {
+    return WorldEvents().onCoinUpdate;
+}
+engine::Event<>& GameConstants::OnGraphicSettingUpdate() {
+    return WorldEvents().onGraphicSettingUpdate;
+}
+engine::Event<>& GameConstants::OnPlayerBodyColorValueChange() {
+    return WorldEvents().onPlayerBodyColorValueChange;
+}
+engine::Event<>& GameConstants::OnPlayerNameChange() {
+    return WorldEvents().onPlayerNameChange;
+}
 
 std::string GameConstants::PlayerName() {
     std::string name = PlayerPrefs::GetString(kPlayerName, "");

@@ -33,7 +33,9 @@ void LoadingScreen::Bind(engine::ClassBuilder<LoadingScreen>& b) {
         .Handler("OpenScene", static_cast<void (LoadingScreen::*)(const std::string&)>(&LoadingScreen::OpenScene));
 }
 
-engine::Ref<LoadingScreen> LoadingScreen::Instance() { return engine::SceneInstance<LoadingScreen>::Get(); }
+engine::Ref<LoadingScreen> LoadingScreen::Instance() {
+    return engine::SceneInstance<LoadingScreen>::Get();
+}
 
 void LoadingScreen::Awake() {
     engine::SceneInstance<LoadingScreen>::Register(*this);

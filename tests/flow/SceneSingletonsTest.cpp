@@ -29,10 +29,10 @@ Singleton Of(const char* name) {
 }
 
 const std::vector<Singleton>& Singletons() {
-    static const std::vector<Singleton> all = {
-        Of<LoadingScreen>("LoadingScreen"), Of<ToastsManager>("ToastsManager"),
-        Of<MenuSystem::MenuManager>("MenuManager"), Of<AudioPlayer>("AudioPlayer"),
-        Of<GamePlayCameraHolder>("GamePlayCameraHolder")};
+    static const std::vector<Singleton> all = {Of<LoadingScreen>("LoadingScreen"), Of<ToastsManager>("ToastsManager"),
+                                               Of<MenuSystem::MenuManager>("MenuManager"),
+                                               Of<AudioPlayer>("AudioPlayer"),
+                                               Of<GamePlayCameraHolder>("GamePlayCameraHolder")};
     return all;
 }
 

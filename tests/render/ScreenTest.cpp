@@ -12,7 +12,9 @@ struct Settings {
     int width, height, sleep;
     bool operator==(const Settings&) const = default;
 };
-Settings Now() { return {Screen::Width(), Screen::Height(), Screen::SleepTimeout()}; }
+Settings Now() {
+    return {Screen::Width(), Screen::Height(), Screen::SleepTimeout()};
+}
 constexpr Settings kDefaults{1080, 1920, Screen::SystemSetting};
 
 TEST_F(ScreenTest, EachWorldStartsFromTheDeviceDefaults) {
