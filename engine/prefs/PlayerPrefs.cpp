@@ -487,8 +487,8 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataFolder) {
         }
         OpenError e = OpenForReading(store, path);
         if (e.result == OpenResult::Ok) {
-            Log::Warning("PlayerPrefs: " + Quoted(path) +
-                         " is read-only; saved preferences are used but changes are not saved");
+            std::string what = Writable(dataFolder) ? Quoted(path) : "the data folder " + Quoted(dataFolder);
+            Log::Warning("PlayerPrefs: " + what + " is read-only; saved preferences are used but changes are not saved");
         } else {
             Log::Error("PlayerPrefs: cannot read the read-only " + Quoted(path) + " (" + e.reason +
                        "); preferences are kept in memory only and the file is left as it is");
