@@ -159,12 +159,8 @@ int main(int argc, char** argv) {
 
     int sink = engine::Log::AddSink(PrintEntry);
 
-    std::error_code ec;
-    std::filesystem::create_directories(data, ec);
-    if (ec) {
-        std::fprintf(stderr, "lantern: cannot create the data folder %s: %s\n", data.c_str(), ec.message().c_str());
-        return 2;
-    }
+    // Creates the folder; when it cannot, or the store cannot be written, it logs why
+    // and play goes on with preferences in memory.
     engine::PlayerPrefs::Open(data);
 
     engine::WorldOptions options;

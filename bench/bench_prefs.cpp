@@ -3,6 +3,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <stdlib.h>
 
@@ -22,6 +23,7 @@ public:
         if (mkdtemp(pattern.data())) dir_ = pattern;
         engine::PlayerPrefs::Open(dir_);
     }
+    fs::path File() const { return dir_ / "prefs.sqlite3"; }
     ~TempStore() {
         engine::PlayerPrefs::Close();
         if (!dir_.empty()) fs::remove_all(dir_);
@@ -58,6 +60,23 @@ void BM_SetInt10000Keys(benchmark::State& state) {
                                                          benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SetInt10000Keys)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A write while another process holds the store's write lock: refused at once
+// and kept pending, so the frame goes on (a busy wait on writes would cost up
+// to the whole lock timeout here).
+void BM_SetIntWhileLocked(benchmark::State& state) {
+    TempStore store;
+    engine::PlayerPrefs::SetInt("coins", 0);
+    sqlite3* other = nullptr;
+    sqlite3_open(store.File().c_str(), &other);
+    sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    int value = 0;
+    for (auto _ : state) engine::PlayerPrefs::SetInt("coins", ++value);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SetIntWhileLocked)->UseRealTime();
 
 // Writing the value already stored: answered from memory, no commit.
 void BM_SetIntUnchanged(benchmark::State& state) {

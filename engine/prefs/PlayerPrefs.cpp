@@ -4,19 +4,27 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
-// Durability. Each write is its own autocommit transaction on a database in
-// WAL mode with synchronous=NORMAL: before sqlite3_step returns, the commit has
-// been appended to prefs.sqlite3-wal with write(), but not fsync'ed.
+// Durability. While the store is healthy each write is its own autocommit
+// transaction on a database in WAL mode with synchronous=NORMAL: before
+// sqlite3_step returns, the commit has been appended to prefs.sqlite3-wal with
+// write(), but not fsync'ed.
 // - The game being killed, crashing or calling _exit right after a write
 //   returned loses nothing: the data is in the OS page cache, the OS writes it
 //   out, and the next Open replays the WAL.
@@ -25,6 +33,12 @@
 //   there whole or not at all.
 // synchronous=FULL would close that last gap at the cost of an fsync per write,
 // too slow for values the game writes during play.
+//
+// Writes never wait. Another process holding the write lock, a full disk or a
+// passing I/O error fails the write at once; the key stays marked as pending and
+// goes out, with every other pending change in one transaction, at the next
+// write, Save or Close. Only Open and Close wait for a lock (kLockWaitMs), as
+// neither runs inside the frame loop.
 
 namespace engine {
 
@@ -34,6 +48,8 @@ constexpr const char* kFileName = "prefs.sqlite3";
 // Marks the file as ours in the SQLite header, so some other database put in
 // its place is recognised as foreign rather than written into.
 constexpr int kApplicationId = 0x4C505246;
+// How long Open and Close wait for another copy of the game to release its lock.
+constexpr int kLockWaitMs = 2000;
 
 // The `kind` column.
 enum class Kind : int { Int = 0, Float = 1, String = 2 };
@@ -45,22 +61,41 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
+// The prepared statements of a writable store, in the order of kWriteSql.
+enum StatementId { kUpsert, kRemove, kRemoveAll, kBegin, kCommit, kStatementCount };
+constexpr const char* kWriteSql[kStatementCount] = {
+    "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)",
+    "DELETE FROM prefs WHERE key = ?1",
+    "DELETE FROM prefs",
+    // IMMEDIATE takes the write lock up front, so a held lock fails the batch
+    // before any of it is written.
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+};
+
 struct Store {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_stmt* remove = nullptr;
-    sqlite3_stmt* removeAll = nullptr;
+    sqlite3* db = nullptr;  // open only while writes reach the file
+    sqlite3_stmt* statements[kStatementCount] = {};
     std::filesystem::path path;
-    std::unordered_map<std::string, Value> cache;
+    std::unordered_map<std::string, Value> cache;  // always the newest value of every key
+    // Changes not yet in the file: keys whose row must be made to match the cache
+    // (written, or deleted when the cache lacks them), after deleting every row
+    // first when clearAll is set.
+    std::unordered_set<std::string> pending;
+    bool clearAll = false;
+    bool failing = false;  // the last attempt to write failed; logged once per spell
 
     void CloseFile() {
-        sqlite3_finalize(upsert);
-        sqlite3_finalize(remove);
-        sqlite3_finalize(removeAll);
-        upsert = remove = removeAll = nullptr;
+        for (sqlite3_stmt*& s : statements) {
+            sqlite3_finalize(s);
+            s = nullptr;
+        }
         // The last connection closing checkpoints the WAL into the main file.
         sqlite3_close(db);
         db = nullptr;
+        pending.clear();
+        clearAll = false;
+        failing = false;
     }
     ~Store() { CloseFile(); }
 };
@@ -73,7 +108,7 @@ Store& TheStore() {
 enum class OpenResult {
     Ok,
     Broken,       // the file is not a usable store: move it aside
-    Unavailable,  // busy, full or out of memory: the file may be fine, leave it alone
+    Unavailable,  // the file may well be fine (no file handles, a lock, a read-only disk): leave it alone
 };
 
 struct OpenError {
@@ -81,14 +116,17 @@ struct OpenError {
     std::string reason;
 };
 
+// Only SQLite saying the bytes are not a database, or are damaged, condemns the
+// file. Everything else (no handles left, permissions, I/O, locks, memory) says
+// nothing about what the file holds, and setting it aside would lose the
+// player's data to a passing fault.
 OpenError Fail(sqlite3* db, int rc, std::string_view what) {
     int primary = rc & 0xff;
-    bool leaveAlone = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-                      primary == SQLITE_FULL;
+    bool broken = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
     std::string reason(what);
     reason += ": ";
     reason += db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return {leaveAlone ? OpenResult::Unavailable : OpenResult::Broken, std::move(reason)};
+    return {broken ? OpenResult::Broken : OpenResult::Unavailable, std::move(reason)};
 }
 
 OpenError Broken(std::string reason) { return {OpenResult::Broken, std::move(reason)}; }
@@ -117,9 +155,10 @@ OpenError Exec(sqlite3* db, const char* sql) {
     return {};
 }
 
-// Creates the table in an empty file, or checks that an existing file is ours
-// and has the layout this code reads.
-OpenError PrepareSchema(sqlite3* db) {
+// Checks that an existing file is ours and has the layout this code reads; an
+// empty file gets the table when `create` is set. `hasTable` tells whether
+// there are rows to read.
+OpenError PrepareSchema(sqlite3* db, bool create, bool& hasTable) {
     std::optional<std::string> text;
     // The first read of the header: a file that is not a database fails here.
     if (auto e = QueryText(db, "PRAGMA application_id", text); e.result != OpenResult::Ok) return e;
@@ -128,6 +167,8 @@ OpenError PrepareSchema(sqlite3* db) {
     int objects = text ? std::atoi(text->c_str()) : 0;
 
     if (applicationId == 0 && objects == 0) {
+        hasTable = create;
+        if (!create) return {};
         // One transaction, so a kill half-way leaves an empty file, not a half-made one.
         std::string sql = "BEGIN; PRAGMA application_id = " + std::to_string(kApplicationId) +
                           "; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
@@ -154,6 +195,7 @@ OpenError PrepareSchema(sqlite3* db) {
     }
     if (rc != SQLITE_DONE) return Fail(db, rc, sql);
     if (layout != "key TEXT 1;kind INTEGER 0;value  0;") return Broken("unexpected table layout \"" + layout + "\"");
+    hasTable = true;
     return {};
 }
 
@@ -190,50 +232,78 @@ OpenError LoadRows(sqlite3* db, std::unordered_map<std::string, Value>& cache) {
     return {};
 }
 
-OpenError TryOpen(Store& store, const std::filesystem::path& path) {
+enum class Access {
+    ReadWrite,
+    ReadOnly,   // the file as it is, through SQLite's locks and WAL
+    Immutable,  // the main file alone, for a folder where SQLite cannot make its WAL index
+};
+
+// "file:" URI of `path` for the Immutable open, escaped so that '?', '#' and '%'
+// in a folder name stay part of the path.
+std::string ImmutableUri(const std::filesystem::path& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            constexpr const char* kHex = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Opens and reads the store. A ReadWrite open leaves the file open in `store`
+// for writes; the others only fill the cache.
+OpenError TryOpen(Store& store, const std::filesystem::path& path, Access access) {
     std::unordered_map<std::string, Value> cache;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = access == Access::ReadWrite
+                 ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+             : access == Access::ReadOnly
+                 ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
+                 : sqlite3_open_v2(ImmutableUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    sqlite3_stmt* statements[kStatementCount] = {};
     auto fail = [&](OpenError e) {
+        for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
         sqlite3_close(db);
         return e;
     };
     if (rc != SQLITE_OK) return fail(Fail(db, rc, "open"));
     // Another copy of the game holding the write lock for a moment is not a broken file.
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, kLockWaitMs);
 
     // Everything is checked and read before anything is written, so a file that
     // turns out to be broken is set aside exactly as it was found.
-    if (auto e = PrepareSchema(db); e.result != OpenResult::Ok) return fail(e);
+    bool hasTable = false;
+    if (auto e = PrepareSchema(db, access == Access::ReadWrite, hasTable); e.result != OpenResult::Ok) return fail(e);
     std::optional<std::string> check;
     if (auto e = QueryText(db, "PRAGMA quick_check", check); e.result != OpenResult::Ok) return fail(e);
     if (check != "ok") return fail(Broken("integrity check failed: " + check.value_or("no result")));
-    if (auto e = LoadRows(db, cache); e.result != OpenResult::Ok) return fail(e);
+    if (hasTable) {
+        if (auto e = LoadRows(db, cache); e.result != OpenResult::Ok) return fail(e);
+    }
+    if (access != Access::ReadWrite) {
+        sqlite3_close(db);
+        store.path = path;
+        store.cache = std::move(cache);
+        return {};
+    }
+
     std::optional<std::string> mode;
     if (auto e = QueryText(db, "PRAGMA journal_mode = WAL", mode); e.result != OpenResult::Ok) return fail(e);
     if (auto e = Exec(db, "PRAGMA synchronous = NORMAL"); e.result != OpenResult::Ok) return fail(e);
-
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_stmt* remove = nullptr;
-    sqlite3_stmt* removeAll = nullptr;
-    const char* sqls[] = {"INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)",
-                          "DELETE FROM prefs WHERE key = ?1", "DELETE FROM prefs"};
-    sqlite3_stmt** targets[] = {&upsert, &remove, &removeAll};
-    for (int i = 0; i < 3; ++i) {
-        rc = sqlite3_prepare_v3(db, sqls[i], -1, SQLITE_PREPARE_PERSISTENT, targets[i], nullptr);
-        if (rc != SQLITE_OK) {
-            OpenError e = Fail(db, rc, sqls[i]);
-            sqlite3_finalize(upsert);
-            sqlite3_finalize(remove);
-            sqlite3_finalize(removeAll);
-            return fail(e);
-        }
+    for (int i = 0; i < kStatementCount; ++i) {
+        rc = sqlite3_prepare_v3(db, kWriteSql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements[i], nullptr);
+        if (rc != SQLITE_OK) return fail(Fail(db, rc, kWriteSql[i]));
     }
+    // From here on nothing waits: a write that meets a lock fails at once and is retried later.
+    sqlite3_busy_timeout(db, 0);
 
     store.db = db;
-    store.upsert = upsert;
-    store.remove = remove;
-    store.removeAll = removeAll;
+    std::copy(std::begin(statements), std::end(statements), std::begin(store.statements));
     store.path = path;
     store.cache = std::move(cache);
     return {};
@@ -265,10 +335,29 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
 
 std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
-// Writes one row; the cache already holds the value, so a failure loses only durability.
-void WriteRow(Store& store, const std::string& key, const Value& value) {
-    if (!store.db) return;
-    sqlite3_stmt* s = store.upsert;
+// Whether this process may write `path` (the effective user's rights, and a
+// read-only mount counts as not writable).
+bool Writable(const std::filesystem::path& path) { return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
+
+// A WAL file that may hold commits not yet in the main file.
+bool HasWalContent(const std::filesystem::path& path) {
+    std::filesystem::path wal = path;
+    wal += "-wal";
+    std::error_code ec;
+    auto size = std::filesystem::file_size(wal, ec);
+    return !ec && size > 0;
+}
+
+// Steps one statement of a batch; returns the SQLite result (SQLITE_DONE when it ran).
+int Run(sqlite3_stmt* s) {
+    int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return rc;
+}
+
+int WriteRow(Store& store, const std::string& key, const Value& value) {
+    sqlite3_stmt* s = store.statements[kUpsert];
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(s, 2, static_cast<int>(value.index()));
     if (const int* i = std::get_if<int>(&value)) {
@@ -279,24 +368,57 @@ void WriteRow(Store& store, const std::string& key, const Value& value) {
         const std::string& str = std::get<std::string>(value);
         sqlite3_bind_text(s, 3, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
     }
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) {
-        Log::Error("PlayerPrefs: could not save \"" + key + "\" to " + Quoted(store.path) + ": " +
-                   sqlite3_errmsg(store.db));
-    }
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
+    return Run(s);
 }
 
-void RunDelete(Store& store, sqlite3_stmt* s, const std::string* key) {
-    if (!store.db) return;
-    if (key) sqlite3_bind_text(s, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
-    if (sqlite3_step(s) != SQLITE_DONE) {
-        Log::Error("PlayerPrefs: could not delete " + (key ? "\"" + *key + "\"" : std::string("all keys")) +
-                   " in " + Quoted(store.path) + ": " + sqlite3_errmsg(store.db));
+int DeleteRow(Store& store, const std::string& key) {
+    sqlite3_stmt* s = store.statements[kRemove];
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    return Run(s);
+}
+
+// Writes every pending change. A single change is one autocommit statement;
+// several go in one transaction, so the file never holds half of them. Returns
+// an empty string when nothing is pending any more, else why not; on failure
+// every change stays pending, the cache being the truth.
+std::string WritePending(Store& store) {
+    if (!store.db || (store.pending.empty() && !store.clearAll)) return {};
+    bool batch = store.pending.size() + (store.clearAll ? 1 : 0) > 1;
+    int rc = batch ? Run(store.statements[kBegin]) : SQLITE_DONE;
+    if (rc == SQLITE_DONE && store.clearAll) rc = Run(store.statements[kRemoveAll]);
+    for (auto it = store.pending.begin(); rc == SQLITE_DONE && it != store.pending.end(); ++it) {
+        auto row = store.cache.find(*it);
+        rc = row == store.cache.end() ? DeleteRow(store, *it) : WriteRow(store, *it, row->second);
     }
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
+    if (rc == SQLITE_DONE && batch) rc = Run(store.statements[kCommit]);
+    if (rc != SQLITE_DONE) {
+        std::string reason = sqlite3_errmsg(store.db);
+        if (!sqlite3_get_autocommit(store.db)) sqlite3_exec(store.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return reason;
+    }
+    store.pending.clear();
+    store.clearAll = false;
+    return {};
+}
+
+// Writes the pending changes after a setter, logging when saving stops working
+// and when it works again, not at every write in between.
+void Flush(Store& store) {
+    std::string failure = WritePending(store);
+    if (!failure.empty()) {
+        if (!store.failing) {
+            Log::Error("PlayerPrefs: could not save to " + Quoted(store.path) + " (" + failure +
+                       "); changes are kept in memory and saved with a later write");
+            store.failing = true;
+        }
+    } else if (store.failing) {
+        Log::Debug("PlayerPrefs: saving to " + Quoted(store.path) + " works again; the held changes are saved");
+        store.failing = false;
+    }
+}
+
+void MarkPending(Store& store, const std::string& key) {
+    if (store.db) store.pending.insert(key);
 }
 
 bool SameValue(const Value& a, const Value& b) {
@@ -316,9 +438,10 @@ void Set(const std::string& key, Value value) {
         if (SameValue(it->second, value)) return;
         it->second = std::move(value);
     } else {
-        it = store.cache.emplace(key, std::move(value)).first;
+        store.cache.emplace(key, std::move(value));
     }
-    WriteRow(store, key, it->second);
+    MarkPending(store, key);
+    Flush(store);
 }
 
 template <typename T>
@@ -329,6 +452,17 @@ const T* Find(const std::string& key) {
     return std::get_if<T>(&it->second);
 }
 
+// Opens the file without writing to it, for a folder or file this process may
+// not write. The WAL index needs a writable folder unless SQLite finds one
+// already there; failing that, the main file is read alone, which is complete
+// when no WAL content is left over.
+OpenError OpenForReading(Store& store, const std::filesystem::path& path) {
+    OpenError e = TryOpen(store, path, Access::ReadOnly);
+    if (e.result == OpenResult::Ok || HasWalContent(path)) return e;
+    OpenError alone = TryOpen(store, path, Access::Immutable);
+    return alone.result == OpenResult::Ok ? alone : e;
+}
+
 }  // namespace
 
 bool PlayerPrefs::Open(const std::filesystem::path& dataFolder) {
@@ -336,18 +470,45 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataFolder) {
     Store& store = TheStore();
     std::error_code ec;
     if (dataFolder.empty() || (std::filesystem::create_directories(dataFolder, ec), ec)) {
-        Log::Error("PlayerPrefs: cannot use the data folder " + Quoted(dataFolder) +
-                   (ec ? ": " + ec.message() : std::string()) + "; preferences are kept in memory only");
+        Log::Warning("PlayerPrefs: cannot create the data folder " + Quoted(dataFolder) +
+                     (ec ? ": " + ec.message() : std::string()) +
+                     "; preferences are kept in memory only and changes are not saved");
         return false;
     }
     std::filesystem::path path = dataFolder / kFileName;
-    OpenError first = TryOpen(store, path);
-    if (first.result == OpenResult::Ok) return true;
-
     bool exists = std::filesystem::exists(path, ec);
+    bool writable = Writable(dataFolder) && (!exists || Writable(path));
+
+    if (!writable) {
+        if (!exists) {
+            Log::Warning("PlayerPrefs: the data folder " + Quoted(dataFolder) +
+                         " is read-only; preferences are kept in memory only and changes are not saved");
+            return false;
+        }
+        OpenError e = OpenForReading(store, path);
+        if (e.result == OpenResult::Ok) {
+            std::string what = Writable(dataFolder) ? Quoted(path) : "the data folder " + Quoted(dataFolder);
+            Log::Warning("PlayerPrefs: " + what + " is read-only; saved preferences are used but changes are not saved");
+        } else {
+            Log::Error("PlayerPrefs: cannot read the read-only " + Quoted(path) + " (" + e.reason +
+                       "); preferences are kept in memory only and the file is left as it is");
+        }
+        return false;
+    }
+
+    OpenError first = TryOpen(store, path, Access::ReadWrite);
+    if (first.result == OpenResult::Ok) return true;
+    exists = std::filesystem::exists(path, ec);
     if (first.result == OpenResult::Unavailable || !exists) {
-        Log::Error("PlayerPrefs: cannot open " + Quoted(path) + " (" + first.reason +
-                   "); preferences are kept in memory only");
+        // Nothing is wrong with the file as far as anyone knows: keep it for the next run,
+        // and use what it holds if it can at least be read.
+        if (exists && OpenForReading(store, path).result == OpenResult::Ok) {
+            Log::Error("PlayerPrefs: cannot open " + Quoted(path) + " for writing (" + first.reason +
+                       "); saved preferences are used but changes are not saved");
+        } else {
+            Log::Error("PlayerPrefs: cannot open " + Quoted(path) + " (" + first.reason +
+                       "); preferences are kept in memory only and the file is left as it is");
+        }
         return false;
     }
     std::filesystem::path aside = MoveAside(path);
@@ -358,7 +519,7 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataFolder) {
     }
     Log::Error("PlayerPrefs: cannot read " + Quoted(path) + " (" + first.reason + "); moved it to " +
                Quoted(aside) + " and started a fresh store");
-    OpenError second = TryOpen(store, path);
+    OpenError second = TryOpen(store, path, Access::ReadWrite);
     if (second.result == OpenResult::Ok) return true;
     Log::Error("PlayerPrefs: cannot create " + Quoted(path) + " (" + second.reason +
                "); preferences are kept in memory only");
@@ -367,6 +528,15 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataFolder) {
 
 void PlayerPrefs::Close() {
     Store& store = TheStore();
+    if (store.db && (!store.pending.empty() || store.clearAll)) {
+        // The last chance for changes a lock held back; quitting may wait for it.
+        sqlite3_busy_timeout(store.db, kLockWaitMs);
+        size_t held = store.pending.size() + (store.clearAll ? 1 : 0);
+        if (std::string failure = WritePending(store); !failure.empty()) {
+            Log::Error("PlayerPrefs: " + std::to_string(held) + " change(s) could not be saved to " +
+                       Quoted(store.path) + " before closing (" + failure + ") and are lost");
+        }
+    }
     store.CloseFile();
     store.path.clear();
     store.cache.clear();
@@ -398,15 +568,24 @@ bool PlayerPrefs::HasKey(const std::string& key) { return TheStore().cache.count
 void PlayerPrefs::DeleteKey(const std::string& key) {
     Store& store = TheStore();
     if (store.cache.erase(key) == 0) return;
-    RunDelete(store, store.remove, &key);
+    MarkPending(store, key);
+    Flush(store);
 }
 
 void PlayerPrefs::DeleteAll() {
     Store& store = TheStore();
     store.cache.clear();
-    RunDelete(store, store.removeAll, nullptr);
+    if (store.db) {
+        store.pending.clear();
+        store.clearAll = true;
+    }
+    Flush(store);
 }
 
-void PlayerPrefs::Save() {}
+bool PlayerPrefs::Save() {
+    Store& store = TheStore();
+    Flush(store);
+    return store.pending.empty() && !store.clearAll;
+}
 
 }  // namespace engine

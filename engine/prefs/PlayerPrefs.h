@@ -8,20 +8,30 @@ namespace engine {
 // The player's preferences: small typed values under string keys (volume,
 // quality tier, progress flags), kept in <data folder>/prefs.sqlite3.
 //
-// Reads come from an in-memory copy and never touch the disk. Every write is
-// committed before it returns, so nothing needs saving at quit or pause.
-// While no store is open (before Open, after Close, or if the file cannot be
-// used at all) values live in memory only and are lost at exit.
+// Reads come from an in-memory copy that always holds the newest value and
+// never touch the disk. While the store is healthy every write is committed
+// before it returns, so nothing needs saving at quit or pause. A write the
+// file refuses for the moment (another process holding the lock, a full disk)
+// never waits: it stays pending in memory and goes out with the next write,
+// Save or Close. While no store is open for writing (before Open, after Close,
+// a read-only data folder, or a file that cannot be used) values live in memory
+// only and are lost at exit.
 // Main thread only.
 class PlayerPrefs {
 public:
     // Opens or creates the store in `dataFolder` (created if missing) and loads it,
-    // replacing whatever was held in memory. A file that is not a readable store is
+    // replacing whatever was held in memory. Only a file that is not a preference
+    // store (not a database, damaged, someone else's database or table layout) is
     // moved aside to prefs.sqlite3.broken-<n>, never deleted, and a fresh one is
-    // started. Returns false if play goes on with an in-memory store instead.
+    // started. Any other failure leaves the file alone: a read-only folder or file
+    // is read, so saved values are used, with a warning that changes are not saved;
+    // a passing fault (no file handles left) logs an error and keeps values in
+    // memory for the run. Returns whether changes will be saved.
     static bool Open(const std::filesystem::path& dataFolder);
-    // Closes the file and forgets every value; later writes stay in memory.
+    // Writes what is pending (waiting a moment for a lock), closes the file and
+    // forgets every value; later writes stay in memory.
     static void Close();
+    // Whether writes reach a file.
     static bool IsOpen();
 
     static void SetInt(const std::string& key, int value);
@@ -37,9 +47,10 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
-    // Writes are already durable when they return; kept for callers that save
-    // at checkpoints, and does nothing.
-    static void Save();
+    // Tries again to write changes held back by a lock or a passing error, without
+    // waiting. Returns true when the file holds every change (or no file is open
+    // for writing, so there is nothing that could be saved).
+    static bool Save();
 };
 
 }  // namespace engine

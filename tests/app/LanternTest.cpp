@@ -158,3 +158,13 @@ TEST_F(LanternTest, ALaterTimingOptionOverridesAnEarlierOne) {
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("Run finished: 0.50 s simulated in 2 frames"), std::string::npos) << r.output;
 }
+
+TEST_F(LanternTest, ADataFolderThatCannotBeCreatedPlaysOnWithPreferencesInMemory) {
+    std::ofstream(root / "blocker") << "a regular file where a folder is wanted";
+    RunResult r = Lantern("--content " + (root / "content").string() + " --data " + (root / "blocker" / "data").string() +
+                          " --seconds 3");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Warning PlayerPrefs: cannot create the data folder"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Scenes loaded: UI"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("player: Player_"), std::string::npos) << r.output;
+}
