@@ -92,3 +92,18 @@ TEST_F(LanternTest, BadContentStopsWithTheFileAndObjectPath) {
         EXPECT_NE(r.output.find(c.expect), std::string::npos) << c.what << "\n" << r.output;
     }
 }
+
+TEST_F(LanternTest, ABadVersionSettingStopsWithTheFile) {
+    const char* configs[] = {
+        R"({"version": 3})",
+        R"({"version": ""})",
+        R"({"version": ["1", "0"]})",
+    };
+    for (const char* config : configs) {
+        Write("config.json", config);
+        RunResult r = Lantern(Args(1));
+        EXPECT_NE(r.status, 0) << config;
+        EXPECT_NE(r.output.find("config.json: version must be a text of 1 to 64 characters"), std::string::npos)
+            << config << "\n" << r.output;
+    }
+}
