@@ -125,10 +125,10 @@ void HttpClient::Wake() {
     if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
-void HttpClient::Start(std::uint64_t id, const HttpRequest& request, std::string url, bool loopback) {
+void HttpClient::Start(std::uint64_t id, HttpRequest request, std::string url, bool loopback) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back(Job{id, request, std::move(url), loopback});
+        jobs_.push_back(Job{id, std::move(request), std::move(url), loopback});
     }
     // The worker starts with the first request: a game that never goes online
     // runs no thread for it.

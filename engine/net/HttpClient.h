@@ -87,7 +87,7 @@ public:
 
     // `url` is the address as the URL policy wrote it back; `loopback` skips
     // any proxy configured in the environment.
-    void Start(std::uint64_t id, const HttpRequest& request, std::string url, bool loopback);
+    void Start(std::uint64_t id, HttpRequest request, std::string url, bool loopback);
     // Aborts the transfer; its answer, if one comes, is dropped.
     void Cancel(std::uint64_t id);
     // Appends what finished since the last call, in the order it finished.

@@ -150,6 +150,14 @@ HttpRequestHandle NetworkSystem::Send(HttpRequest request, HttpCallback onDone) 
     record.onDone = std::move(onDone);
     record.sendFrame = time.frameCount;
 
+    double latency = request.simulatedLatencySeconds.value_or(settings_.simulatedLatencySeconds);
+    record.dueSeconds = time.unscaledTime + (latency > 0.0 ? latency : 0.0);
+    double waitSeconds = std::isfinite(request.timeoutSeconds) ? request.timeoutSeconds : 0.0;
+    record.waitDeadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(
+                              std::clamp(waitSeconds, 0.0, HttpRequest::kLongestTimeoutSeconds) +
+                              std::max(0.0, settings_.waitMarginSeconds)));
+
     std::string problem = CheckRequest(request);
     UrlCheck where;
     if (problem.empty()) {
@@ -162,19 +170,12 @@ HttpRequestHandle NetworkSystem::Send(HttpRequest request, HttpCallback onDone) 
     } else {
         try {
             if (!q.client) q.client = std::make_unique<HttpClient>();
-            q.client->Start(id, request, where.url, where.loopback);
+            q.client->Start(id, std::move(request), std::move(where.url), where.loopback);
         } catch (const std::exception& e) {
             record.done = true;
             record.response = Failed(HttpError::Transport, std::string("cannot start the request: ") + e.what());
         }
     }
-    double latency = request.simulatedLatencySeconds.value_or(settings_.simulatedLatencySeconds);
-    record.dueSeconds = time.unscaledTime + std::max(0.0, latency);
-    double waitSeconds = std::isfinite(request.timeoutSeconds) ? request.timeoutSeconds : 0.0;
-    record.waitDeadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(
-                              std::clamp(waitSeconds, 0.0, HttpRequest::kLongestTimeoutSeconds) +
-                              std::max(0.0, settings_.waitMarginSeconds)));
     q.records.emplace(id, std::move(record));
     return HttpRequestHandle(queue_, id);
 }

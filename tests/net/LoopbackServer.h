@@ -23,6 +23,7 @@ namespace engine::testing_net {
 //   /hold             answers only once ReleaseHolds() is called
 //   /wait/NAME        answers once /mark/NAME has been answered
 //   /mark/NAME        "marked NAME"
+//   /port             the client's port, which tells connections apart
 // Every wait is bounded, so a broken client cannot hang a test.
 class LoopbackServer {
 public:
@@ -53,6 +54,9 @@ public:
             res.status = 302;
             res.set_header("Location", "/landing");
             res.set_content("moved", "text/plain");
+        });
+        server_.Get("/port", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::to_string(req.remote_port), "text/plain");
         });
         server_.Get("/landing",
                     [](const httplib::Request&, httplib::Response& res) { res.set_content("landed", "text/plain"); });

@@ -216,6 +216,17 @@ TEST_F(NetworkTest, RedirectIsNotFollowed) {
     EXPECT_EQ(server.Journal(), std::vector<std::string>{"GET /redirect"});
 }
 
+TEST_F(NetworkTest, OneConnectionServesRequestsOneAfterAnother) {
+    for (int i = 0; i < 3; ++i) {
+        Get("port", server.Url("/port"));
+        Frames(static_cast<int>(kDueFrame));
+    }
+    ASSERT_EQ(done.size(), 3u);
+    EXPECT_FALSE(done[0].response.body.empty());
+    EXPECT_EQ(done[1].response.body, done[0].response.body);
+    EXPECT_EQ(done[2].response.body, done[0].response.body);
+}
+
 TEST_F(NetworkTest, RefusedRequestsFailLocallyAndSendNothing) {
     const std::string port = std::to_string(server.Port());
     struct Case {
