@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/net/ConnectivityProbe.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/services/Application.h"
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/SceneLoader.h"
@@ -46,6 +47,12 @@ void ApplyConfig(const std::filesystem::path& contentDir) {
     auto path = contentDir / "config.json";
     if (!std::filesystem::exists(path)) return;
     engine::Json config = engine::SceneLoader::ReadFile(path.string());
+    if (auto version = config.find("version"); version != config.end()) {
+        if (!version->is_string() || version->get_ref<const std::string&>().empty() ||
+            version->get_ref<const std::string&>().size() > 64)
+            throw engine::ContentError(path.string() + ": version must be a text of 1 to 64 characters");
+        engine::Application::SetVersion(version->get<std::string>());
+    }
     auto probe = config.find("connectivityProbe");
     if (probe == config.end()) return;
     auto& settings = engine::ConnectivityProbe::Settings();
@@ -172,6 +179,7 @@ int main(int argc, char** argv) {
         engine::World world(std::move(options));
         RegisterGameClasses();
         PlayReporter reporter;
+        engine::Application::SetDataPath(data);
         try {
             ApplyConfig(content);
             world.Assets().Open(content);
@@ -206,6 +214,7 @@ int main(int argc, char** argv) {
             }
             ++frames;
             reporter.AfterFrame(world);
+            if (engine::Application::IsQuitRequested()) break;
             if (!world.Scenes().LastError().empty()) {
                 std::fprintf(stderr, "lantern: bad content: %s\n", world.Scenes().LastError().c_str());
                 status = 1;

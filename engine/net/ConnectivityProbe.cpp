@@ -1,5 +1,8 @@
 #include "engine/net/ConnectivityProbe.h"
 
+#include "engine/net/CurlGlobal.h"
+#include "engine/net/UrlPolicy.h"
+
 #include <curl/curl.h>
 
 #include <cmath>
@@ -9,15 +12,11 @@ namespace engine {
 
 namespace {
 
-bool GlobalInit() {
-    // A function-local static runs exactly once, even with several threads probing.
-    static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ok;
-}
-
 // The status line and headers are all we need: refusing the first body bytes
 // ends the transfer without downloading anything.
-size_t RefuseBody(char*, size_t, size_t, void*) { return 0; }
+size_t RefuseBody(char*, size_t, size_t, void*) {
+    return 0;
+}
 
 struct EasyDeleter {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
@@ -26,13 +25,21 @@ struct EasyDeleter {
 }  // namespace
 
 bool ConnectivityProbe::IsReachable(const std::string& url, double timeoutSeconds) {
-    if (!(timeoutSeconds > 0.0) || !GlobalInit()) return false;
+    if (!(timeoutSeconds > 0.0) || !EnsureCurlGlobalInit()) return false;
+    // The same rule as every other request: an address the policy refuses is
+    // not reachable, and nothing is sent to it.
+    UrlCheck where = UrlPolicy::Check(url);
+    if (!where.allowed) return false;
     std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
     if (!curl) return false;
     CURL* c = curl.get();
     // At least 1 ms: curl reads 0 as "no time-out".
     long timeoutMs = static_cast<long>(std::ceil(std::fmin(timeoutSeconds, 86400.0) * 1000.0));
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_URL, where.url.c_str());
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (where.loopback) curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);

@@ -6,7 +6,7 @@ namespace engine {
 
 // Where and how long IsInternetAvailable() looks.
 struct ConnectivitySettings {
-    std::string url = "http://example.com/";
+    std::string url = "https://example.com/";
     double timeoutSeconds = 5.0;  // whole probe: connect, request and status line
 };
 
@@ -14,7 +14,8 @@ struct ConnectivitySettings {
 // Blocking: call it from a worker or accept the wait.
 class ConnectivityProbe {
 public:
-    // True when `url` answers with a status below 400 within the time-out. Only
+    // True when `url` passes the URL policy and answers with a status below 400
+    // within the time-out (a redirect is not followed and counts as an answer). Only
     // the status line and headers are read; the connection is closed afterwards
     // and nothing is logged. A non-positive time-out is false.
     static bool IsReachable(const std::string& url, double timeoutSeconds);

@@ -168,3 +168,18 @@ TEST_F(LanternTest, ADataFolderThatCannotBeCreatedPlaysOnWithPreferencesInMemory
     EXPECT_NE(r.output.find("Scenes loaded: UI"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("player: Player_"), std::string::npos) << r.output;
 }
+
+TEST_F(LanternTest, ABadVersionSettingStopsWithTheFile) {
+    const char* configs[] = {
+        R"({"version": 3})",
+        R"({"version": ""})",
+        R"({"version": ["1", "0"]})",
+    };
+    for (const char* config : configs) {
+        Write("config.json", config);
+        RunResult r = Lantern(Args(1));
+        EXPECT_NE(r.status, 0) << config;
+        EXPECT_NE(r.output.find("config.json: version must be a text of 1 to 64 characters"), std::string::npos)
+            << config << "\n" << r.output;
+    }
+}

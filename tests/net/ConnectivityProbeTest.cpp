@@ -97,6 +97,8 @@ protected:
                     cv_.notify_all();
                 });
         });
+        server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/landing"); });
+        server_.Get("/landing", [this](const httplib::Request&, httplib::Response&) { ++landed_; });
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -126,6 +128,7 @@ protected:
     std::thread thread_;
     int port_ = 0;
     std::atomic<size_t> bytesServed_{0};
+    std::atomic<int> landed_{0};
     std::mutex mutex_;
     std::condition_variable cv_;
     bool largeDone_ = false;
@@ -158,10 +161,17 @@ TEST_F(ProbeTest, FailuresAreFalseAndLogNothing) {
         {"negative time-out", Url(port_, "/status/200"), -1.0},
         {"not a url", "not a url at all", 2.0},
         {"not http", "file:///etc/hostname", 2.0},
+        {"plain http off this machine", "http://example.com/", 2.0},
+        {"user info", "http://user:pw@127.0.0.1:" + std::to_string(port_) + "/status/200", 2.0},
     };
     LogCapture log;
     for (const auto& c : cases) EXPECT_FALSE(ProbeWithin(c.url, c.timeoutSeconds)) << c.name;
     EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(ProbeTest, RedirectIsAnAnswerAndIsNotFollowed) {
+    EXPECT_TRUE(ProbeWithin(Url(port_, "/moved"), 2.0));
+    EXPECT_EQ(landed_.load(), 0);
 }
 
 TEST_F(ProbeTest, LargeBodyIsNotDownloaded) {
@@ -208,7 +218,7 @@ TEST_F(ProbeTest, ConnectionIsClosedAfterTheProbe) {
 }
 
 TEST_F(ProbeTest, InternetAvailableUsesTheSettings) {
-    EXPECT_EQ(ConnectivityProbe::Settings().url, "http://example.com/");
+    EXPECT_EQ(ConnectivityProbe::Settings().url, "https://example.com/");
     EXPECT_EQ(ConnectivityProbe::Settings().timeoutSeconds, 5.0);
     ConnectivityProbe::Settings().url = Url(port_, "/status/200");
     ConnectivityProbe::Settings().timeoutSeconds = 2.0;
