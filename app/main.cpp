@@ -4,6 +4,7 @@
 #include "PlayReporter.h"
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/ContentJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -12,7 +13,6 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/ContentError.h"
-#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneRuntime.h"
 #include "game/GameClasses.h"
 #include "game/flow/GameConstants.h"
@@ -39,19 +39,27 @@ std::filesystem::path DefaultDataFolder() {
 void ApplyConfig(const std::filesystem::path& contentDir) {
     auto path = contentDir / "config.json";
     if (!std::filesystem::exists(path)) return;
-    engine::Json config = engine::SceneLoader::ReadFile(path.string());
-    auto probe = config.find("connectivityProbe");
-    if (probe == config.end()) return;
-    auto& settings = engine::ConnectivityProbe::Settings();
-    if (auto url = probe->find("url"); url != probe->end()) {
-        if (!url->is_string()) throw engine::ContentError(path.string() + ": connectivityProbe.url must be a string");
-        settings.url = url->get<std::string>();
-    }
-    if (auto t = probe->find("timeoutSeconds"); t != probe->end()) {
-        if (!t->is_number() || t->get<double>() <= 0)
-            throw engine::ContentError(path.string() + ": connectivityProbe.timeoutSeconds must be a positive number");
-        settings.timeoutSeconds = t->get<double>();
-    }
+    const std::string file = path.string();
+    engine::Json config = engine::ReadContentFile(path);
+    engine::GuardContentJson(file, [&] {
+        if (!config.is_object()) throw engine::ContentError(file + ": the settings are a JSON object");
+        auto probe = config.find("connectivityProbe");
+        if (probe == config.end()) return;
+        if (!probe->is_object()) throw engine::ContentError(file + ": connectivityProbe must be an object");
+        auto& settings = engine::ConnectivityProbe::Settings();
+        if (auto url = probe->find("url"); url != probe->end()) {
+            if (!url->is_string()) throw engine::ContentError(file + ": connectivityProbe.url must be a string");
+            settings.url = url->get<std::string>();
+        }
+        if (auto t = probe->find("timeoutSeconds"); t != probe->end()) {
+            double seconds = 0;
+            std::string error;
+            if (!engine::ReadJsonNumber(*t, seconds, error) || !(seconds > 0))
+                throw engine::ContentError(file + ": connectivityProbe.timeoutSeconds must be a positive number" +
+                                           (error.empty() ? "" : ": " + error));
+            settings.timeoutSeconds = seconds;
+        }
+    });
 }
 
 void PrintEntry(const engine::LogEntry& e) {

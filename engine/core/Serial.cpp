@@ -9,20 +9,6 @@
 
 namespace engine {
 
-std::string JsonKindName(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a bool";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "a whole number";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "something else";
-    }
-}
-
 const char* ValueKindName(ValueKind kind) {
     switch (kind) {
         case ValueKind::None: return "none";
@@ -53,11 +39,11 @@ std::shared_ptr<Asset> PlainReadContext::ResolveAsset(const std::string&) {
 namespace detail {
 
 bool ReadFloat(const Json& j, float& out, ReadContext& ctx) {
-    if (!j.is_number()) {
-        ctx.Fail("expected a number, got " + JsonKindName(j));
+    std::string error;
+    if (!ReadJsonNumber(j, out, error)) {
+        ctx.Fail(error);
         return false;
     }
-    out = static_cast<float>(j.get<double>());
     return true;
 }
 
@@ -68,13 +54,19 @@ bool ReadVec(const Json& j, float* out, int n, const char* const* names, ReadCon
             return false;
         }
         for (int i = 0; i < n; ++i)
-            if (!ReadFloat(j[static_cast<std::size_t>(i)], out[i], ctx)) return false;
+            if (!ReadFloat(j[static_cast<std::size_t>(i)], out[i], ctx)) {
+                ctx.AddContext("element " + std::to_string(i));
+                return false;
+            }
         return true;
     }
     if (j.is_object()) {
         for (int i = 0; i < n; ++i) {
             auto it = j.find(names[i]);
-            if (it != j.end() && !ReadFloat(*it, out[i], ctx)) return false;
+            if (it != j.end() && !ReadFloat(*it, out[i], ctx)) {
+                ctx.AddContext(std::string("member \"") + names[i] + "\"");
+                return false;
+            }
         }
         return true;
     }
