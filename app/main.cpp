@@ -39,27 +39,7 @@ std::filesystem::path DefaultDataFolder() {
 void ApplyConfig(const std::filesystem::path& contentDir) {
     auto path = contentDir / "config.json";
     if (!std::filesystem::exists(path)) return;
-    const std::string file = path.string();
-    engine::Json config = engine::ReadContentFile(path);
-    engine::GuardContentJson(file, [&] {
-        if (!config.is_object()) throw engine::ContentError(file + ": the settings are a JSON object");
-        auto probe = config.find("connectivityProbe");
-        if (probe == config.end()) return;
-        if (!probe->is_object()) throw engine::ContentError(file + ": connectivityProbe must be an object");
-        auto& settings = engine::ConnectivityProbe::Settings();
-        if (auto url = probe->find("url"); url != probe->end()) {
-            if (!url->is_string()) throw engine::ContentError(file + ": connectivityProbe.url must be a string");
-            settings.url = url->get<std::string>();
-        }
-        if (auto t = probe->find("timeoutSeconds"); t != probe->end()) {
-            double seconds = 0;
-            std::string error;
-            if (!engine::ReadJsonNumber(*t, seconds, error) || !(seconds > 0))
-                throw engine::ContentError(file + ": connectivityProbe.timeoutSeconds must be a positive number" +
-                                           (error.empty() ? "" : ": " + error));
-            settings.timeoutSeconds = seconds;
-        }
-    });
+    engine::ConnectivityProbe::ApplyConfig(engine::ReadContentFile(path), path.string());
 }
 
 void PrintEntry(const engine::LogEntry& e) {
