@@ -115,9 +115,16 @@ bool ReadQuaternion(const Json& j, glm::quat& out, ReadContext& ctx) {
     float v[4] = {0, 0, 0, 1};
     static const char* const names[] = {"x", "y", "z", "w"};
     if (!detail::ReadVec(j, v, 4, names, ctx)) return false;
-    glm::quat q(v[3], v[0], v[1], v[2]);
-    float len = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
-    out = len > 1e-6f ? q / len : glm::quat(1, 0, 0, 0);
+    // The length in doubles: squares of members near the float limit overflow a float.
+    double len = 0.0;
+    for (float c : v) len += static_cast<double>(c) * static_cast<double>(c);
+    len = std::sqrt(len);
+    if (!(len > 1e-6) || !std::isfinite(len)) {
+        out = glm::quat(1, 0, 0, 0);
+        return true;
+    }
+    out = glm::quat(static_cast<float>(v[3] / len), static_cast<float>(v[0] / len), static_cast<float>(v[1] / len),
+                    static_cast<float>(v[2] / len));
     return true;
 }
 

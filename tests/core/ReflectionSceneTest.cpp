@@ -271,6 +271,8 @@ TEST_F(ReflectionSceneTest, NumbersAtTheEdgesOfTheirTypesLoadExactly) {
         {R"({"precise": 1e300})", [](const FieldBag& b) { EXPECT_DOUBLE_EQ(b.precise, 1e300); }},
         {R"({"senses": 5})", [](const FieldBag& b) { EXPECT_EQ(b.senses, static_cast<Senses>(5)); }},
         {R"({"senses": 0})", [](const FieldBag& b) { EXPECT_EQ(b.senses, Senses::None); }},
+        {R"({"qArray": [0, 3e38, 0, 3e38]})",
+         [](const FieldBag& b) { ExpectRot(b.qArray, Quat::Euler({0, 90, 0}), "a quaternion near the float limit"); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.fields);
