@@ -4,8 +4,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 WERROR ?= OFF
 ARGS ?=
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap configure build play test bench clean
+.PHONY: all bootstrap configure build play test bench fuzz clean
 
 all: build
 
@@ -31,5 +33,18 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || exit 1; done
 
+# The content fuzzer (clang, libFuzzer, address and undefined-behaviour
+# sanitizers) in its own build, seeded with the shipped content, for
+# FUZZ_SECONDS in all; a crash fails the target and leaves the input in
+# $(FUZZ_BUILD)/crash-*.
+fuzz:
+	@scripts/bootstrap --fuzz
+	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_content
+	@fuzz/seed_corpus.sh content $(FUZZ_BUILD)/seeds
+	@mkdir -p $(FUZZ_BUILD)/corpus
+	@$(FUZZ_BUILD)/fuzz_content -max_total_time=$(FUZZ_SECONDS) -timeout=20 -dict=fuzz/content.dict \
+		-artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1 $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/seeds
+
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -4,6 +4,7 @@
 #include "PlayReporter.h"
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/ContentJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -13,7 +14,6 @@
 #include "engine/services/Application.h"
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/ContentError.h"
-#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneRuntime.h"
 #include "game/GameClasses.h"
 #include "game/flow/GameConstants.h"
@@ -46,25 +46,14 @@ std::filesystem::path DefaultDataFolder() {
 void ApplyConfig(const std::filesystem::path& contentDir) {
     auto path = contentDir / "config.json";
     if (!std::filesystem::exists(path)) return;
-    engine::Json config = engine::SceneLoader::ReadFile(path.string());
+    engine::Json config = engine::ReadContentFile(path);
     if (auto version = config.find("version"); version != config.end()) {
         if (!version->is_string() || version->get_ref<const std::string&>().empty() ||
             version->get_ref<const std::string&>().size() > 64)
             throw engine::ContentError(path.string() + ": version must be a text of 1 to 64 characters");
         engine::Application::SetVersion(version->get<std::string>());
     }
-    auto probe = config.find("connectivityProbe");
-    if (probe == config.end()) return;
-    auto& settings = engine::ConnectivityProbe::Settings();
-    if (auto url = probe->find("url"); url != probe->end()) {
-        if (!url->is_string()) throw engine::ContentError(path.string() + ": connectivityProbe.url must be a string");
-        settings.url = url->get<std::string>();
-    }
-    if (auto t = probe->find("timeoutSeconds"); t != probe->end()) {
-        if (!t->is_number() || t->get<double>() <= 0)
-            throw engine::ContentError(path.string() + ": connectivityProbe.timeoutSeconds must be a positive number");
-        settings.timeoutSeconds = t->get<double>();
-    }
+    engine::ConnectivityProbe::ApplyConfig(config, path.string());
 }
 
 // The shortest frame the run accepts; anything shorter would take an age to

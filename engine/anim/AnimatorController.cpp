@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/core/ContentJson.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -118,15 +120,15 @@ public:
     bool Number(const json& j, const char* key, float& out, const std::string& where) {
         auto it = j.find(key);
         if (it == j.end()) return true;
-        if (!it->is_number()) return Fail(where, std::string("\"") + key + "\" must be a number");
-        out = it->get<float>();
+        std::string error;
+        if (!ReadJsonNumber(*it, out, error)) return Fail(where, std::string("\"") + key + "\": " + error);
         return true;
     }
     bool Integer(const json& j, const char* key, int& out, const std::string& where) {
         auto it = j.find(key);
         if (it == j.end()) return true;
-        if (!it->is_number_integer()) return Fail(where, std::string("\"") + key + "\" must be a whole number");
-        out = it->get<int>();
+        std::string error;
+        if (!ReadJsonNumber(*it, out, error)) return Fail(where, std::string("\"") + key + "\": " + error);
         return true;
     }
     bool Bool(const json& j, const char* key, bool& out, const std::string& where) {
@@ -377,12 +379,12 @@ bool AnimatorController::FromJson(const json& data, AnimatorController& out, std
                 const json& d = pj["default"];
                 switch (p.type) {
                     case AnimatorControllerParameterType::Float:
-                        if (!d.is_number()) return r.Fail(pw, "the default of a Float is a number");
-                        p.defaultFloat = d.get<float>();
+                        if (std::string error; !ReadJsonNumber(d, p.defaultFloat, error))
+                            return r.Fail(pw, "the default of a Float: " + error);
                         break;
                     case AnimatorControllerParameterType::Int:
-                        if (!d.is_number_integer()) return r.Fail(pw, "the default of an Int is a whole number");
-                        p.defaultInt = d.get<int>();
+                        if (std::string error; !ReadJsonNumber(d, p.defaultInt, error))
+                            return r.Fail(pw, "the default of an Int: " + error);
                         break;
                     case AnimatorControllerParameterType::Bool:
                     case AnimatorControllerParameterType::Trigger:

@@ -24,3 +24,4 @@ enum class Axis : int { None = 0, X = 1, Y = 2, Z = 4 };
 
 ENGINE_ENUM_NAMES(engine::Axis, {engine::Axis::None, "None"}, {engine::Axis::X, "X"}, {engine::Axis::Y, "Y"},
                   {engine::Axis::Z, "Z"})
+ENGINE_ENUM_FLAGS(engine::Axis)

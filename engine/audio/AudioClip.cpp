@@ -15,16 +15,21 @@ std::shared_ptr<Asset> AudioClip::Load(const std::string& name, const Json& data
             return nullptr;
         }
     auto length = data.find("length");
-    if (length == data.end() || !length->is_number()) {
+    if (length == data.end()) {
         error = "needs a \"length\" in seconds";
         return nullptr;
     }
+    float seconds = 0.0f;
+    if (!ReadJsonNumber(*length, seconds, error)) {
+        error = "\"length\": " + error;
+        return nullptr;
+    }
     // A clip of no length would end the moment it starts; that is a content slip.
-    if (!(length->get<double>() > 0.0)) {
+    if (!(seconds > 0.0f)) {
         error = "\"length\" must be more than 0 seconds";
         return nullptr;
     }
-    return std::make_shared<AudioClip>(name, length->get<float>());
+    return std::make_shared<AudioClip>(name, seconds);
 }
 
 }  // namespace engine

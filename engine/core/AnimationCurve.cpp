@@ -1,5 +1,7 @@
 #include "engine/core/AnimationCurve.h"
 
+#include "engine/core/ContentJson.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -13,13 +15,7 @@ namespace {
 bool TimeLess(const Keyframe& key, float time) { return key.time < time; }
 
 // Content numbers must fit a float; NaN cannot come from JSON but huge values can.
-bool ReadNumber(const nlohmann::json& j, float& out) {
-    if (!j.is_number()) return false;
-    double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
-    out = static_cast<float>(d);
-    return true;
-}
+bool ReadNumber(const nlohmann::json& j, float& out, std::string& why) { return ReadJsonNumber(j, out, why); }
 
 std::string KeyPrefix(size_t index) { return "curve key " + std::to_string(index) + ": "; }
 
@@ -42,8 +38,8 @@ bool ReadLongKey(const nlohmann::json& j, size_t index, Keyframe& key, std::stri
             }
             continue;
         }
-        if (!ReadNumber(*it, *targets[f])) {
-            error = KeyPrefix(index) + "\"" + kFields[f] + "\" must be a finite number, got " + it->dump();
+        if (std::string why; !ReadNumber(*it, *targets[f], why)) {
+            error = KeyPrefix(index) + "\"" + kFields[f] + "\": " + why;
             return false;
         }
     }
@@ -57,8 +53,8 @@ bool ReadShortKey(const nlohmann::json& j, size_t index, Keyframe& key, std::str
     }
     float* targets[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!ReadNumber(j[i], *targets[i])) {
-            error = KeyPrefix(index) + "element " + std::to_string(i) + " must be a finite number, got " + j[i].dump();
+        if (std::string why; !ReadNumber(j[i], *targets[i], why)) {
+            error = KeyPrefix(index) + "element " + std::to_string(i) + ": " + why;
             return false;
         }
     }

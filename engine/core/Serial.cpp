@@ -9,20 +9,6 @@
 
 namespace engine {
 
-std::string JsonKindName(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a bool";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "a whole number";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "something else";
-    }
-}
-
 const char* ValueKindName(ValueKind kind) {
     switch (kind) {
         case ValueKind::None: return "none";
@@ -53,11 +39,11 @@ std::shared_ptr<Asset> PlainReadContext::ResolveAsset(const std::string&) {
 namespace detail {
 
 bool ReadFloat(const Json& j, float& out, ReadContext& ctx) {
-    if (!j.is_number()) {
-        ctx.Fail("expected a number, got " + JsonKindName(j));
+    std::string error;
+    if (!ReadJsonNumber(j, out, error)) {
+        ctx.Fail(error);
         return false;
     }
-    out = static_cast<float>(j.get<double>());
     return true;
 }
 
@@ -68,13 +54,19 @@ bool ReadVec(const Json& j, float* out, int n, const char* const* names, ReadCon
             return false;
         }
         for (int i = 0; i < n; ++i)
-            if (!ReadFloat(j[static_cast<std::size_t>(i)], out[i], ctx)) return false;
+            if (!ReadFloat(j[static_cast<std::size_t>(i)], out[i], ctx)) {
+                ctx.AddContext("element " + std::to_string(i));
+                return false;
+            }
         return true;
     }
     if (j.is_object()) {
         for (int i = 0; i < n; ++i) {
             auto it = j.find(names[i]);
-            if (it != j.end() && !ReadFloat(*it, out[i], ctx)) return false;
+            if (it != j.end() && !ReadFloat(*it, out[i], ctx)) {
+                ctx.AddContext(std::string("member \"") + names[i] + "\"");
+                return false;
+            }
         }
         return true;
     }
@@ -123,9 +115,16 @@ bool ReadQuaternion(const Json& j, glm::quat& out, ReadContext& ctx) {
     float v[4] = {0, 0, 0, 1};
     static const char* const names[] = {"x", "y", "z", "w"};
     if (!detail::ReadVec(j, v, 4, names, ctx)) return false;
-    glm::quat q(v[3], v[0], v[1], v[2]);
-    float len = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
-    out = len > 1e-6f ? q / len : glm::quat(1, 0, 0, 0);
+    // The length in doubles: squares of members near the float limit overflow a float.
+    double len = 0.0;
+    for (float c : v) len += static_cast<double>(c) * static_cast<double>(c);
+    len = std::sqrt(len);
+    if (!(len > 1e-6) || !std::isfinite(len)) {
+        out = glm::quat(1, 0, 0, 0);
+        return true;
+    }
+    out = glm::quat(static_cast<float>(v[3] / len), static_cast<float>(v[0] / len), static_cast<float>(v[1] / len),
+                    static_cast<float>(v[2] / len));
     return true;
 }
 

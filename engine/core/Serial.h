@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Asset.h"
+#include "engine/core/ContentJson.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Value.h"
 
@@ -22,7 +23,6 @@ class GameObject;
 class ClassInfo;
 struct HandlerInfo;
 
-using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
 // Names of an enumeration's values, for scene data and log lines. Specialise
@@ -50,6 +50,38 @@ std::string EnumName(E value) {
     }
     return std::to_string(static_cast<int>(value));
 }
+
+// An enumeration of bit flags (ENGINE_ENUM_FLAGS at global scope, beside its
+// names): scene data may give any combination of its named values as a number.
+template <class E>
+struct EnumFlags : std::false_type {};
+
+#define ENGINE_ENUM_FLAGS(E)           \
+    template <>                        \
+    struct engine::EnumFlags<E> : std::true_type {};
+
+namespace detail {
+// Whether a number read from data is a value of the enumeration: one of its
+// named values, or for flags any combination of them.
+template <class E>
+bool IsEnumValue(std::underlying_type_t<E> n) {
+    using U = std::underlying_type_t<E>;
+    U all = 0;
+    for (const auto& entry : EnumTable<E>::Entries()) {
+        if (static_cast<U>(entry.first) == n) return true;
+        all = static_cast<U>(all | static_cast<U>(entry.first));
+    }
+    if constexpr (EnumFlags<E>::value) return n >= 0 && (n & ~all) == 0;
+    return false;
+}
+template <class E>
+std::string EnumValueList() {
+    std::string out;
+    for (const auto& [v, n] : EnumTable<E>::Entries())
+        out += (out.empty() ? "" : ", ") + std::string(n) + " = " + std::to_string(static_cast<long long>(v));
+    return out;
+}
+}  // namespace detail
 
 // What reading scene data needs from the loader: references resolved by the
 // ids of the file being read, assets and templates by name, and the first
@@ -122,8 +154,6 @@ struct IsSharedAsset : std::false_type {};
 template <class T>
 struct IsSharedAsset<std::shared_ptr<T>> : std::is_base_of<Asset, T> {};
 
-std::string JsonKindName(const Json& j);
-
 namespace detail {
 bool ReadFloat(const Json& j, float& out, ReadContext& ctx);
 bool ReadVec(const Json& j, float* out, int n, const char* const* names, ReadContext& ctx);
@@ -145,37 +175,32 @@ struct Serial {
             out = j.get<bool>();
             return true;
         } else if constexpr (Enum<T>) {
-            if (j.is_number_integer()) {
-                out = static_cast<T>(j.get<int>());
+            // Without its names an enumeration cannot tell its values from others.
+            static_assert(EnumTable<T>::defined, "an enumeration read from data needs ENGINE_ENUM_NAMES");
+            if (j.is_number()) {
+                std::underlying_type_t<T> n{};
+                std::string error;
+                if (!ReadJsonNumber(j, n, error)) return ctx.Fail(error), false;
+                if (!detail::IsEnumValue<T>(n))
+                    return ctx.Fail(std::to_string(static_cast<long long>(n)) + " is not a value of the enumeration (" +
+                                    detail::EnumValueList<T>() + (EnumFlags<T>::value ? ", or a combination" : "") + ")"),
+                           false;
+                out = static_cast<T>(n);
                 return true;
             }
-            if constexpr (EnumTable<T>::defined) {
-                if (j.is_string()) {
-                    auto s = j.get<std::string>();
-                    for (const auto& [v, n] : EnumTable<T>::Entries())
-                        if (s == n) {
-                            out = v;
-                            return true;
-                        }
-                    return ctx.Fail("unknown value \"" + s + "\""), false;
-                }
+            if (j.is_string()) {
+                auto s = j.get<std::string>();
+                for (const auto& [v, n] : EnumTable<T>::Entries())
+                    if (s == n) {
+                        out = v;
+                        return true;
+                    }
+                return ctx.Fail("unknown value \"" + s + "\""), false;
             }
             return ctx.Fail("expected an enumeration value, got " + JsonKindName(j)), false;
-        } else if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) {
-                if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-                    out = static_cast<T>(j.get<double>());
-                    return true;
-                }
-                return ctx.Fail("expected a whole number, got " + JsonKindName(j)), false;
-            }
-            out = static_cast<T>(j.get<long long>());
-            return true;
-        } else if constexpr (std::is_same_v<T, float>) {
-            return detail::ReadFloat(j, out, ctx);
-        } else if constexpr (std::is_same_v<T, double>) {
-            if (!j.is_number()) return ctx.Fail("expected a number, got " + JsonKindName(j)), false;
-            out = j.get<double>();
+        } else if constexpr (std::is_integral_v<T> || std::is_floating_point_v<T>) {
+            std::string error;
+            if (!ReadJsonNumber(j, out, error)) return ctx.Fail(error), false;
             return true;
         } else if constexpr (std::is_same_v<T, std::string>) {
             if (!j.is_string()) return ctx.Fail("expected a string, got " + JsonKindName(j)), false;

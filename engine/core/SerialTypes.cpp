@@ -28,11 +28,11 @@ bool ReadColor(const Json& j, Color& out, ReadContext& ctx) {
             return false;
         }
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) {
-                ctx.Fail("a colour needs numbers");
+            std::string error;
+            if (!ReadJsonNumber(j[i], v[i], error)) {
+                ctx.Fail("a colour needs numbers: element " + std::to_string(i) + ": " + error);
                 return false;
             }
-            v[i] = static_cast<float>(j[i].get<double>());
         }
     } else if (j.is_object()) {
         // Read as a record: a member that is missing keeps the value the
@@ -46,11 +46,11 @@ bool ReadColor(const Json& j, Color& out, ReadContext& ctx) {
         for (int i = 0; i < 4; ++i) {
             auto it = j.find(names[i]);
             if (it == j.end()) continue;
-            if (!it->is_number()) {
-                ctx.Fail(std::string("colour member \"") + names[i] + "\" must be a number");
+            std::string error;
+            if (!ReadJsonNumber(*it, v[i], error)) {
+                ctx.Fail(std::string("colour member \"") + names[i] + "\": " + error);
                 return false;
             }
-            v[i] = static_cast<float>(it->get<double>());
         }
     } else {
         ctx.Fail("expected a colour, got " + JsonKindName(j));

@@ -284,8 +284,31 @@ bool ActiveUpTheChain(const GameObject& g) {
 
 void World::Activate(const std::vector<GameObject*>& objects) {
     // Flags first, so an Awake that searches the scene finds objects whose
-    // own Awake has not run yet.
-    for (GameObject* g : objects) g->activeInHierarchy_ = ActiveUpTheChain(*g);
+    // own Awake has not run yet. Each object of the list is settled once, from
+    // the top of its chain down, so a deep chain costs no more than a wide tree.
+    std::unordered_map<const GameObject*, bool> settled;  // the list's objects: flag set yet?
+    settled.reserve(objects.size());
+    for (GameObject* g : objects) settled.emplace(g, false);
+    std::vector<GameObject*> chain;
+    for (GameObject* g : objects) {
+        chain.clear();
+        GameObject* above = g;
+        while (above) {
+            auto it = settled.find(above);
+            if (it == settled.end() || it->second) break;
+            it->second = true;
+            chain.push_back(above);
+            Transform* p = above->transform()->Parent();
+            above = p ? p->gameObject() : nullptr;
+        }
+        // Above the chain: nothing, an object of the list settled already, or
+        // an object outside the list (a live parent of an instantiated copy).
+        bool active = !above || (settled.count(above) ? above->activeInHierarchy_ : ActiveUpTheChain(*above));
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            active = active && (*it)->activeSelf_;
+            (*it)->activeInHierarchy_ = active;
+        }
+    }
     AwakeAndEnable(objects);
 }
 

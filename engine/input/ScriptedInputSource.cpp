@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace engine {
 
@@ -24,7 +25,7 @@ std::string Pixel(const glm::vec2& p) {
 }  // namespace
 
 std::unique_ptr<ScriptedInputSource> ScriptedInputSource::FromFile(const std::filesystem::path& path) {
-    return FromJson(SceneLoader::ReadFile(path.string()), path.string());
+    return FromJson(ReadContentFile(path), path.string());
 }
 
 void ScriptedInputSource::Play(World& world, const std::filesystem::path& path) {
@@ -32,6 +33,10 @@ void ScriptedInputSource::Play(World& world, const std::filesystem::path& path) 
 }
 
 std::unique_ptr<ScriptedInputSource> ScriptedInputSource::FromJson(const Json& script, const std::string& name) {
+    return GuardContentJson(name, [&] { return Read(script, name); });
+}
+
+std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Read(const Json& script, const std::string& name) {
     auto source = std::unique_ptr<ScriptedInputSource>(new ScriptedInputSource());
     source->name_ = name;
     auto fail = [&](const std::string& where, const std::string& message) {
@@ -48,9 +53,13 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::FromJson(const Json& s
         std::string where = "step " + std::to_string(i);
         if (!s.is_object()) fail(where, "a step is an object");
         Step step;
+        auto number = [&](const Json& j, const char* what, auto& out, auto low) {
+            std::string error;
+            if (!ReadJsonNumber(j, out, error, low)) fail(where, std::string("\"") + what + "\": " + error);
+        };
         auto at = s.find("at");
-        if (at == s.end() || !at->is_number() || at->get<double>() < 0) fail(where, "needs a time \"at\" of 0 or more");
-        step.at = at->get<double>();
+        if (at == s.end()) fail(where, "needs a time \"at\" of 0 or more");
+        number(*at, "at", step.at, 0.0);
 
         static const std::vector<std::pair<const char*, Action>> actions{
             {"tap", Action::Tap},   {"press", Action::Press}, {"drag", Action::Drag},  {"release", Action::Release},
@@ -97,14 +106,8 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::FromJson(const Json& s
                 step.target = arg->get<std::string>();
                 if (!InputSystem::IsAxis(step.target) && !InputSystem::IsButton(step.target))
                     fail(where, "\"" + step.target + "\" is no axis or button");
-                if (auto v = s.find("value"); v != s.end()) {
-                    if (!v->is_number()) fail(where, "\"value\" is a number");
-                    step.value = v->get<float>();
-                }
-                if (auto d = s.find("for"); d != s.end()) {
-                    if (!d->is_number() || d->get<double>() < 0) fail(where, "\"for\" is a number of seconds");
-                    step.duration = d->get<double>();
-                }
+                if (auto v = s.find("value"); v != s.end()) number(*v, "value", step.value, std::numeric_limits<float>::lowest());
+                if (auto d = s.find("for"); d != s.end()) number(*d, "for", step.duration, 0.0);
                 break;
             }
             case Action::Focus:

@@ -52,6 +52,8 @@ public:
     static GameObject* FindObject(const std::string& path);
 
 private:
+    static std::unique_ptr<ScriptedInputSource> Read(const Json& script, const std::string& name);
+
     enum class Action { Tap, Press, Drag, Release, Hold, Type, Focus };
     struct Step {
         double at = 0;

@@ -73,6 +73,31 @@ struct TileBuild {
     }
 };
 
+// Settings from content kept to what a Recast build can take: a float that
+// becomes a voxel count beyond int range is undefined behaviour, and a voxel
+// count far past these turns a small scene into gigabytes. A NaN takes the low end.
+float Within(float v, float lo, float hi) { return v >= lo ? (v <= hi ? v : hi) : lo; }
+NavMeshBuildSettings Bounded(const NavMeshBuildSettings& s) {
+    NavMeshBuildSettings b = s;
+    b.agentRadius = Within(s.agentRadius, 0.0f, 100.0f);
+    b.agentHeight = Within(s.agentHeight, 0.0f, 100.0f);
+    b.maxSlope = Within(s.maxSlope, 0.0f, 90.0f);
+    b.stepHeight = Within(s.stepHeight, 0.0f, 100.0f);
+    b.cellSize = Within(s.cellSize, 0.01f, 100.0f);
+    b.cellHeight = Within(s.cellHeight, 0.01f, 100.0f);
+    b.minRegionArea = Within(s.minRegionArea, 0.0f, 10000.0f);
+    b.tileSize = std::clamp(s.tileSize, 16, 1024);
+    return b;
+}
+// Metres as whole voxels, rounded up or down, within [lo, hi].
+int Voxels(float metres, float perVoxel, bool up, int lo, int hi) {
+    double v = static_cast<double>(metres) / static_cast<double>(perVoxel);
+    v = up ? std::ceil(v) : std::floor(v);
+    return v >= lo ? (v <= hi ? static_cast<int>(v) : hi) : lo;
+}
+// Voxels a side of the whole grid may have (with 1024-voxel tiles, the most tiles the mesh can address).
+constexpr double kMaxGridSide = 65536.0;
+
 }  // namespace
 
 struct NavMeshWorld::Impl {
@@ -137,8 +162,9 @@ float NavMeshWorld::AreaCost(int area) const {
     return area >= 0 && area < kNavAreaCount ? areaCosts_[area] : 1.0f;
 }
 
-bool NavMeshWorld::Build(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& s) {
+bool NavMeshWorld::Build(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& requested) {
     Clear();
+    const NavMeshBuildSettings s = Bounded(requested);
     buildSettings_ = s;
 
     // All triangles in one list, each with its Recast area: obstacles and
@@ -146,7 +172,7 @@ bool NavMeshWorld::Build(const std::vector<NavMeshBuildSource>& sources, const N
     std::vector<float> verts;
     std::vector<int> tris;
     std::vector<unsigned char> areas;
-    const float walkableCos = std::cos(glm::radians(std::clamp(s.maxSlope, 0.0f, 90.0f)));
+    const float walkableCos = std::cos(glm::radians(s.maxSlope));
     for (const NavMeshBuildSource& src : sources) {
         const int base = int(verts.size() / 3);
         for (const glm::vec3& v : src.vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
@@ -170,13 +196,22 @@ bool NavMeshWorld::Build(const std::vector<NavMeshBuildSource>& sources, const N
 
     float bmin[3], bmax[3];
     rcCalcBounds(verts.data(), int(verts.size() / 3), bmin, bmax);
-    const float cs = std::max(s.cellSize, 0.01f);
-    const float ch = std::max(s.cellHeight, 0.01f);
+    const float cs = s.cellSize;
+    const float ch = s.cellHeight;
+    // Checked in doubles before any voxel count becomes an int.
+    for (int axis : {0, 2}) {
+        const double cells = (static_cast<double>(bmax[axis]) - static_cast<double>(bmin[axis])) / cs;
+        if (!(cells <= kMaxGridSide)) {
+            Log::Error("NavMesh: the walkable geometry spans more than " + std::to_string(int(kMaxGridSide)) +
+                       " cells of " + std::to_string(cs) + " m");
+            return false;
+        }
+    }
     // Heights are voxel counts from here: on a whole number of voxels, a floor
     // at a round height (with a power-of-two voxel height) lies exactly on a
     // voxel boundary instead of a float's noise away from one.
     bmin[1] = std::floor(bmin[1] / ch) * ch;
-    const int tileSize = std::max(s.tileSize, 16);
+    const int tileSize = s.tileSize;
     int gw = 0, gh = 0;
     rcCalcGridSize(bmin, bmax, cs, &gw, &gh);
     const int tw = (gw + tileSize - 1) / tileSize;
@@ -213,12 +248,12 @@ bool NavMeshWorld::Build(const std::vector<NavMeshBuildSource>& sources, const N
     cfg.cs = cs;
     cfg.ch = ch;
     cfg.walkableSlopeAngle = s.maxSlope;
-    cfg.walkableHeight = int(std::ceil(s.agentHeight / ch));
-    cfg.walkableClimb = int(std::floor(s.stepHeight / ch));
-    cfg.walkableRadius = int(std::ceil(s.agentRadius / cs));
+    cfg.walkableHeight = Voxels(s.agentHeight, ch, true, 0, 1023);
+    cfg.walkableClimb = Voxels(s.stepHeight, ch, false, 0, 1023);
+    cfg.walkableRadius = Voxels(s.agentRadius, cs, true, 0, 255);
     cfg.maxEdgeLen = int(12.0f / cs);
     cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = int(s.minRegionArea / (cs * cs));
+    cfg.minRegionArea = Voxels(s.minRegionArea, cs * cs, false, 0, 1 << 24);
     cfg.mergeRegionArea = 400;
     cfg.maxVertsPerPoly = 6;
     cfg.tileSize = tileSize;

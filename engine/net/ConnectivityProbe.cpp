@@ -24,6 +24,27 @@ struct EasyDeleter {
 
 }  // namespace
 
+void ConnectivityProbe::ApplyConfig(const Json& config, const std::string& file) {
+    ConnectivitySettings read = Settings();
+    GuardContentJson(file, [&] {
+        if (!config.is_object()) throw ContentError(file + ": the settings are a JSON object");
+        auto probe = config.find("connectivityProbe");
+        if (probe == config.end()) return;
+        if (!probe->is_object()) throw ContentError(file + ": connectivityProbe must be an object");
+        if (auto url = probe->find("url"); url != probe->end()) {
+            if (!url->is_string()) throw ContentError(file + ": connectivityProbe.url must be a string");
+            read.url = url->get<std::string>();
+        }
+        if (auto t = probe->find("timeoutSeconds"); t != probe->end()) {
+            std::string error;
+            if (!ReadJsonNumber(*t, read.timeoutSeconds, error) || !(read.timeoutSeconds > 0))
+                throw ContentError(file + ": connectivityProbe.timeoutSeconds must be a positive number" +
+                                   (error.empty() ? "" : ": " + error));
+        }
+    });
+    Settings() = read;
+}
+
 bool ConnectivityProbe::IsReachable(const std::string& url, double timeoutSeconds) {
     if (!(timeoutSeconds > 0.0) || !EnsureCurlGlobalInit()) return false;
     // The same rule as every other request: an address the policy refuses is

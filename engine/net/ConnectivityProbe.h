@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/ContentJson.h"
+
 #include <string>
 
 namespace engine {
@@ -21,6 +23,10 @@ public:
     static bool IsReachable(const std::string& url, double timeoutSeconds);
 
     static ConnectivitySettings& Settings();
+    // Takes the settings from the content's config.json (its optional
+    // "connectivityProbe": {"url", "timeoutSeconds"}); throws ContentError
+    // naming `file`, leaving the settings alone.
+    static void ApplyConfig(const Json& config, const std::string& file);
     // IsReachable with Settings().
     static bool IsInternetAvailable();
 };

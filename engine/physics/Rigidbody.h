@@ -115,6 +115,7 @@ ENGINE_ENUM_NAMES(engine::RigidbodyConstraints, {engine::RigidbodyConstraints::N
                   {engine::RigidbodyConstraints::FreezePosition, "FreezePosition"},
                   {engine::RigidbodyConstraints::FreezeRotation, "FreezeRotation"},
                   {engine::RigidbodyConstraints::FreezeAll, "FreezeAll"})
+ENGINE_ENUM_FLAGS(engine::RigidbodyConstraints)
 ENGINE_ENUM_NAMES(engine::CollisionDetectionMode, {engine::CollisionDetectionMode::Discrete, "Discrete"},
                   {engine::CollisionDetectionMode::Continuous, "Continuous"},
                   {engine::CollisionDetectionMode::ContinuousDynamic, "ContinuousDynamic"},

@@ -29,7 +29,9 @@ std::shared_ptr<Asset> TerrainData::Load(const std::string&, const Json& json, s
         error = ctx.Error();
         return nullptr;
     }
-    if (r.columns < 2 || r.rows < 2 || int(r.heights.size()) != r.columns * r.rows) {
+    // In 64 bits: columns times rows of two ints overflows an int.
+    if (r.columns < 2 || r.rows < 2 ||
+        static_cast<std::int64_t>(r.heights.size()) != std::int64_t{r.columns} * std::int64_t{r.rows}) {
         error = "a terrain needs at least 2 columns and 2 rows and one height for each";
         return nullptr;
     }

@@ -30,20 +30,25 @@ void AssetCatalogue::Open(const std::filesystem::path& contentDir) {
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
         std::string file = f.string();
-        Json doc = SceneLoader::ReadFile(file);
+        Json doc = ReadContentFile(file);
         if (!doc.is_object()) throw ContentError(file + ": an asset file holds an object of kinds");
-        for (auto kind = doc.begin(); kind != doc.end(); ++kind) {
-            auto loader = Kinds().find(kind.key());
-            if (loader == Kinds().end()) throw ContentError(file + ": unknown asset kind \"" + kind.key() + "\"");
-            if (!kind->is_object()) throw ContentError(file + ": \"" + kind.key() + "\" must map names to assets");
-            for (auto a = kind->begin(); a != kind->end(); ++a) {
-                if (assets_.count(a.key())) throw ContentError(file + ": the asset name \"" + a.key() + "\" is used twice");
-                std::string error;
-                auto asset = loader->second(a.key(), *a, error);
-                if (!asset) throw ContentError(file + ": " + kind.key() + " \"" + a.key() + "\": " + error);
-                asset->SetName(a.key());
-                assets_[a.key()] = std::move(asset);
-            }
+        ReadAssets(file, doc);
+    }
+}
+
+void AssetCatalogue::ReadAssets(const std::string& file, const Json& doc) {
+    for (auto kind = doc.begin(); kind != doc.end(); ++kind) {
+        auto loader = Kinds().find(kind.key());
+        if (loader == Kinds().end()) throw ContentError(file + ": unknown asset kind \"" + kind.key() + "\"");
+        if (!kind->is_object()) throw ContentError(file + ": \"" + kind.key() + "\" must map names to assets");
+        for (auto a = kind->begin(); a != kind->end(); ++a) {
+            if (assets_.count(a.key())) throw ContentError(file + ": the asset name \"" + a.key() + "\" is used twice");
+            const std::string where = file + ": " + kind.key() + " \"" + a.key() + "\"";
+            std::string error;
+            auto asset = GuardContentJson(where, [&] { return loader->second(a.key(), *a, error); });
+            if (!asset) throw ContentError(where + ": " + error);
+            asset->SetName(a.key());
+            assets_[a.key()] = std::move(asset);
         }
     }
 }
@@ -78,7 +83,7 @@ GameObject* AssetCatalogue::Template(const std::string& name) {
     auto path = contentDir_ / "templates" / (name + ".json");
     if (!std::filesystem::is_regular_file(path)) throw ContentError("no template named \"" + name + "\"");
     std::string file = path.string();
-    Json doc = SceneLoader::ReadFile(file);
+    Json doc = ReadContentFile(file);
     SceneLoader::Options options;
     options.isTemplate = true;
     options.onCreated = [&](GameObject& root) { templates_[name] = &root; };

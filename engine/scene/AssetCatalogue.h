@@ -46,6 +46,8 @@ public:
     std::vector<std::string> TemplateNames() const;
 
 private:
+    void ReadAssets(const std::string& file, const Json& doc);
+
     World& world_;
     std::filesystem::path contentDir_;
     std::map<std::string, std::shared_ptr<Asset>> assets_;

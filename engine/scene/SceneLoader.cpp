@@ -6,23 +6,12 @@
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/ContentError.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 #include <unordered_map>
 
 namespace engine {
 
-Json SceneLoader::ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw ContentError(path + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        return Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        throw ContentError(path + ": not valid JSON: " + e.what());
-    }
-}
+Json SceneLoader::ReadFile(const std::string& path) { return ReadContentFile(path); }
 
 namespace {
 
@@ -84,31 +73,64 @@ private:
 
 // The path ("Root/Child") of object `index`, from the raw data: faults found
 // while the objects are being made come before the hierarchy exists. Where
-// the data is too broken to tell, the path stops short.
+// the data is too broken to tell, the path stops short. Only made on a fault.
 std::string PathInFile(const Json& objects, std::size_t index) {
     auto nameOf = [](const Json& o) {
         for (const char* key : {"name", "id"})
             if (auto it = o.find(key); it != o.end() && it->is_string()) return it->get<std::string>();
         return std::string("?");
     };
+    std::unordered_map<std::string, const Json*> byId;
+    for (const Json& candidate : objects)
+        if (candidate.is_object())
+            if (auto id = candidate.find("id"); id != candidate.end() && id->is_string())
+                byId.emplace(id->get<std::string>(), &candidate);
     const Json* o = &objects[index];
     std::string path = nameOf(*o);
     for (std::size_t depth = 0; depth < objects.size(); ++depth) {
         auto p = o->find("parent");
         if (p == o->end() || !p->is_string()) break;
-        const Json* parent = nullptr;
-        for (const Json& candidate : objects)
-            if (candidate.is_object())
-                if (auto id = candidate.find("id"); id != candidate.end() && *id == *p) parent = &candidate;
-        if (!parent) break;
-        path = nameOf(*parent) + "/" + path;
-        o = parent;
+        auto parent = byId.find(p->get<std::string>());
+        if (parent == byId.end()) break;
+        path = nameOf(*parent->second) + "/" + path;
+        o = parent->second;
     }
     return path;
 }
 
 std::string Where(const std::string& file, const Entry& e) {
     return file + ": object \"" + (e.object ? e.object->Path() : e.id) + "\"";
+}
+
+constexpr std::size_t kNoParent = static_cast<std::size_t>(-1);
+
+// The object at which a parent chain closes on itself (the last of the loop
+// in file order, where linking in file order would close it), or kNoParent.
+// Each object is walked once: a walk stops at the first object settled by an
+// earlier walk.
+std::size_t FindParentLoop(const std::vector<std::size_t>& parents) {
+    enum : unsigned char { Unseen, OnWalk, Settled };
+    std::vector<unsigned char> state(parents.size(), Unseen);
+    std::vector<std::size_t> walk;
+    for (std::size_t start = 0; start < parents.size(); ++start) {
+        walk.clear();
+        std::size_t i = start;
+        bool loops = false;
+        while (true) {
+            if (state[i] == Settled) break;
+            if (state[i] == OnWalk) {
+                loops = true;
+                break;
+            }
+            state[i] = OnWalk;
+            walk.push_back(i);
+            if (parents[i] == kNoParent) break;
+            i = parents[i];
+        }
+        if (loops) return *std::max_element(std::find(walk.begin(), walk.end(), i), walk.end());
+        for (std::size_t w : walk) state[w] = Settled;
+    }
+    return kNoParent;
 }
 
 void ReadTransform(const Json& t, Transform& tr, ReadContext& ctx) {
@@ -144,6 +166,11 @@ void ReadTransform(const Json& t, Transform& tr, ReadContext& ctx) {
 
 std::vector<std::unique_ptr<GameObject>> SceneLoader::Build(World& world, const Json& doc, const std::string& file,
                                                             const Options& options) {
+    return GuardContentJson(file, [&] { return BuildChecked(world, doc, file, options); });
+}
+
+std::vector<std::unique_ptr<GameObject>> SceneLoader::BuildChecked(World& world, const Json& doc, const std::string& file,
+                                                                   const Options& options) {
     if (!doc.is_object()) throw ContentError(file + ": the file must hold a JSON object");
     auto objs = doc.find("objects");
     if (objs == doc.end() || !objs->is_array()) throw ContentError(file + ": \"objects\" must be an array");
@@ -184,8 +211,10 @@ std::vector<std::unique_ptr<GameObject>> SceneLoader::Build(World& world, const 
                 if (!it->is_string()) throw ContentError(where() + ": \"tag\" must be a string");
                 g->tag_ = it->get<std::string>();
             } else if (k == "layer") {
-                if (!it->is_number_integer()) throw ContentError(where() + ": \"layer\" must be a whole number");
-                g->layer_ = it->get<int>();
+                int layer = 0;
+                std::string error;
+                if (!ReadJsonNumber(*it, layer, error, 0, 31)) throw ContentError(where() + ": \"layer\": " + error);
+                g->layer_ = layer;
             } else if (k == "active") {
                 if (!it->is_boolean()) throw ContentError(where() + ": \"active\" must be true or false");
                 g->activeSelf_ = it->get<bool>();
@@ -226,19 +255,27 @@ std::vector<std::unique_ptr<GameObject>> SceneLoader::Build(World& world, const 
         owned.push_back(std::move(g));
     }
 
-    // Hierarchy, children in file order.
-    for (Entry& e : entries) {
+    // Hierarchy, children in file order. The parents are found first and all
+    // chains checked for loops in one pass (each object is walked once, so a
+    // deep chain costs no more than a wide tree), then linked.
+    std::vector<std::size_t> parents(entries.size(), kNoParent);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Entry& e = entries[i];
         auto p = e.json->find("parent");
         if (p == e.json->end() || p->is_null()) continue;
         if (!p->is_string()) throw ContentError(Where(file, e) + ": \"parent\" must be an id");
         auto it = ids.find(p->get<std::string>());
         if (it == ids.end())
             throw ContentError(Where(file, e) + ": dangling parent \"" + p->get<std::string>() + "\"");
-        Transform* parent = it->second->object->transform();
-        if (parent->IsChildOf(e.object->transform()))
-            throw ContentError(Where(file, e) + ": the parent chain loops");
-        e.object->transform_->parent_ = parent;
-        parent->children_.push_back(e.object->transform_);
+        parents[i] = static_cast<std::size_t>(it->second - entries.data());
+    }
+    if (std::size_t looping = FindParentLoop(parents); looping != kNoParent)
+        throw ContentError(Where(file, entries[looping]) + ": the parent chain loops");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (parents[i] == kNoParent) continue;
+        Transform* parent = entries[parents[i]].object->transform();
+        entries[i].object->transform_->parent_ = parent;
+        parent->children_.push_back(entries[i].object->transform_);
     }
 
     GameObject* root = nullptr;

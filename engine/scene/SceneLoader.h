@@ -28,6 +28,10 @@ public:
                                                           const Options& options);
     // Parses a JSON file; throws ContentError naming it.
     static Json ReadFile(const std::string& path);
+
+private:
+    static std::vector<std::unique_ptr<GameObject>> BuildChecked(World& world, const Json& document,
+                                                                 const std::string& file, const Options& options);
 };
 
 }  // namespace engine

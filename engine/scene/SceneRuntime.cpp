@@ -20,15 +20,18 @@ SceneRuntime::~SceneRuntime() = default;
 void SceneRuntime::OpenBuildList(const std::filesystem::path& contentDir) {
     contentDir_ = contentDir;
     auto file = (contentDir / "build.json").string();
-    Json doc = SceneLoader::ReadFile(file);
-    auto scenes = doc.find("scenes");
-    if (!doc.is_object() || scenes == doc.end() || !scenes->is_array() || scenes->empty())
-        throw ContentError(file + ": needs a non-empty \"scenes\" array of scene names");
-    build_.clear();
-    for (const auto& s : *scenes) {
-        if (!s.is_string()) throw ContentError(file + ": scene names must be strings");
-        build_.push_back(s.get<std::string>());
-    }
+    Json doc = ReadContentFile(file);
+    std::vector<std::string> build;
+    GuardContentJson(file, [&] {
+        auto scenes = doc.is_object() ? doc.find("scenes") : doc.end();
+        if (!doc.is_object() || scenes == doc.end() || !scenes->is_array() || scenes->empty())
+            throw ContentError(file + ": needs a non-empty \"scenes\" array of scene names");
+        for (const auto& s : *scenes) {
+            if (!s.is_string()) throw ContentError(file + ": scene names must be strings");
+            build.push_back(s.get<std::string>());
+        }
+    });
+    build_ = std::move(build);
 }
 
 int SceneRuntime::BuildIndexOf(const std::string& name) const {
@@ -122,7 +125,7 @@ Scene& SceneRuntime::LoadNow(const std::string& name, LoadSceneMode mode) {
         throw ContentError("Scene '" + name +
                            "' couldn't be loaded because it is not in the build list (content/build.json).");
     auto file = (contentDir_ / "scenes" / (name + ".json")).string();
-    Json doc = SceneLoader::ReadFile(file);
+    Json doc = ReadContentFile(file);
 
     loading_ = true;
     std::vector<std::unique_ptr<GameObject>> objects;

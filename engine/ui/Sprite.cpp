@@ -35,15 +35,21 @@ std::shared_ptr<Asset> Sprite::Load(const std::string& name, const Json& data, s
             return nullptr;
         }
     }
-    auto w = data.find("width");
-    auto h = data.find("height");
-    if (w == data.end() || h == data.end() || !w->is_number_integer() || !h->is_number_integer() ||
-        w->get<int>() <= 0 || h->get<int>() <= 0) {
-        error = "\"width\" and \"height\" must be whole numbers above 0";
-        return nullptr;
+    int size[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const char* key = i == 0 ? "width" : "height";
+        auto it = data.find(key);
+        if (it == data.end()) {
+            error = "a sprite needs a \"width\" and a \"height\"";
+            return nullptr;
+        }
+        if (!ReadJsonNumber(*it, size[i], error, 1, kMaxSide)) {
+            error = std::string("\"") + key + "\": " + error;
+            return nullptr;
+        }
     }
-    int width = w->get<int>();
-    int height = h->get<int>();
+    const int width = size[0];
+    const int height = size[1];
     auto texture = std::make_shared<Texture2D>(width, height);
     texture->SetName(name);
     if (auto wrap = data.find("wrap"); wrap != data.end()) {

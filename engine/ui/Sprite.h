@@ -15,9 +15,13 @@ namespace engine {
 //   "Rainbow":  {"width": 64, "height": 1, "gradient": [[1, 0, 0, 1], [0, 0, 1, 1]]}
 //   "Back":     {"width": 64, "height": 64}
 // Sprites with "pixels" or a "gradient" are readable; the gradient spreads
-// its colours evenly along x, the same on every row.
+// its colours evenly along x, the same on every row. A side is 1 to kMaxSide
+// pixels (so a readable sprite holds at most 16M pixels, 256 MiB of colours):
+// larger is a content fault, not a picture a phone could hold.
 class Sprite final : public Asset {
 public:
+    static constexpr int kMaxSide = 4096;
+
     const std::shared_ptr<Texture2D>& Texture() const { return texture_; }
     void SetTexture(std::shared_ptr<Texture2D> texture) { texture_ = std::move(texture); }
 

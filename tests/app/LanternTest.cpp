@@ -183,3 +183,38 @@ TEST_F(LanternTest, ABadVersionSettingStopsWithTheFile) {
             << config << "\n" << r.output;
     }
 }
+
+// A number no double can hold, in any file the program reads, stops it with
+// the file named (the JSON library's own exception used to abort it).
+TEST_F(LanternTest, ANumberBeyondDoubleRangeStopsWithTheFileNamed) {
+    struct Case {
+        const char* file;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"scenes/Boot.json", R"({"objects": [], "n": 1e999})"},
+        {"build.json", R"({"scenes": ["Boot", "UI"], "n": 1e999})"},
+        {"config.json", R"({"connectivityProbe": {"url": "http://127.0.0.1:9/", "timeoutSeconds": 1e999}})"},
+        {"assets/audio.json", R"({"clips": {"Beep": {"length": -1e999}}})"},
+        {"input/HeaderTaps.json", R"({"steps": [{"at": 1e999, "focus": true}]})"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root / "content");
+        fs::copy(LANTERN_CONTENT_DIR, root / "content", fs::copy_options::recursive);
+        Write(c.file, c.text);
+        RunResult r = Lantern(Args(1) + " --input " + (root / "content" / "input/HeaderTaps.json").string());
+        EXPECT_EQ(r.status, 1) << c.file << "\n" << r.output;
+        EXPECT_NE(r.output.find("bad content"), std::string::npos) << c.file << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.file), std::string::npos) << c.file << "\n" << r.output;
+    }
+}
+
+// Settings that do not fit are refused too, naming the setting.
+TEST_F(LanternTest, AProbeTimeOutThatIsNoPositiveNumberIsRefused) {
+    for (const char* timeout : {"0", "-1", "\"5\"", "1e400"}) {
+        Write("config.json", std::string(R"({"connectivityProbe": {"timeoutSeconds": )") + timeout + "}}");
+        RunResult r = Lantern(Args(1));
+        EXPECT_EQ(r.status, 1) << timeout << "\n" << r.output;
+        EXPECT_NE(r.output.find("config.json"), std::string::npos) << timeout << "\n" << r.output;
+    }
+}

@@ -245,7 +245,8 @@ TEST_F(AudioSourceTest, BadClipEntriesAreContentErrors) {
     };
     const Case cases[] = {
         {R"({"length": 0})", "must be more than 0 seconds"},
-        {R"({"length": "long"})", "needs a \"length\""},
+        {R"({"length": "long"})", "\"length\": expected a number, got a string"},
+        {R"({"length": 1e39})", "\"length\": must fit a float, got 1e+39"},
         {R"({})", "needs a \"length\""},
         {R"({"length": 1, "loop": true})", "unknown member \"loop\""},
         {R"(3)", "expected {\"length\": seconds}"},

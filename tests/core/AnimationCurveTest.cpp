@@ -81,13 +81,13 @@ TEST(AnimationCurve, RejectsMalformedJsonWithAReasonAndLeavesTheCurveAlone) {
         {R"({"keys": 3})", "\"keys\" must be an array"},
         {R"({"keys": [{"value": 1}]})", "curve key 0: missing \"time\""},
         {R"({"keys": [{"time": 0, "value": 1, "outTangnet": 2}]})", "unknown field \"outTangnet\""},
-        {R"({"keys": [{"time": 0, "value": "1"}]})", "\"value\" must be a finite number"},
+        {R"({"keys": [{"time": 0, "value": "1"}]})", "\"value\": expected a number, got a string"},
         {R"({"keys": [[0, 1]]})", "curve key 0: expected an object"},
         {R"([[0, 1], [1]])", "curve key 1: expected [time, value]"},
         {R"([[0, 1], [1, 2, 3]])", "curve key 1: expected [time, value]"},
         {R"([[0, 1], {"time": 1, "value": 2}])", "curve key 1: expected [time, value]"},
-        {R"([[0, true]])", "element 1 must be a finite number"},
-        {R"([[0, 1e300]])", "element 1 must be a finite number"},
+        {R"([[0, true]])", "element 1: expected a number, got a bool"},
+        {R"([[0, 1e300]])", "element 1: must fit a float, got 1e+300"},
         {R"([[0.5, 1], [0, 0], [0.5, 2]])", "curve keys 0 and 2 have the same time 0.5"},
     };
     const AnimationCurve original = AnimationCurve::Constant(0.0f, 1.0f, 9.0f);

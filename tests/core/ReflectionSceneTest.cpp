@@ -9,9 +9,14 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
+#include <functional>
+#include <limits>
+
 namespace coretest {
 
 enum class Mood : int { Calm = 0, Cross = 3 };
+enum class Senses : int { None = 0, Sight = 1, Smell = 2, Touch = 4 };
 
 struct Leg {
     float length = 0.0f;
@@ -38,6 +43,9 @@ struct Rigging {
 }  // namespace coretest
 
 ENGINE_ENUM_NAMES(coretest::Mood, {coretest::Mood::Calm, "Calm"}, {coretest::Mood::Cross, "Cross"})
+ENGINE_ENUM_NAMES(coretest::Senses, {coretest::Senses::None, "None"}, {coretest::Senses::Sight, "Sight"},
+                  {coretest::Senses::Smell, "Smell"}, {coretest::Senses::Touch, "Touch"})
+ENGINE_ENUM_FLAGS(coretest::Senses)
 
 namespace coretest {
 
@@ -54,6 +62,9 @@ public:
             .Field("title", &FieldBag::title)
             .Field("moodByValue", &FieldBag::moodByValue)
             .Field("moodByName", &FieldBag::moodByName)
+            .Field("senses", &FieldBag::senses)
+            .Field("unsignedCount", &FieldBag::unsignedCount)
+            .Field("bigCount", &FieldBag::bigCount)
             .Field("v2", &FieldBag::v2)
             .Field("v3Array", &FieldBag::v3Array)
             .Field("v3Object", &FieldBag::v3Object)
@@ -85,6 +96,9 @@ public:
     std::string title = "unset";
     Mood moodByValue = Mood::Calm;
     Mood moodByName = Mood::Calm;
+    Senses senses = Senses::None;
+    std::uint32_t unsignedCount = 0;
+    std::int64_t bigCount = 0;
     glm::vec2 v2{0.0f};
     glm::vec3 v3Array{0.0f}, v3Object{9.0f};
     glm::quat qArray{1, 0, 0, 0}, qEuler{1, 0, 0, 0};
@@ -233,6 +247,45 @@ TEST_F(ReflectionSceneTest, EveryKindOfFieldReadsFromSceneData) {
     EXPECT_EQ(bag->objects[2], Find("Bag"));
     bag->onPoke.Invoke();
     EXPECT_FALSE(m->ActiveSelf());
+}
+
+// Numbers at the very edges of their field's type load as written; a whole
+// float counts as a whole number.
+TEST_F(ReflectionSceneTest, NumbersAtTheEdgesOfTheirTypesLoadExactly) {
+    struct Case {
+        const char* fields;
+        std::function<void(const FieldBag&)> check;
+    };
+    const Case cases[] = {
+        {R"({"count": 2147483647})", [](const FieldBag& b) { EXPECT_EQ(b.count, 2147483647); }},
+        {R"({"count": -2147483648})", [](const FieldBag& b) { EXPECT_EQ(b.count, -2147483647 - 1); }},
+        {R"({"count": 3.0})", [](const FieldBag& b) { EXPECT_EQ(b.count, 3); }},
+        {R"({"count": -2.147483648e9})", [](const FieldBag& b) { EXPECT_EQ(b.count, -2147483647 - 1); }},
+        {R"({"unsignedCount": 4294967295})", [](const FieldBag& b) { EXPECT_EQ(b.unsignedCount, 4294967295u); }},
+        {R"({"bigCount": 9223372036854775807})",
+         [](const FieldBag& b) { EXPECT_EQ(b.bigCount, std::numeric_limits<std::int64_t>::max()); }},
+        {R"({"bigCount": -9223372036854775808})",
+         [](const FieldBag& b) { EXPECT_EQ(b.bigCount, std::numeric_limits<std::int64_t>::min()); }},
+        {R"({"speed": 3.4028234e38})", [](const FieldBag& b) { EXPECT_FLOAT_EQ(b.speed, 3.4028234e38f); }},
+        {R"({"speed": -3.4028234e38})", [](const FieldBag& b) { EXPECT_FLOAT_EQ(b.speed, -3.4028234e38f); }},
+        {R"({"precise": 1e300})", [](const FieldBag& b) { EXPECT_DOUBLE_EQ(b.precise, 1e300); }},
+        {R"({"senses": 5})", [](const FieldBag& b) { EXPECT_EQ(b.senses, static_cast<Senses>(5)); }},
+        {R"({"senses": 0})", [](const FieldBag& b) { EXPECT_EQ(b.senses, Senses::None); }},
+        {R"({"qArray": [0, 3e38, 0, 3e38]})",
+         [](const FieldBag& b) { ExpectRot(b.qArray, Quat::Euler({0, 90, 0}), "a quaternion near the float limit"); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.fields);
+        world.reset();
+        world = std::make_unique<engine::World>();
+        UseScenes({{"S", std::string(R"([{"id": "bag", "name": "Bag", "layer": 31, "components": [{"type": "FieldBag", "fields": )") +
+                             k.fields + "}]}]"}});
+        world->Scenes().LoadNow("S", engine::LoadSceneMode::Single);
+        GameObject* g = Find("Bag");
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->Layer(), 31);
+        k.check(*g->GetComponent<FieldBag>());
+    }
 }
 
 TEST_F(ReflectionSceneTest, SceneFilesSetObjectsTransformsAndComponentFlags) {
@@ -448,6 +501,34 @@ TEST_F(ReflectionSceneTest, BadContentFailsWithTheFileAndTheObjectPath) {
         {"unknown enumeration name", bag(R"({"moodByName": "Sleepy"})"), "Sleepy"},
         {"missing asset", bag(R"({"curveAsset": {"asset": "NoCurve"}})"), "NoCurve"},
         {"missing template", bag(R"({"templ": {"asset": "NoTemplate"}})"), "NoTemplate"},
+        // Numbers are taken only when they fit the field's type.
+        {"a float into an integer field", bag(R"({"count": 1e18})"), "field \"count\": must be a whole number from"},
+        {"a whole number past an int", bag(R"({"count": 2147483648})"), "got 2147483648"},
+        {"a whole number past 32 bits", bag(R"({"count": 4294967297})"), "got 4294967297"},
+        {"a whole number below an int", bag(R"({"count": -2147483649})"), "got -2147483649"},
+        {"a fraction into an integer field", bag(R"({"count": 1.5})"), "expected a whole number, got 1.5"},
+        {"an element past an int", bag(R"({"numbers": [1, 4294967297]})"), "element 1"},
+        {"a number too large for a float", bag(R"({"speed": 1e39})"), "field \"speed\": must fit a float"},
+        {"a vector member too large for a float", bag(R"({"v3Array": [0, -1e300, 0]})"), "element 1: must fit a float"},
+        {"a colour member too large for a float", bag(R"({"cObject": {"g": 1e39}})"), "must fit a float"},
+        {"a record member too large for a float", bag(R"({"rigging": {"legs": [{"length": 1e39}]}})"),
+         "member \"length\": must fit a float"},
+        {"an enumeration number between its values", bag(R"({"moodByValue": 1})"), "1 is not a value"},
+        {"an enumeration number past an int", bag(R"({"moodByValue": 4294967296})"), "moodByValue"},
+        {"flags that are not all named", bag(R"({"senses": 9})"), "9 is not a value"},
+        {"negative flags", bag(R"({"senses": -1})"), "-1 is not a value"},
+        {"a negative unsigned number", bag(R"({"unsignedCount": -1})"), "from 0 to 4294967295"},
+        {"a whole number past 64 bits", bag(R"({"bigCount": 9223372036854775808})"), "bigCount"},
+        {"a float of 2^63 into 64 bits", bag(R"({"bigCount": 9.223372036854775808e18})"), "bigCount"},
+        {"a layer above 31", child(R"("layer": 32)"), "\"layer\": must be a whole number from 0 to 31, got 32"},
+        {"a negative layer", child(R"("layer": -1)"), "from 0 to 31"},
+        {"a float layer past an int", child(R"("layer": 1e18)"), "from 0 to 31"},
+        {"a parent chain that loops",
+         R"([{"id": "root", "name": "Root"}, {"id": "a", "name": "A", "parent": "c"},
+             {"id": "b", "name": "B", "parent": "a"}, {"id": "c", "name": "C", "parent": "b"}])",
+         "the parent chain loops", "C"},
+        {"an object that is its own parent", R"([{"id": "root", "name": "Root", "parent": "root"}])",
+         "the parent chain loops", "Root"},
         {"binding argument of the wrong kind",
          bag(R"({"onPoke": [{"target": {"ref": "m", "component": "LifeRecorder"}, "method": "Take", "arg": "x"}]})"),
          "onPoke"},

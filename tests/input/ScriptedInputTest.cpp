@@ -128,7 +128,10 @@ TEST_F(ScriptedInputTest, BadScriptsAreRefusedAndMissingWidgetsAreLogged) {
                             R"({"steps": [{"at": 1, "tap": "A", "press": [1, 2]}]})",
                             R"({"steps": [{"at": 1, "hold": "Fire"}]})", R"({"steps": [{"at": 1, "press": [1]}]})",
                             R"({"steps": [{"at": 1, "tap": "A", "text": "x"}]})",
-                            R"({"steps": [{"at": 1, "type": "A"}]})"})
+                            R"({"steps": [{"at": 1, "type": "A"}]})", R"({"steps": [{"at": -1, "focus": true}]})",
+                            R"({"steps": [{"at": 0, "hold": "Jump", "value": 1e39}]})",
+                            R"({"steps": [{"at": 0, "hold": "Jump", "for": -0.5}]})",
+                            R"({"steps": [{"at": 0, "press": [1e39, 0]}]})", R"({"steps": [{"at": 0, "drag": {"y": -1e300}}]})"})
         EXPECT_THROW(ScriptedInputSource::FromJson(Json::parse(bad)), ContentError) << bad;
 
     Play(R"({"steps": [{"at": 0, "tap": "Nowhere/Button"}, {"at": 0, "hold": "Jump"}]})");

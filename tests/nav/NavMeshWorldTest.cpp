@@ -228,5 +228,50 @@ TEST(NavMeshWorldTest, BuildWithoutWalkableGroundFailsWithAnError) {
     EXPECT_FALSE(world.SamplePosition({0, 0, 0}, 5.0f, kNavAllAreas).hit);
 }
 
+// Settings and geometry from content at the edges of a float: the build
+// keeps every voxel count within what Recast takes (no float cast past int
+// range, no grid of billions of cells), and either builds or fails with an error.
+TEST(NavMeshWorldTest, SettingsAndGeometryFromTheEdgeOfAFloatBuildOrFailCleanly) {
+    struct Case {
+        const char* what;
+        NavMeshBuildSettings settings;
+        NavMeshBuildSource floor;
+        bool builds;
+    };
+    auto with = [](auto set) {
+        NavMeshBuildSettings s;
+        set(s);
+        return s;
+    };
+    const NavMeshBuildSource small = Quad({-5, 0, -5}, {5, 0, 5});
+    const NavMeshBuildSource tiny = Quad({-2, 0, -2}, {2, 0, 2});
+    const Case cases[] = {
+        {"the largest tile", with([](NavMeshBuildSettings& s) { s.tileSize = 2147483647; }), tiny, true},
+        {"a cell size of almost nothing", with([](NavMeshBuildSettings& s) { s.cellSize = 1e-30f; }), tiny, true},
+        {"an agent as tall as a float goes",
+         with([](NavMeshBuildSettings& s) {
+             s.agentHeight = 3e38f;
+             s.agentRadius = 3e38f;
+             s.stepHeight = 3e38f;
+             s.minRegionArea = 3e38f;
+         }),
+         small, false},  // a 100 m agent, the most there is, fits no 10 m floor
+        {"a cell as large as a float goes",
+         with([](NavMeshBuildSettings& s) {
+             s.cellSize = 3e38f;
+             s.cellHeight = 3e38f;
+         }),
+         small, false},  // one 100 m cell, the largest there is, holds no floor
+        {"a floor as wide as a float goes", NavMeshBuildSettings{}, Quad({-3e38f, 0, -3e38f}, {3e38f, 0, 3e38f}), false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        LogCapture log;
+        NavMeshWorld world;
+        EXPECT_EQ(world.Build({k.floor}, k.settings), k.builds);
+        EXPECT_EQ(log.Contains(LogLevel::Error, "NavMesh"), !k.builds);
+    }
+}
+
 }  // namespace
 }  // namespace engine

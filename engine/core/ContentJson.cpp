@@ -1,0 +1,60 @@
+#include "engine/core/ContentJson.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+std::string JsonKindName(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "a bool";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "a whole number";
+        case Json::value_t::number_float: return "a number";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::object: return "an object";
+        default: return "something else";
+    }
+}
+
+Json ParseContentJson(const std::string& text, const std::string& file) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw ContentError(file + ": not valid JSON: " + e.what());
+    } catch (const Json::exception& e) {
+        // A number too large for a double is refused by the parser as out of range.
+        throw ContentError(file + ": not valid JSON: " + e.what());
+    }
+}
+
+Json ReadContentFile(const std::filesystem::path& path) {
+    const std::string file = path.string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ContentError(file + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) throw ContentError(file + ": cannot be read");
+    return ParseContentJson(ss.str(), file);
+}
+
+namespace detail {
+
+std::string NumberText(const Json& j) {
+    // Parsed numbers are finite and dump as JSON does; anything else is named by kind.
+    if (j.is_number()) return j.dump();
+    return JsonKindName(j);
+}
+
+std::string FloatText(double value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", value);
+    return buf;
+}
+
+}  // namespace detail
+
+}  // namespace engine
