@@ -55,7 +55,7 @@ void ApplyConfig(const std::filesystem::path& contentDir) {
 }
 
 void PrintEntry(const engine::LogEntry& e) {
-    std::printf("[%9.3f] %-7s %s", e.time, engine::LogLevelName(e.level), e.message.c_str());
+    std::printf("[%9.3f] %-7s %s", e.time, engine::EnumName(e.level).c_str(), e.message.c_str());
     if (!e.context.empty()) std::printf("  (%s)", e.context.c_str());
     std::printf("\n");
     std::fflush(stdout);

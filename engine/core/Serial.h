@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Asset.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Value.h"
 
@@ -24,32 +25,6 @@ struct HandlerInfo;
 
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
-
-// Names of an enumeration's values, for scene data and log lines. Specialise
-// with ENGINE_ENUM_NAMES at global scope.
-template <class E>
-struct EnumTable {
-    static constexpr bool defined = false;
-};
-
-#define ENGINE_ENUM_NAMES(E, ...)                                                          \
-    template <>                                                                            \
-    struct engine::EnumTable<E> {                                                          \
-        static constexpr bool defined = true;                                              \
-        static const std::vector<std::pair<E, const char*>>& Entries() {                   \
-            static const std::vector<std::pair<E, const char*>> entries{__VA_ARGS__};      \
-            return entries;                                                                \
-        }                                                                                  \
-    };
-
-template <class E>
-std::string EnumName(E value) {
-    if constexpr (EnumTable<E>::defined) {
-        for (const auto& [v, n] : EnumTable<E>::Entries())
-            if (v == value) return n;
-    }
-    return std::to_string(static_cast<int>(value));
-}
 
 // What reading scene data needs from the loader: references resolved by the
 // ids of the file being read, assets and templates by name, and the first
