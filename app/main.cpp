@@ -3,6 +3,7 @@
 
 #include "PlayReporter.h"
 
+#include "engine/EngineClasses.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         engine::World world(std::move(options));
+        engine::RegisterEngineClasses();
         RegisterGameClasses();
         PlayReporter reporter;
         try {
