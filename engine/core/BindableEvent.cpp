@@ -35,13 +35,21 @@ bool ReadFixed(const Json& a, Value& out, ReadContext& ctx) {
 
 bool ReadFixedArg(const Json& a, const HandlerInfo& h, Value& out, ReadContext& ctx) {
     switch (h.param) {
-        case ValueKind::None: ctx.Fail("handler \"" + h.name + "\" takes no argument"); return false;
-        case ValueKind::Bool: return ReadFixed<bool>(a, out, ctx);
-        case ValueKind::Int: return ReadFixed<int>(a, out, ctx);
-        case ValueKind::Float: return ReadFixed<float>(a, out, ctx);
-        case ValueKind::String: return ReadFixed<std::string>(a, out, ctx);
-        case ValueKind::Vector2: return ReadFixed<glm::vec2>(a, out, ctx);
-        case ValueKind::Vector3: return ReadFixed<glm::vec3>(a, out, ctx);
+        case ValueKind::None:
+            ctx.Fail("handler \"" + h.name + "\" takes no argument");
+            return false;
+        case ValueKind::Bool:
+            return ReadFixed<bool>(a, out, ctx);
+        case ValueKind::Int:
+            return ReadFixed<int>(a, out, ctx);
+        case ValueKind::Float:
+            return ReadFixed<float>(a, out, ctx);
+        case ValueKind::String:
+            return ReadFixed<std::string>(a, out, ctx);
+        case ValueKind::Vector2:
+            return ReadFixed<glm::vec2>(a, out, ctx);
+        case ValueKind::Vector3:
+            return ReadFixed<glm::vec3>(a, out, ctx);
         case ValueKind::Object: {
             if (a.is_null()) {
                 out = Ref<Object>();
