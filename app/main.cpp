@@ -3,6 +3,7 @@
 
 #include "PlayReporter.h"
 
+#include "engine/EngineClasses.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/ContentJson.h"
 #include "engine/core/Log.h"
@@ -106,7 +107,7 @@ void SleepUntil(std::chrono::time_point<std::chrono::steady_clock, std::chrono::
 }
 
 void PrintEntry(const engine::LogEntry& e) {
-    std::printf("[%9.3f] %-7s %s", e.time, engine::LogLevelName(e.level), e.message.c_str());
+    std::printf("[%9.3f] %-7s %s", e.time, engine::EnumName(e.level).c_str(), e.message.c_str());
     if (!e.context.empty()) std::printf("  (%s)", e.context.c_str());
     std::printf("\n");
     std::fflush(stdout);
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         engine::World world(std::move(options));
+        engine::RegisterEngineClasses();
         RegisterGameClasses();
         PlayReporter reporter;
         engine::Application::SetDataPath(data);

@@ -12,6 +12,7 @@
 #include "engine/core/CoreClasses.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/EngineClasses.h"
 #include "game/GameClasses.h"
 
 namespace {
@@ -49,6 +50,7 @@ const char* kController = R"({
   ]})";
 
 void BM_Animators1000OneFrame(benchmark::State& state) {
+    engine::RegisterEngineClasses();
     RegisterGameClasses();
     auto world = std::make_unique<World>();
     auto asset = std::make_shared<AnimatorControllerAsset>();

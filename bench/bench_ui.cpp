@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/EngineClasses.h"
 #include "game/GameClasses.h"
 #include "game/menus/HeaderController.h"
 #include "game/menus/Menu.h"
@@ -42,6 +43,7 @@ struct Crowd {
     int clicks = 0;
 
     Crowd() {
+        engine::RegisterEngineClasses();
         RegisterGameClasses();
         GameObject* canvas = world.CreateGameObject("Canvas");
         canvas->AddComponent<engine::RectTransform>();
@@ -85,6 +87,7 @@ struct Screens {
     MenuSystem::MenuManager* manager = nullptr;
 
     Screens() {
+        engine::RegisterEngineClasses();
         RegisterGameClasses();
         GameObject* canvasObject = world.CreateGameObject("Canvas");
         canvasObject->AddComponent<engine::RectTransform>();

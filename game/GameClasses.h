@@ -1,5 +1,6 @@
 #pragma once
 
-// Registers every class that scene data may name: the engine's folders first,
-// then the game's components. Safe to call more than once.
+// Registers every class of the game that scene data may name, each folder
+// from its own list. Call engine::RegisterEngineClasses() first. Safe to call
+// more than once.
 void RegisterGameClasses();

@@ -134,6 +134,8 @@ void Animator::CallEvent(const AnimationEventDesc& event) {
                 break;
             case ValueKind::None:
             case ValueKind::Object:
+            case ValueKind::Vector2:
+            case ValueKind::Vector3:
                 break;
         }
         World::Guard(c, [&] { h->call(*c, arg); });

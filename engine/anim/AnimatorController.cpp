@@ -31,38 +31,6 @@ const std::string& AnimatorStateInfo::Tag() const {
     return tag ? *tag : none;
 }
 
-const char* AnimatorControllerParameterTypeName(AnimatorControllerParameterType type) {
-    switch (type) {
-        case AnimatorControllerParameterType::Float:
-            return "Float";
-        case AnimatorControllerParameterType::Int:
-            return "Int";
-        case AnimatorControllerParameterType::Bool:
-            return "Bool";
-        case AnimatorControllerParameterType::Trigger:
-            return "Trigger";
-    }
-    return "Unknown";
-}
-
-const char* AnimatorConditionModeName(AnimatorConditionMode mode) {
-    switch (mode) {
-        case AnimatorConditionMode::If:
-            return "If";
-        case AnimatorConditionMode::IfNot:
-            return "IfNot";
-        case AnimatorConditionMode::Greater:
-            return "Greater";
-        case AnimatorConditionMode::Less:
-            return "Less";
-        case AnimatorConditionMode::Equals:
-            return "Equals";
-        case AnimatorConditionMode::NotEqual:
-            return "NotEqual";
-    }
-    return "Unknown";
-}
-
 int AnimatorController::FindParameter(std::string_view parameterName) const {
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         if (parameters[i].name == parameterName) return int(i);
@@ -234,8 +202,8 @@ bool ReadTransition(Reader& r, const json& j, const AnimatorController& c, const
                 type == AnimatorControllerParameterType::Bool || type == AnimatorControllerParameterType::Trigger;
             const bool flagMode = cond.mode == AnimatorConditionMode::If || cond.mode == AnimatorConditionMode::IfNot;
             if (flag != flagMode) {
-                return r.Fail(cw, std::string("mode ") + AnimatorConditionModeName(cond.mode) + " does not fit the " +
-                                      AnimatorControllerParameterTypeName(type) + " parameter \"" + param + "\"");
+                return r.Fail(cw, std::string("mode ") + EnumName(cond.mode) + " does not fit the " +
+                                      EnumName(type) + " parameter \"" + param + "\"");
             }
             if (type == AnimatorControllerParameterType::Float &&
                 (cond.mode == AnimatorConditionMode::Equals || cond.mode == AnimatorConditionMode::NotEqual)) {

@@ -7,13 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/EnumNames.h"
+
 namespace engine {
 
 enum class AnimatorControllerParameterType : int { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
-const char* AnimatorControllerParameterTypeName(AnimatorControllerParameterType type);
 
 enum class AnimatorConditionMode : int { If = 1, IfNot = 2, Greater = 3, Less = 4, Equals = 6, NotEqual = 7 };
-const char* AnimatorConditionModeName(AnimatorConditionMode mode);
 
 struct AnimatorParameterDesc {
     std::string name;
@@ -110,3 +110,12 @@ public:
 };
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::AnimatorControllerParameterType, {engine::AnimatorControllerParameterType::Float, "Float"},
+                  {engine::AnimatorControllerParameterType::Int, "Int"},
+                  {engine::AnimatorControllerParameterType::Bool, "Bool"},
+                  {engine::AnimatorControllerParameterType::Trigger, "Trigger"})
+ENGINE_ENUM_NAMES(engine::AnimatorConditionMode, {engine::AnimatorConditionMode::If, "If"},
+                  {engine::AnimatorConditionMode::IfNot, "IfNot"}, {engine::AnimatorConditionMode::Greater, "Greater"},
+                  {engine::AnimatorConditionMode::Less, "Less"}, {engine::AnimatorConditionMode::Equals, "Equals"},
+                  {engine::AnimatorConditionMode::NotEqual, "NotEqual"})

@@ -41,8 +41,8 @@ int AnimatorPlayback::Checked(std::string_view name, AnimatorControllerParameter
     }
     if (controller_->parameters[index].type != type) {
         Log::Warning("Parameter '" + std::string(name) + "' is a " +
-                     AnimatorControllerParameterTypeName(controller_->parameters[index].type) + ", not a " +
-                     AnimatorControllerParameterTypeName(type) + ".");
+                     EnumName(controller_->parameters[index].type) + ", not a " +
+                     EnumName(type) + ".");
         return -1;
     }
     return index;

@@ -13,25 +13,13 @@ namespace engine {
 
 namespace {
 bool g_verbose = false;
-
-const char* Verb(AudioEventKind kind) {
-    switch (kind) {
-        case AudioEventKind::Play: return "play";
-        case AudioEventKind::Stop: return "stop";
-        case AudioEventKind::Pause: return "pause";
-        case AudioEventKind::UnPause: return "resume";
-        case AudioEventKind::End: return "end";
-        case AudioEventKind::OneShot: return "one-shot";
-    }
-    return "?";
-}
 }  // namespace
 
 std::string AudioEvent::Describe() const {
     char tail[96];
     std::snprintf(tail, sizeof tail, " (volume %.2f, pitch %.2f%s%s)", static_cast<double>(volume),
                   static_cast<double>(pitch), loop ? ", loop" : "", mute ? ", muted" : "");
-    std::string out = Verb(kind);
+    std::string out = EnumName(kind);
     if (!clip.empty()) out += " " + clip;
     out += " on " + sourcePath;
     out += tail;

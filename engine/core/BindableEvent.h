@@ -3,7 +3,11 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Value.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,12 +24,22 @@ struct PersistentCall {
 };
 
 // Reads the bindings of one event from scene data (an array of
-// {"target": ref, "method": "Name", "arg": value}).
+// {"target": ref, "method": "Name", "arg": value}); `eventArg` is the kind of
+// value the event passes. Each handler must take no argument, a fixed one
+// given in the data, or the event's kind; objects convert to the game object
+// or component the handler takes.
 bool ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, ValueKind eventArg, ReadContext& ctx);
 
 // An event of a component that scene data binds to handlers of other objects
 // and to which code adds and removes listeners. Raising calls the scene
-// bindings first, then the code listeners, each in the order added.
+// bindings first, then the code listeners, each in the order added. A raise
+// works on the bindings and listeners as they were when it began.
+//
+// A member listener whose receiver is a scene object or component lives as
+// long as that receiver, and a function listener as long as the owner given
+// with it: once the receiver or owner is destroyed the listener is skipped and
+// dropped. A function listener without an owner stays until removed, so its
+// captures must outlive the event.
 template <class... Args>
 class BindableEvent {
     static_assert(sizeof...(Args) <= 1, "bindable events carry at most one argument");
@@ -46,19 +60,18 @@ public:
         return *this;
     }
 
-    ListenerId AddListener(Fn fn) {
-        ListenerId id = nextId_++;
-        listeners_.push_back({id, nullptr, {}, std::move(fn)});
-        return id;
+    ListenerId AddListener(Fn fn) { return Add(nullptr, {}, std::move(fn), nullptr); }
+    // A function listener that goes when `owner` (a scene object or component) is destroyed.
+    ListenerId AddListener(const Object* owner, Fn fn) {
+        return Add(nullptr, {}, std::move(fn), owner ? owner->LifeBlock() : nullptr);
     }
     // A member listener; RemoveListener with the same receiver and member removes it.
     template <class C, class R>
     ListenerId AddListener(C* receiver, R (C::*method)(Args...)) {
-        ListenerId id = nextId_++;
-        Listener l{id, receiver, {}, [receiver, method](Args... a) { (receiver->*method)(a...); }};
-        std::memcpy(l.member.data(), &method, sizeof(method));
-        listeners_.push_back(std::move(l));
-        return id;
+        std::shared_ptr<Object::Life> life;
+        if constexpr (std::is_base_of_v<Object, C>) life = static_cast<const Object*>(receiver)->LifeBlock();
+        return Add(receiver, MemberKey(method), [receiver, method](Args... a) { (receiver->*method)(a...); },
+                   std::move(life));
     }
     void RemoveListener(ListenerId id) {
         for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
@@ -69,8 +82,7 @@ public:
     }
     template <class C, class R>
     void RemoveListener(C* receiver, R (C::*method)(Args...)) {
-        std::array<unsigned char, 2 * sizeof(void*)> member{};
-        std::memcpy(member.data(), &method, sizeof(method));
+        auto member = MemberKey(method);
         for (auto i = listeners_.size(); i-- > 0;)
             if (listeners_[i].receiver == receiver && listeners_[i].member == member) {
                 listeners_.erase(listeners_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -89,12 +101,27 @@ public:
             if (c.hasFixedArg) c.handler->call(*target, c.fixedArg);
             else c.handler->call(*target, ArgValue(args...));
         }
+        if (listeners_.empty()) return;
         auto listeners = listeners_;
-        for (const auto& l : listeners) l.fn(args...);
+        bool sawGone = false;
+        for (const auto& l : listeners) {
+            // Checked at each call: an earlier listener of this raise may have
+            // destroyed the receiver at once.
+            if (l.Gone()) {
+                sawGone = true;
+                continue;
+            }
+            l.fn(args...);
+        }
+        if (sawGone) std::erase_if(listeners_, [](const Listener& l) { return l.Gone(); });
     }
 
     std::size_t PersistentCallCount() const { return calls_.size(); }
-    std::size_t ListenerCount() const { return listeners_.size(); }
+    // Live code listeners.
+    std::size_t ListenerCount() const {
+        return static_cast<std::size_t>(
+            std::count_if(listeners_.begin(), listeners_.end(), [](const Listener& l) { return !l.Gone(); }));
+    }
     std::vector<PersistentCall>& PersistentCalls() { return calls_; }
     const std::vector<PersistentCall>& PersistentCalls() const { return calls_; }
 
@@ -108,12 +135,27 @@ public:
     }
 
 private:
+    using MemberBytes = std::array<unsigned char, 2 * sizeof(void*)>;
     struct Listener {
         ListenerId id;
         const void* receiver;
-        std::array<unsigned char, 2 * sizeof(void*)> member;
+        MemberBytes member;
         Fn fn;
+        std::shared_ptr<Object::Life> owner;  // set: the listener lives as long as this object
+        bool Gone() const { return owner && !owner->target; }
     };
+    template <class M>
+    static MemberBytes MemberKey(M method) {
+        static_assert(sizeof(M) <= sizeof(MemberBytes));
+        MemberBytes bytes{};
+        std::memcpy(bytes.data(), &method, sizeof(M));
+        return bytes;
+    }
+    ListenerId Add(const void* receiver, MemberBytes member, Fn fn, std::shared_ptr<Object::Life> owner) {
+        ListenerId id = nextId_++;
+        listeners_.push_back({id, receiver, member, std::move(fn), std::move(owner)});
+        return id;
+    }
     static Value ArgValue() { return Value{}; }
     template <class A>
     static Value ArgValue(const A& a) {
@@ -121,7 +163,7 @@ private:
     }
 
     std::vector<PersistentCall> calls_;
-    std::vector<Listener> listeners_;
+    mutable std::vector<Listener> listeners_;  // a raise drops the listeners whose owner is gone
     ListenerId nextId_ = 1;
 };
 

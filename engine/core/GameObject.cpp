@@ -67,7 +67,7 @@ const HandlerInfo* GameObject::FindOwnHandler(std::string_view name) {
     static const std::vector<HandlerInfo> handlers = [] {
         std::vector<HandlerInfo> v;
         v.push_back({"SetActive", ValueKind::Bool,
-                     [](Object& o, const Value& a) { static_cast<GameObject&>(o).SetActive(FromValue<bool>(a)); }});
+                     [](Object& o, const Value& a) { static_cast<GameObject&>(o).SetActive(FromValue<bool>(a)); }, {}});
         return v;
     }();
     for (const auto& h : handlers)

@@ -20,15 +20,6 @@ std::function<double()>& TimeSource() {
 int nextSinkId = 1;
 }  // namespace
 
-const char* LogLevelName(LogLevel level) {
-    switch (level) {
-        case LogLevel::Debug: return "Debug";
-        case LogLevel::Warning: return "Warning";
-        case LogLevel::Error: return "Error";
-    }
-    return "Unknown";
-}
-
 void Log::Debug(std::string_view message, const LogContext* context) { Write(LogLevel::Debug, message, context); }
 void Log::Warning(std::string_view message, const LogContext* context) { Write(LogLevel::Warning, message, context); }
 void Log::Error(std::string_view message, const LogContext* context) { Write(LogLevel::Error, message, context); }

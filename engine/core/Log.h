@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,8 +17,6 @@ public:
 };
 
 enum class LogLevel : int { Debug = 0, Warning = 1, Error = 2 };
-
-const char* LogLevelName(LogLevel level);
 
 // One line written to the log. `context` is the path of the object the line is
 // about ("Root/Child (Type)"), empty when none was given.
@@ -65,3 +65,6 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::LogLevel, {engine::LogLevel::Debug, "Debug"}, {engine::LogLevel::Warning, "Warning"},
+                  {engine::LogLevel::Error, "Error"})

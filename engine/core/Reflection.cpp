@@ -1,6 +1,5 @@
 #include "engine/core/Reflection.h"
 
-#include "engine/core/BindableEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
@@ -48,10 +47,18 @@ std::vector<const ClassInfo*> ClassRegistry::All() {
     return out;
 }
 
-const HandlerInfo* FindHandlerOn(Object* target, const std::string& method) {
-    if (auto c = dynamic_cast<Component*>(target)) return c->GetClass().FindHandler(method);
-    if (dynamic_cast<GameObject*>(target)) return GameObject::FindOwnHandler(method);
-    return nullptr;
+Object* ConvertObjectArg(Object* arg, const ObjectParam& want) {
+    if (!arg || (!want.gameObject && !want.component)) return arg;
+    auto* component = dynamic_cast<Component*>(arg);
+    GameObject* object = component ? component->gameObject() : dynamic_cast<GameObject*>(arg);
+    if (want.gameObject) return object;
+    if (component && component->GetClass().IsA(*want.component)) return component;
+    return object ? object->GetComponent(*want.component) : nullptr;
+}
+
+Value ConvertObjectArg(const Value& arg, const ObjectParam& want) {
+    if (auto r = std::get_if<Ref<Object>>(&arg)) return Ref<Object>(ConvertObjectArg(r->Get(), want));
+    return arg;
 }
 
 }  // namespace engine

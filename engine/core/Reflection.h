@@ -25,6 +25,11 @@ struct HookFlags {
     bool fixedUpdate = false;
 };
 
+// Classes declared with ENGINE_COMPONENT, whose class table entry is their own
+// (a class without the macro would answer with its base's entry).
+template <class T>
+concept DeclaredComponent = requires { typename T::ThisClass; } && std::is_same_v<typename T::ThisClass, T>;
+
 struct FieldInfo {
     std::string name;
     std::function<bool(Object& target, const Json& value, ReadContext& ctx)> read;
@@ -33,12 +38,27 @@ struct FieldInfo {
     std::function<void(const Object& from, Object& to, RemapContext& ctx)> copy;
 };
 
+// What an object parameter of a handler takes: a game object, a component of
+// a class, or (neither set) any object as it comes.
+struct ObjectParam {
+    bool gameObject = false;
+    const ClassInfo* component = nullptr;  // this class or one derived from it
+};
+
+// Converts an object argument to what the parameter takes: a component gives
+// its game object, a game object its first component of the class, a
+// component another component of the same object. None when the object has
+// no such component.
+Object* ConvertObjectArg(Object* arg, const ObjectParam& want);
+Value ConvertObjectArg(const Value& arg, const ObjectParam& want);
+
 // A public member callable by name: from scene bindings, timed invokes,
 // messages and animation events.
 struct HandlerInfo {
     std::string name;
     ValueKind param = ValueKind::None;
     std::function<void(Object& target, const Value& arg)> call;
+    ObjectParam object;  // what an object parameter takes
 };
 
 class ClassInfo {
@@ -86,6 +106,9 @@ public:
     static void Register(const ClassInfo& info);
     template <class T>
     static void Register() {
+        // Without its own declaration a class would answer with its base's
+        // class table entry and register the base a second time.
+        static_assert(DeclaredComponent<T>, "declare the class with ENGINE_COMPONENT(Type, Base) before registering it");
         Register(T::StaticClass());
     }
     static const ClassInfo* Find(std::string_view name);
@@ -107,7 +130,30 @@ struct MemberFn<R (C::*)(P)> {
     static constexpr int arity = 1;
     using Param = P;
 };
+
+// The class an object parameter names: T for T*, Ref<T> and T&.
+template <class P>
+struct ParamTarget {
+    using type = std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<P>>>;
+};
+template <class T>
+struct ParamTarget<Ref<T>> {
+    using type = std::remove_cv_t<T>;
+};
 }  // namespace detail
+
+template <class P>
+ObjectParam ObjectParamFor() {
+    using T = typename detail::ParamTarget<std::remove_cvref_t<P>>::type;
+    if constexpr (std::is_same_v<T, GameObject>) {
+        return {true, nullptr};
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+        static_assert(DeclaredComponent<T>, "a handler's component parameter needs a class declared with ENGINE_COMPONENT");
+        return {false, &T::StaticClass()};
+    } else {
+        return {};
+    }
+}
 
 template <class T>
 class ClassBuilder {
@@ -149,7 +195,14 @@ public:
         } else {
             using P = typename Info::Param;
             h.param = KindFor<P>();
-            h.call = [fn](Object& target, const Value& arg) { (static_cast<T&>(target).*fn)(FromValue<P>(arg)); };
+            if constexpr (KindFor<P>() == ValueKind::Object) {
+                h.object = ObjectParamFor<P>();
+                h.call = [fn, want = h.object](Object& target, const Value& arg) {
+                    (static_cast<T&>(target).*fn)(FromValue<P>(ConvertObjectArg(arg, want)));
+                };
+            } else {
+                h.call = [fn](Object& target, const Value& arg) { (static_cast<T&>(target).*fn)(FromValue<P>(arg)); };
+            }
         }
         info_.AddHandler(std::move(h));
         return *this;
@@ -167,11 +220,6 @@ public:
 private:
     ClassInfo& info_;
 };
-
-// Classes declared with ENGINE_COMPONENT, whose class table entry is their own
-// (a class without the macro would answer with its base's entry).
-template <class T>
-concept DeclaredComponent = requires { typename T::ThisClass; } && std::is_same_v<typename T::ThisClass, T>;
 
 template <class T>
 concept HasOwnBind = requires(ClassBuilder<T>& b) { static_cast<void (*)(ClassBuilder<T>&)>(&T::Bind); };

@@ -1,6 +1,5 @@
 #include "engine/core/Serial.h"
 
-#include "engine/core/BindableEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
@@ -8,20 +7,6 @@
 #include <cmath>
 
 namespace engine {
-
-const char* ValueKindName(ValueKind kind) {
-    switch (kind) {
-        case ValueKind::None: return "none";
-        case ValueKind::Bool: return "bool";
-        case ValueKind::Int: return "int";
-        case ValueKind::Float: return "float";
-        case ValueKind::String: return "string";
-        case ValueKind::Object: return "object";
-    }
-    return "?";
-}
-
-ValueKind KindOf(const Value& v) { return static_cast<ValueKind>(v.index()); }
 
 Object* PlainReadContext::ResolveRef(const std::string&, const std::string&, const ClassInfo*) {
     Fail("references are not allowed here");
@@ -125,81 +110,6 @@ bool ReadQuaternion(const Json& j, glm::quat& out, ReadContext& ctx) {
     }
     out = glm::quat(static_cast<float>(v[3] / len), static_cast<float>(v[0] / len), static_cast<float>(v[1] / len),
                     static_cast<float>(v[2] / len));
-    return true;
-}
-
-// ---------------------------------------------------------------- event bindings
-
-bool ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, ValueKind eventArg, ReadContext& ctx) {
-    if (!j.is_array()) {
-        ctx.Fail("expected an array of bindings, got " + JsonKindName(j));
-        return false;
-    }
-    std::vector<PersistentCall> calls;
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        const Json& b = j[i];
-        auto fail = [&](const std::string& m) {
-            ctx.Fail(m);
-            ctx.AddContext("binding " + std::to_string(i));
-            return false;
-        };
-        if (!b.is_object()) return fail("expected {\"target\": ..., \"method\": ...}");
-        auto t = b.find("target");
-        auto m = b.find("method");
-        if (t == b.end() || m == b.end() || !m->is_string()) return fail("a binding needs \"target\" and \"method\"");
-        Object* target = detail::ReadObjectRef(*t, nullptr, ctx);
-        if (ctx.Failed()) {
-            ctx.AddContext("binding " + std::to_string(i));
-            return false;
-        }
-        if (!target) return fail("the binding's target is missing");
-        PersistentCall call;
-        call.target = Ref<Object>(target);
-        call.method = m->get<std::string>();
-        call.handler = FindHandlerOn(target, call.method);
-        if (!call.handler) {
-            std::string type = "GameObject";
-            if (auto c = dynamic_cast<Component*>(target)) type = c->GetClass().Name();
-            return fail("unknown handler \"" + call.method + "\" on " + type);
-        }
-        ValueKind want = call.handler->param;
-        if (auto a = b.find("arg"); a != b.end()) {
-            call.hasFixedArg = true;
-            switch (want) {
-                case ValueKind::None: return fail("handler \"" + call.method + "\" takes no argument");
-                case ValueKind::Bool:
-                    if (!a->is_boolean()) return fail("the argument must be a bool");
-                    call.fixedArg = a->get<bool>();
-                    break;
-                case ValueKind::Int:
-                    if (!a->is_number_integer()) return fail("the argument must be a whole number");
-                    call.fixedArg = a->get<int>();
-                    break;
-                case ValueKind::Float:
-                    if (!a->is_number()) return fail("the argument must be a number");
-                    call.fixedArg = static_cast<float>(a->get<double>());
-                    break;
-                case ValueKind::String:
-                    if (!a->is_string()) return fail("the argument must be a string");
-                    call.fixedArg = a->get<std::string>();
-                    break;
-                case ValueKind::Object: {
-                    Object* o = a->is_null() ? nullptr : detail::ReadObjectRef(*a, nullptr, ctx);
-                    if (ctx.Failed()) {
-                        ctx.AddContext("binding " + std::to_string(i));
-                        return false;
-                    }
-                    call.fixedArg = Ref<Object>(o);
-                    break;
-                }
-            }
-        } else if (want != ValueKind::None && want != eventArg) {
-            return fail("handler \"" + call.method + "\" takes " + ValueKindName(want) + " but the event passes " +
-                        ValueKindName(eventArg) + "; give a fixed \"arg\"");
-        }
-        calls.push_back(std::move(call));
-    }
-    out = std::move(calls);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/ContentJson.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Value.h"
 
@@ -24,41 +25,6 @@ class ClassInfo;
 struct HandlerInfo;
 
 using OrderedJson = nlohmann::ordered_json;
-
-// Names of an enumeration's values, for scene data and log lines. Specialise
-// with ENGINE_ENUM_NAMES at global scope.
-template <class E>
-struct EnumTable {
-    static constexpr bool defined = false;
-};
-
-#define ENGINE_ENUM_NAMES(E, ...)                                                          \
-    template <>                                                                            \
-    struct engine::EnumTable<E> {                                                          \
-        static constexpr bool defined = true;                                              \
-        static const std::vector<std::pair<E, const char*>>& Entries() {                   \
-            static const std::vector<std::pair<E, const char*>> entries{__VA_ARGS__};      \
-            return entries;                                                                \
-        }                                                                                  \
-    };
-
-template <class E>
-std::string EnumName(E value) {
-    if constexpr (EnumTable<E>::defined) {
-        for (const auto& [v, n] : EnumTable<E>::Entries())
-            if (v == value) return n;
-    }
-    return std::to_string(static_cast<int>(value));
-}
-
-// An enumeration of bit flags (ENGINE_ENUM_FLAGS at global scope, beside its
-// names): scene data may give any combination of its named values as a number.
-template <class E>
-struct EnumFlags : std::false_type {};
-
-#define ENGINE_ENUM_FLAGS(E)           \
-    template <>                        \
-    struct engine::EnumFlags<E> : std::true_type {};
 
 namespace detail {
 // Whether a number read from data is a value of the enumeration: one of its

@@ -90,13 +90,3 @@ private:
 };
 
 }  // namespace engine
-
-ENGINE_ENUM_NAMES(engine::ObstacleAvoidanceType,
-                  {engine::ObstacleAvoidanceType::NoObstacleAvoidance, "NoObstacleAvoidance"},
-                  {engine::ObstacleAvoidanceType::LowQualityObstacleAvoidance, "LowQualityObstacleAvoidance"},
-                  {engine::ObstacleAvoidanceType::MedQualityObstacleAvoidance, "MedQualityObstacleAvoidance"},
-                  {engine::ObstacleAvoidanceType::GoodQualityObstacleAvoidance, "GoodQualityObstacleAvoidance"},
-                  {engine::ObstacleAvoidanceType::HighQualityObstacleAvoidance, "HighQualityObstacleAvoidance"})
-ENGINE_ENUM_NAMES(engine::NavMeshPathStatus, {engine::NavMeshPathStatus::PathComplete, "PathComplete"},
-                  {engine::NavMeshPathStatus::PathPartial, "PathPartial"},
-                  {engine::NavMeshPathStatus::PathInvalid, "PathInvalid"})

@@ -6,6 +6,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/EnumNames.h"
+
 namespace engine {
 
 // Navigation areas by index. Area n is bit n of an area mask; the mesh holds
@@ -50,7 +52,6 @@ enum class NavMeshPathStatus : int {
     PathPartial = 1,   // ends at the reachable point nearest the target
     PathInvalid = 2,   // no path
 };
-const char* NavMeshPathStatusName(NavMeshPathStatus status);
 
 enum class ObstacleAvoidanceType : int {
     NoObstacleAvoidance = 0,
@@ -59,7 +60,6 @@ enum class ObstacleAvoidanceType : int {
     GoodQualityObstacleAvoidance = 3,
     HighQualityObstacleAvoidance = 4,
 };
-const char* ObstacleAvoidanceTypeName(ObstacleAvoidanceType type);
 
 // Run-time limits of a navigation world.
 struct NavQuerySettings {
@@ -89,3 +89,13 @@ struct NavAgentParams {
 using NavAgentId = std::uint32_t;
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::ObstacleAvoidanceType,
+                  {engine::ObstacleAvoidanceType::NoObstacleAvoidance, "NoObstacleAvoidance"},
+                  {engine::ObstacleAvoidanceType::LowQualityObstacleAvoidance, "LowQualityObstacleAvoidance"},
+                  {engine::ObstacleAvoidanceType::MedQualityObstacleAvoidance, "MedQualityObstacleAvoidance"},
+                  {engine::ObstacleAvoidanceType::GoodQualityObstacleAvoidance, "GoodQualityObstacleAvoidance"},
+                  {engine::ObstacleAvoidanceType::HighQualityObstacleAvoidance, "HighQualityObstacleAvoidance"})
+ENGINE_ENUM_NAMES(engine::NavMeshPathStatus, {engine::NavMeshPathStatus::PathComplete, "PathComplete"},
+                  {engine::NavMeshPathStatus::PathPartial, "PathPartial"},
+                  {engine::NavMeshPathStatus::PathInvalid, "PathInvalid"})

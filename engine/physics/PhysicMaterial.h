@@ -40,8 +40,3 @@ private:
 };
 
 }  // namespace engine
-
-ENGINE_ENUM_NAMES(engine::PhysicMaterialCombine, {engine::PhysicMaterialCombine::Average, "Average"},
-                  {engine::PhysicMaterialCombine::Multiply, "Multiply"},
-                  {engine::PhysicMaterialCombine::Minimum, "Minimum"},
-                  {engine::PhysicMaterialCombine::Maximum, "Maximum"})

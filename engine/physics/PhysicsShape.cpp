@@ -9,22 +9,6 @@
 
 namespace engine {
 
-const char* ShapeTypeName(ShapeType type) {
-    switch (type) {
-        case ShapeType::Box:
-            return "Box";
-        case ShapeType::Sphere:
-            return "Sphere";
-        case ShapeType::Capsule:
-            return "Capsule";
-        case ShapeType::TriangleMesh:
-            return "TriangleMesh";
-        case ShapeType::HeightField:
-            return "HeightField";
-    }
-    return "Unknown";
-}
-
 PhysicsShape PhysicsShape::Box(const glm::vec3& halfExtents) {
     PhysicsShape s;
     s.type_ = ShapeType::Box;

@@ -13,7 +13,6 @@
 namespace engine {
 
 enum class ShapeType : int { Box = 0, Sphere = 1, Capsule = 2, TriangleMesh = 3, HeightField = 4 };
-const char* ShapeTypeName(ShapeType type);
 
 // Triangles in the collider's own frame (metres), three indices per triangle.
 struct TriangleMeshData {
@@ -76,3 +75,7 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::ShapeType, {engine::ShapeType::Box, "Box"}, {engine::ShapeType::Sphere, "Sphere"},
+                  {engine::ShapeType::Capsule, "Capsule"}, {engine::ShapeType::TriangleMesh, "TriangleMesh"},
+                  {engine::ShapeType::HeightField, "HeightField"})

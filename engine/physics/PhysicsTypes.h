@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "engine/core/EnumNames.h"
 #include <glm/vec3.hpp>
 
 namespace engine {
@@ -16,7 +18,6 @@ enum class ForceMode : int {
     VelocityChange = 2,  // metres per second, at once, mass ignored
     Acceleration = 5,    // metres per second squared over the next step, mass ignored
 };
-const char* ForceModeName(ForceMode mode);
 
 // Per-axis freezes in world axes; the values combine as bit flags.
 enum class RigidbodyConstraints : int {
@@ -31,7 +32,6 @@ enum class RigidbodyConstraints : int {
     FreezeRotation = 112,
     FreezeAll = 126,
 };
-const char* RigidbodyConstraintsName(RigidbodyConstraints constraints);
 constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
     return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
 }
@@ -47,7 +47,6 @@ constexpr bool HasAny(RigidbodyConstraints value, RigidbodyConstraints flags) {
 
 // Whether a query sees trigger colliders. UseGlobal follows PhysicsWorld::QueriesHitTriggers.
 enum class QueryTriggerInteraction : int { UseGlobal = 0, Ignore = 1, Collide = 2 };
-const char* QueryTriggerInteractionName(QueryTriggerInteraction value);
 
 enum class CollisionDetectionMode : int {
     Discrete = 0,
@@ -55,12 +54,10 @@ enum class CollisionDetectionMode : int {
     ContinuousDynamic = 2,
     ContinuousSpeculative = 3
 };
-const char* CollisionDetectionModeName(CollisionDetectionMode mode);
 
 // How two touching materials combine a coefficient. When the two differ, the
 // one with the higher value here wins (Maximum over Multiply over Minimum over Average).
 enum class PhysicMaterialCombine : int { Average = 0, Multiply = 1, Minimum = 2, Maximum = 3 };
-const char* PhysicMaterialCombineName(PhysicMaterialCombine value);
 
 struct PhysicsMaterialData {
     float dynamicFriction = 0.6f;
@@ -91,3 +88,29 @@ inline constexpr LayerBits kAllLayers = 0xFFFFFFFFu;
 inline constexpr LayerBits kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::ForceMode, {engine::ForceMode::Force, "Force"}, {engine::ForceMode::Impulse, "Impulse"},
+                  {engine::ForceMode::VelocityChange, "VelocityChange"},
+                  {engine::ForceMode::Acceleration, "Acceleration"})
+ENGINE_ENUM_NAMES(engine::RigidbodyConstraints, {engine::RigidbodyConstraints::None, "None"},
+                  {engine::RigidbodyConstraints::FreezePositionX, "FreezePositionX"},
+                  {engine::RigidbodyConstraints::FreezePositionY, "FreezePositionY"},
+                  {engine::RigidbodyConstraints::FreezePositionZ, "FreezePositionZ"},
+                  {engine::RigidbodyConstraints::FreezeRotationX, "FreezeRotationX"},
+                  {engine::RigidbodyConstraints::FreezeRotationY, "FreezeRotationY"},
+                  {engine::RigidbodyConstraints::FreezeRotationZ, "FreezeRotationZ"},
+                  {engine::RigidbodyConstraints::FreezePosition, "FreezePosition"},
+                  {engine::RigidbodyConstraints::FreezeRotation, "FreezeRotation"},
+                  {engine::RigidbodyConstraints::FreezeAll, "FreezeAll"})
+ENGINE_ENUM_FLAGS(engine::RigidbodyConstraints)
+ENGINE_ENUM_NAMES(engine::CollisionDetectionMode, {engine::CollisionDetectionMode::Discrete, "Discrete"},
+                  {engine::CollisionDetectionMode::Continuous, "Continuous"},
+                  {engine::CollisionDetectionMode::ContinuousDynamic, "ContinuousDynamic"},
+                  {engine::CollisionDetectionMode::ContinuousSpeculative, "ContinuousSpeculative"})
+ENGINE_ENUM_NAMES(engine::PhysicMaterialCombine, {engine::PhysicMaterialCombine::Average, "Average"},
+                  {engine::PhysicMaterialCombine::Multiply, "Multiply"},
+                  {engine::PhysicMaterialCombine::Minimum, "Minimum"},
+                  {engine::PhysicMaterialCombine::Maximum, "Maximum"})
+ENGINE_ENUM_NAMES(engine::QueryTriggerInteraction, {engine::QueryTriggerInteraction::UseGlobal, "UseGlobal"},
+                  {engine::QueryTriggerInteraction::Ignore, "Ignore"},
+                  {engine::QueryTriggerInteraction::Collide, "Collide"})

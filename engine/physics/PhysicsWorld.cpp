@@ -16,98 +16,6 @@ namespace engine {
 using bullet::ToBt;
 using bullet::ToGlm;
 
-const char* ForceModeName(ForceMode mode) {
-    switch (mode) {
-        case ForceMode::Force:
-            return "Force";
-        case ForceMode::Impulse:
-            return "Impulse";
-        case ForceMode::VelocityChange:
-            return "VelocityChange";
-        case ForceMode::Acceleration:
-            return "Acceleration";
-    }
-    return "Unknown";
-}
-
-const char* RigidbodyConstraintsName(RigidbodyConstraints constraints) {
-    switch (constraints) {
-        case RigidbodyConstraints::None:
-            return "None";
-        case RigidbodyConstraints::FreezePositionX:
-            return "FreezePositionX";
-        case RigidbodyConstraints::FreezePositionY:
-            return "FreezePositionY";
-        case RigidbodyConstraints::FreezePositionZ:
-            return "FreezePositionZ";
-        case RigidbodyConstraints::FreezeRotationX:
-            return "FreezeRotationX";
-        case RigidbodyConstraints::FreezeRotationY:
-            return "FreezeRotationY";
-        case RigidbodyConstraints::FreezeRotationZ:
-            return "FreezeRotationZ";
-        case RigidbodyConstraints::FreezePosition:
-            return "FreezePosition";
-        case RigidbodyConstraints::FreezeRotation:
-            return "FreezeRotation";
-        case RigidbodyConstraints::FreezeAll:
-            return "FreezeAll";
-    }
-    return "Combined";
-}
-
-const char* QueryTriggerInteractionName(QueryTriggerInteraction value) {
-    switch (value) {
-        case QueryTriggerInteraction::UseGlobal:
-            return "UseGlobal";
-        case QueryTriggerInteraction::Ignore:
-            return "Ignore";
-        case QueryTriggerInteraction::Collide:
-            return "Collide";
-    }
-    return "Unknown";
-}
-
-const char* CollisionDetectionModeName(CollisionDetectionMode mode) {
-    switch (mode) {
-        case CollisionDetectionMode::Discrete:
-            return "Discrete";
-        case CollisionDetectionMode::Continuous:
-            return "Continuous";
-        case CollisionDetectionMode::ContinuousDynamic:
-            return "ContinuousDynamic";
-        case CollisionDetectionMode::ContinuousSpeculative:
-            return "ContinuousSpeculative";
-    }
-    return "Unknown";
-}
-
-const char* PhysicMaterialCombineName(PhysicMaterialCombine value) {
-    switch (value) {
-        case PhysicMaterialCombine::Average:
-            return "Average";
-        case PhysicMaterialCombine::Multiply:
-            return "Multiply";
-        case PhysicMaterialCombine::Minimum:
-            return "Minimum";
-        case PhysicMaterialCombine::Maximum:
-            return "Maximum";
-    }
-    return "Unknown";
-}
-
-const char* ContactPhaseName(ContactPhase phase) {
-    switch (phase) {
-        case ContactPhase::Enter:
-            return "Enter";
-        case ContactPhase::Stay:
-            return "Stay";
-        case ContactPhase::Exit:
-            return "Exit";
-    }
-    return "Unknown";
-}
-
 namespace {
 
 // What one side of a pair is, from the engine's point of view.
@@ -330,7 +238,7 @@ PhysicsCollider* PhysicsWorld::AddCollider(const ColliderDesc& desc) {
             return nullptr;
         }
         if (!desc.shape.IsConvex()) {
-            Log::Error(std::string("Physics: a ") + ShapeTypeName(desc.shape.Type()) +
+            Log::Error(std::string("Physics: a ") + EnumName(desc.shape.Type()) +
                        " collider can only be static, not on a moving body");
             return nullptr;
         }

@@ -54,7 +54,6 @@ struct PhysicsContactPoint {
 };
 
 enum class ContactPhase : int { Enter = 0, Stay = 1, Exit = 2 };
-const char* ContactPhaseName(ContactPhase phase);
 
 // One pair's news from the last step. Pairs are reported with a < b.
 struct PhysicsContactEvent {
@@ -177,3 +176,6 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::ContactPhase, {engine::ContactPhase::Enter, "Enter"}, {engine::ContactPhase::Stay, "Stay"},
+                  {engine::ContactPhase::Exit, "Exit"})

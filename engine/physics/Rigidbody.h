@@ -101,22 +101,3 @@ private:
 };
 
 }  // namespace engine
-
-ENGINE_ENUM_NAMES(engine::ForceMode, {engine::ForceMode::Force, "Force"}, {engine::ForceMode::Impulse, "Impulse"},
-                  {engine::ForceMode::VelocityChange, "VelocityChange"},
-                  {engine::ForceMode::Acceleration, "Acceleration"})
-ENGINE_ENUM_NAMES(engine::RigidbodyConstraints, {engine::RigidbodyConstraints::None, "None"},
-                  {engine::RigidbodyConstraints::FreezePositionX, "FreezePositionX"},
-                  {engine::RigidbodyConstraints::FreezePositionY, "FreezePositionY"},
-                  {engine::RigidbodyConstraints::FreezePositionZ, "FreezePositionZ"},
-                  {engine::RigidbodyConstraints::FreezeRotationX, "FreezeRotationX"},
-                  {engine::RigidbodyConstraints::FreezeRotationY, "FreezeRotationY"},
-                  {engine::RigidbodyConstraints::FreezeRotationZ, "FreezeRotationZ"},
-                  {engine::RigidbodyConstraints::FreezePosition, "FreezePosition"},
-                  {engine::RigidbodyConstraints::FreezeRotation, "FreezeRotation"},
-                  {engine::RigidbodyConstraints::FreezeAll, "FreezeAll"})
-ENGINE_ENUM_FLAGS(engine::RigidbodyConstraints)
-ENGINE_ENUM_NAMES(engine::CollisionDetectionMode, {engine::CollisionDetectionMode::Discrete, "Discrete"},
-                  {engine::CollisionDetectionMode::Continuous, "Continuous"},
-                  {engine::CollisionDetectionMode::ContinuousDynamic, "ContinuousDynamic"},
-                  {engine::CollisionDetectionMode::ContinuousSpeculative, "ContinuousSpeculative"})

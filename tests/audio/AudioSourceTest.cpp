@@ -212,8 +212,8 @@ TEST_F(AudioSourceTest, VerboseDeviceWritesEachEventToTheLog) {
     s->Play();
     s->mute = true;
     s->Stop();
-    EXPECT_TRUE(log.Contains(LogLevel::Debug, "[audio] play Tune on Speaker (volume 0.50, pitch 1.00, loop)"));
-    EXPECT_TRUE(log.Contains(LogLevel::Debug, "[audio] stop Tune on Speaker (volume 0.50, pitch 1.00, loop, muted)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Debug, "[audio] Play Tune on Speaker (volume 0.50, pitch 1.00, loop)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Debug, "[audio] Stop Tune on Speaker (volume 0.50, pitch 1.00, loop, muted)"));
 }
 
 TEST_F(AudioSourceTest, SceneDataNamesClipsFromTheCatalogue) {

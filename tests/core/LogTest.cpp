@@ -37,7 +37,7 @@ TEST_F(LogTest, LinesCarryTheirLevelTheObjectTheyAreAboutAndTheSimulatedTime) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "object"), 1);
     EXPECT_EQ(log.Count(LogLevel::Warning, "component"), 0);
     EXPECT_TRUE(log.Contains(LogLevel::Debug, "pla"));
-    EXPECT_STREQ(engine::LogLevelName(LogLevel::Warning), "Warning");
+    EXPECT_EQ(engine::EnumName(LogLevel::Warning), "Warning");
 }
 
 TEST_F(LogTest, EverySinkSeesEveryLineInTheOrderTheSinksWereAdded) {

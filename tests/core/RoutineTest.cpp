@@ -202,10 +202,11 @@ TEST_F(RoutineTest, DeactivatingOrDestroyingTheOwnersObjectEndsItsRoutinesButDis
         if (a == "destroy the object") engine::Object::Destroy(g);
         if (a == "destroy the component") engine::Object::Destroy(owner);
         if (a == "destroy a parent") engine::Object::Destroy(parent);
+        engine::Ref<GameObject> tidy(parent);  // the case may have destroyed it already
         Frames(3);
         EXPECT_EQ(Lines("t tick").size(), k.ticksAfter);
         EXPECT_EQ(h.IsRunning(), k.ticksAfter == 3);
-        engine::Object::Destroy(parent);
+        engine::Object::Destroy(tidy);
         Frames(1);
     }
 }

@@ -384,9 +384,9 @@ TEST(PhysicsWorldTest, ForceModesChangeVelocityAsTheirUnitsSay) {
         world.AddCollider(col);
         body.AddForce(glm::vec3(10.0f, 0.0f, 0.0f), c.mode);
         world.Step(kStep);
-        EXPECT_NEAR(body.LinearVelocity().x, c.expected, 1e-4f) << ForceModeName(c.mode);
+        EXPECT_NEAR(body.LinearVelocity().x, c.expected, 1e-4f) << engine::EnumName(c.mode);
         world.Step(kStep);
-        EXPECT_NEAR(body.LinearVelocity().x, c.expected, 1e-4f) << ForceModeName(c.mode) << " does not repeat";
+        EXPECT_NEAR(body.LinearVelocity().x, c.expected, 1e-4f) << engine::EnumName(c.mode) << " does not repeat";
     }
 }
 

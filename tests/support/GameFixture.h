@@ -2,6 +2,7 @@
 
 #include "support/WorldFixture.h"
 
+#include "engine/EngineClasses.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
 #include "game/GameClasses.h"
@@ -15,6 +16,7 @@ class GameTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
+        engine::RegisterEngineClasses();
         RegisterGameClasses();
         engine::PlayerPrefs::Close();
         engine::PlayerPrefs::DeleteAll();

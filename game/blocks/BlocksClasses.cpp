@@ -1,0 +1,27 @@
+#include "game/blocks/BlocksClasses.h"
+
+#include "engine/anim/StateMachineBehaviourRegistry.h"
+#include "engine/core/Reflection.h"
+#include "game/blocks/AnimatorStateMessage.h"
+#include "game/blocks/AudioPlayer.h"
+#include "game/blocks/AudioSourceVolumeSetter.h"
+#include "game/blocks/AudioTrigger.h"
+#include "game/blocks/ColliderDetector.h"
+#include "game/blocks/ColliderEvents.h"
+#include "game/blocks/MonoDebug.h"
+#include "game/blocks/MonoEvents.h"
+#include "game/blocks/ObjectGeneratorInBounds.h"
+#include "game/blocks/Projectile.h"
+
+void RegisterBlocksClasses() {
+    engine::ClassRegistry::Register<AudioPlayer>();
+    engine::ClassRegistry::Register<AudioTrigger>();
+    engine::ClassRegistry::Register<AudioSourceVolumeSetter>();
+    engine::ClassRegistry::Register<ColliderEvents>();
+    engine::ClassRegistry::Register<ColliderDetector>();
+    engine::ClassRegistry::Register<MonoEvents>();
+    engine::ClassRegistry::Register<MonoDebug>();
+    engine::ClassRegistry::Register<Projectile>();
+    engine::ClassRegistry::Register<ObjectGeneratorInBounds>();
+    engine::StateMachineBehaviourRegistry::Register<AnimatorStateMessage>("AnimatorStateMessage");
+}

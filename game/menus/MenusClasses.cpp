@@ -1,0 +1,22 @@
+#include "game/menus/MenusClasses.h"
+
+#include "engine/core/Reflection.h"
+#include "game/menus/FillBar.h"
+#include "game/menus/HeaderController.h"
+#include "game/menus/Menu.h"
+#include "game/menus/MenuCreator.h"
+#include "game/menus/MenuManager.h"
+#include "game/menus/SpecialUIButton.h"
+#include "game/menus/Toast.h"
+#include "game/menus/ToastsManager.h"
+
+void RegisterMenusClasses() {
+    engine::ClassRegistry::Register<MenuSystem::Menu>();
+    engine::ClassRegistry::Register<MenuSystem::MenuManager>();
+    engine::ClassRegistry::Register<MenuCreator>();
+    engine::ClassRegistry::Register<HeaderController>();
+    engine::ClassRegistry::Register<Toast>();
+    engine::ClassRegistry::Register<ToastsManager>();
+    engine::ClassRegistry::Register<FillBar>();
+    engine::ClassRegistry::Register<SpecialUIButton>();
+}
