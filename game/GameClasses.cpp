@@ -8,6 +8,7 @@
 #include "engine/nav/NavClasses.h"
 #include "engine/physics/PhysicsClasses.h"
 #include "engine/render/RenderClasses.h"
+#include "engine/rig/RigClasses.h"
 #include "engine/ui/UiClasses.h"
 #include "game/blocks/AnimatorStateMessage.h"
 #include "game/blocks/AudioPlayer.h"
@@ -41,6 +42,7 @@ void RegisterGameClasses() {
     engine::RegisterPhysicsClasses();
     engine::RegisterNavClasses();
     engine::RegisterAnimClasses();
+    engine::RegisterRigClasses();
 
     using engine::ClassRegistry;
     // flow
