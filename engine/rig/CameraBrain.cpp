@@ -72,13 +72,13 @@ void CameraBrain::ManualUpdate(float dt) {
     }
     hadActive_ = true;
 
-    live->UpdateCameraState(dt);
+    live->UpdateCameraState(dt, rig->Pass());
     CameraPose out = live->State();
     if (blending_) {
         blendElapsed_ += std::max(dt, 0.0f);
         CameraPose from = blendFromPose_;
         if (VirtualCamera* f = blendFrom_.Get(); f && f->IsActiveAndEnabled()) {
-            f->UpdateCameraState(dt);
+            f->UpdateCameraState(dt, rig->Pass());
             from = f->State();
         }
         const float t = Mathf::Clamp01(blendElapsed_ / blendDuration_);

@@ -58,6 +58,7 @@ VirtualCamera* RigSystem::LiveCamera() const {
 
 void RigSystem::LateUpdate(float dtSeconds) {
     // Nothing here calls game code, so the lists cannot change under the loops.
+    ++pass_;
     for (TargetGroup* g : groups_) World::Guard(g, [&] { g->DoUpdate(); });
     for (CameraBrain* b : brains_) World::Guard(b, [&] { b->ManualUpdate(dtSeconds); });
 }

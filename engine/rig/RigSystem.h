@@ -33,12 +33,15 @@ public:
     // enabled last among equals; none when there is none.
     VirtualCamera* LiveCamera() const;
     const std::vector<VirtualCamera*>& Cameras() const { return cameras_; }
+    // Counts the late updates, from 1: which pass a camera was last worked out in.
+    std::uint64_t Pass() const { return pass_; }
 
 private:
     std::vector<VirtualCamera*> cameras_;
     std::vector<CameraBrain*> brains_;
     std::vector<TargetGroup*> groups_;
     std::uint64_t nextStamp_ = 1;
+    std::uint64_t pass_ = 1;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/rig/VirtualCamera.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/rig/AimBody.h"
@@ -39,10 +38,9 @@ CameraPose VirtualCamera::State() const {
     return {transform()->Position(), transform()->Rotation()};
 }
 
-void VirtualCamera::UpdateCameraState(float dtSeconds) {
-    const std::uint64_t frame = Time::FrameCount();
-    if (stateValid_ && frame == lastUpdateFrame_) return;  // two brains may share a camera
-    lastUpdateFrame_ = frame;
+void VirtualCamera::UpdateCameraState(float dtSeconds, std::uint64_t rigPass) {
+    if (stateValid_ && rigPass == lastPass_) return;
+    lastPass_ = rigPass;
 
     Transform* own = transform();
     CameraPose pose{own->Position(), own->Rotation()};

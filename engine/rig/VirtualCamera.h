@@ -38,9 +38,9 @@ public:
 
     // The pose worked out at the last update (its own transform's before the first).
     CameraPose State() const;
-    // Works the pose out for this frame and moves the camera's own object
-    // there; a second call in the same frame changes nothing.
-    void UpdateCameraState(float dtSeconds);
+    // Works the pose out and moves the camera's own object there; a second
+    // call in the same rig pass (two brains sharing a camera) changes nothing.
+    void UpdateCameraState(float dtSeconds, std::uint64_t rigPass);
 
     // Grows each time the camera is enabled: which of two was enabled last.
     std::uint64_t EnableStamp() const { return enableStamp_; }
@@ -57,7 +57,7 @@ protected:
 private:
     CameraPose state_;
     bool stateValid_ = false;
-    std::uint64_t lastUpdateFrame_ = ~std::uint64_t(0);
+    std::uint64_t lastPass_ = 0;
     std::uint64_t enableStamp_ = 0;
 };
 
