@@ -10,6 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/net/ConnectivityProbe.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/OutlineEffect.h"
+#include "engine/rig/CameraBrain.h"
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/SceneLoader.h"
@@ -136,7 +138,8 @@ int main(int argc, char** argv) {
     std::string input;
     cli.add_option("--input", input, "an input script to play (taps, drags, axes, typing, focus)");
     bool verbose = false;
-    cli.add_flag("--verbose", verbose, "also print what the audio device plays and every button click");
+    cli.add_flag("--verbose", verbose,
+                 "also print what the audio device plays, every button click, outline and live camera change");
     // A later --seconds, --dt, --seed or --input wins, so `make play ARGS=...` can override its own.
     for (const char* name : {"--seconds", "--dt", "--seed", "--input"})
         cli.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -156,6 +159,8 @@ int main(int argc, char** argv) {
     }
     engine::AudioDevice::SetVerbose(verbose);
     engine::Button::SetLogClicks(verbose);
+    engine::OutlineEffect::SetLogChanges(verbose);
+    engine::CameraBrain::SetLogChanges(verbose);
 
     int sink = engine::Log::AddSink(PrintEntry);
 

@@ -15,9 +15,11 @@ class OutlineEffect final : public Component {
 
 public:
     static void Bind(ClassBuilder<OutlineEffect>& b);
+    // Whether each change of the highlighted state is a debug log line (for --verbose).
+    static void SetLogChanges(bool on);
 
     bool Highlighted() const { return highlighted; }
-    void SetHighlighted(bool value) { highlighted = value; }
+    void SetHighlighted(bool value);
     Color InnerGlowColor() const { return innerGlowColor; }
     void SetInnerGlowColor(const Color& c) { innerGlowColor = c; }
     Color OutlineColor() const { return outlineColor; }

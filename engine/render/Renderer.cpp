@@ -11,8 +11,10 @@ std::shared_ptr<Material> Renderer::SharedMaterial() const {
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
-    if (sharedMaterials.empty()) sharedMaterials.push_back(std::move(material));
-    else sharedMaterials.front() = std::move(material);
+    if (sharedMaterials.empty())
+        sharedMaterials.push_back(std::move(material));
+    else
+        sharedMaterials.front() = std::move(material);
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -11,6 +12,14 @@
 
 namespace engine {
 
+namespace {
+bool g_logChanges = false;
+}  // namespace
+
+void CameraBrain::SetLogChanges(bool on) {
+    g_logChanges = on;
+}
+
 void CameraBrain::Bind(ClassBuilder<CameraBrain>& b) {
     b.Field("defaultBlend", &CameraBrain::defaultBlend);
 }
@@ -18,11 +27,16 @@ void CameraBrain::Bind(ClassBuilder<CameraBrain>& b) {
 float CameraBlendDefinition::Weight(CameraBlendStyle style, float t) {
     t = Mathf::Clamp01(t);
     switch (style) {
-        case CameraBlendStyle::Cut: return 1.0f;
-        case CameraBlendStyle::EaseInOut: return t * t * (3.0f - 2.0f * t);
-        case CameraBlendStyle::EaseIn: return t * t;
-        case CameraBlendStyle::EaseOut: return 1.0f - (1.0f - t) * (1.0f - t);
-        case CameraBlendStyle::Linear: return t;
+        case CameraBlendStyle::Cut:
+            return 1.0f;
+        case CameraBlendStyle::EaseInOut:
+            return t * t * (3.0f - 2.0f * t);
+        case CameraBlendStyle::EaseIn:
+            return t * t;
+        case CameraBlendStyle::EaseOut:
+            return 1.0f - (1.0f - t) * (1.0f - t);
+        case CameraBlendStyle::Linear:
+            return t;
     }
     return 1.0f;  // a style number the table does not know: cut
 }
@@ -64,6 +78,13 @@ void CameraBrain::ManualUpdate(float dt) {
             blendFrom_ = nullptr;
         }
         active_ = live;
+        if (g_logChanges)
+            Log::Debug(
+                "Camera brain on " + gameObject()->Path() + ": live camera " +
+                    (live ? live->gameObject()->Path() : std::string("none")) +
+                    (blending_ ? " (" + EnumName(blendStyle_) + " blend over " + std::to_string(blendDuration_) + " s)"
+                               : std::string()),
+                this);
     }
     if (!live) {
         blending_ = false;

@@ -43,6 +43,8 @@ class CameraBrain final : public Component {
 
 public:
     static void Bind(ClassBuilder<CameraBrain>& b);
+    // Whether each change of live camera is a debug log line (for --verbose).
+    static void SetLogChanges(bool on);
 
     const CameraBlendDefinition& DefaultBlend() const { return defaultBlend; }
     void SetDefaultBlend(const CameraBlendDefinition& blend) { defaultBlend = blend; }

@@ -38,8 +38,10 @@ CameraPose OrbitalFollowBody::Evaluate(const Transform& target, float dt) {
         // acceleration time; anything else, slowing or turning, the deceleration time.
         const bool speedingUp = std::fabs(wanted) > std::fabs(speed_) && wanted * speed_ >= 0.0f;
         const float rampSeconds = speedingUp ? axis.accelTime : axis.decelTime;
-        if (rampSeconds <= 0.0f || maxSpeed <= 0.0f) speed_ = wanted;
-        else speed_ = Mathf::MoveTowards(speed_, wanted, maxSpeed * dt / rampSeconds);
+        if (rampSeconds <= 0.0f || maxSpeed <= 0.0f)
+            speed_ = wanted;
+        else
+            speed_ = Mathf::MoveTowards(speed_, wanted, maxSpeed * dt / rampSeconds);
         axis.value = WrapDegrees(axis.value + speed_ * dt);
 
         // The wait counts from the moment the axis is at rest with

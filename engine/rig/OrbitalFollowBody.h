@@ -40,11 +40,11 @@ public:
         }
     };
     struct Axis {
-        float value = 0.0f;        // the orbit's heading, degrees of world yaw, kept in -180..180
-        float inputValue = 0.0f;   // -1..1, written every frame by whoever drives the orbit
-        float maxSpeed = 300.0f;   // degrees a second at full input
-        float accelTime = 0.1f;    // seconds from rest to full speed
-        float decelTime = 0.1f;    // seconds from full speed to rest
+        float value = 0.0f;       // the orbit's heading, degrees of world yaw, kept in -180..180
+        float inputValue = 0.0f;  // -1..1, written every frame by whoever drives the orbit
+        float maxSpeed = 300.0f;  // degrees a second at full input
+        float accelTime = 0.1f;   // seconds from rest to full speed
+        float decelTime = 0.1f;   // seconds from full speed to rest
         template <class V>
         void Visit(V& v) {
             v("value", value);
@@ -65,7 +65,7 @@ public:
     static float HeadingOf(const Transform& target, float fallback);
 
     glm::vec3 followOffset{0.0f, 2.0f, -6.0f};  // metres, in the orbit's heading frame
-    float headingBias = 0.0f;                  // degrees
+    float headingBias = 0.0f;                   // degrees
     Recentering recentering;
     Axis horizontalAxis;
 

@@ -9,7 +9,6 @@
 
 namespace engine {
 
-
 // A set of transforms a virtual camera can follow or look at as one: after
 // every LateUpdate the group's own object moves to the members' weighted
 // centre. Members whose object was destroyed drop out; members of weight 0

@@ -48,7 +48,8 @@ void VirtualCamera::UpdateCameraState(float dtSeconds, std::uint64_t rigPass) {
         if (OrbitalFollowBody* body = GetOrbitalBody(); body && body->Enabled()) pose = body->Evaluate(*f, dtSeconds);
     }
     if (const Transform* l = lookAt.Get()) {
-        if (AimBody* aim = GetAimBody(); aim && aim->Enabled()) pose.rotation = aim->Aim(pose.position, *l, pose.rotation);
+        if (AimBody* aim = GetAimBody(); aim && aim->Enabled())
+            pose.rotation = aim->Aim(pose.position, *l, pose.rotation);
     }
     state_ = pose;
     stateValid_ = true;

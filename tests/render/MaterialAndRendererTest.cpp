@@ -159,6 +159,13 @@ TEST_F(MaterialAndRendererTest, ContentDeclaresMaterialsAndScenesNameThem) {
     auto* outline = hero->GetComponent<OutlineEffect>();
     EXPECT_TRUE(outline->IsShown());
     EXPECT_EQ(outline->InnerGlowColor(), Color::Green());
+    OutlineEffect::SetLogChanges(true);
+    outline->SetHighlighted(false);
+    outline->SetHighlighted(false);
+    outline->SetHighlighted(true);
+    OutlineEffect::SetLogChanges(false);
+    EXPECT_EQ(log.Count(LogLevel::Debug, "Outline on Hero: not highlighted"), 1) << "a change is logged once";
+    EXPECT_EQ(log.Count(LogLevel::Debug, "Outline on Hero: highlighted"), 1);
     hero->SetActive(false);
     EXPECT_TRUE(outline->Highlighted());
     EXPECT_FALSE(outline->IsShown()) << "an inactive object shows no outline";

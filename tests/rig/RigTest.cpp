@@ -71,10 +71,12 @@ TEST_F(RigTest, BrainFollowsTheHighestPriorityAndTheLastEnabledAmongEquals) {
         {"disabling C returns to B", [&] { c->SetEnabled(false); }, b},
         {"enabling C again wins the tie again", [&] { c->SetEnabled(true); }, c},
         {"a deactivated object drops out", [&] { c->gameObject()->SetActive(false); }, b},
-        {"re-enabling B keeps it (it is the last enabled)", [&] {
+        {"re-enabling B keeps it (it is the last enabled)",
+         [&] {
              b->SetEnabled(false);
              b->SetEnabled(true);
-         }, b},
+         },
+         b},
         {"a lowered priority gives way", [&] { b->SetPriority(5); }, a},
         {"a destroyed camera drops out", [&] { Object::Destroy(a->gameObject()); }, b},
     };
@@ -99,6 +101,23 @@ TEST_F(RigTest, WithoutALiveCameraTheRealCameraStaysPut) {
     EXPECT_EQ(brain->ActiveVirtualCamera(), nullptr);
 }
 
+TEST_F(RigTest, VerboseRunsLogEachChangeOfLiveCamera) {
+    CameraBrain::SetLogChanges(true);
+    MakeCamera("A", 10);
+    Frames(2);
+    brain->defaultBlend = {CameraBlendStyle::Linear, 0.5f};
+    VirtualCamera* b = MakeCamera("B", 20);
+    Frames(2);
+    b->SetEnabled(false);
+    Frames(1);
+    CameraBrain::SetLogChanges(false);
+    MakeCamera("C", 30);
+    Frames(1);
+    EXPECT_EQ(log.Count(LogLevel::Debug, "Camera brain on Main Camera: live camera A"), 2);
+    EXPECT_EQ(log.Count(LogLevel::Debug, "live camera B (Linear blend over 0.5"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Debug, "live camera C"), 0) << "quiet unless asked";
+}
+
 TEST_F(RigTest, BlendsMoveFromTheOldCameraToTheNewByStyleAndTime) {
     struct Case {
         CameraBlendStyle style;
@@ -110,7 +129,7 @@ TEST_F(RigTest, BlendsMoveFromTheOldCameraToTheNewByStyleAndTime) {
         {CameraBlendStyle::EaseIn, 1.0f, 0.0625f, 0.25f},
         {CameraBlendStyle::EaseOut, 1.0f, 0.4375f, 0.75f},
         {CameraBlendStyle::Linear, 0.5f, 0.5f, 1.0f},
-        {CameraBlendStyle::Linear, 0.0f, 1.0f, 1.0f},   // no time: a cut, never a division by zero
+        {CameraBlendStyle::Linear, 0.0f, 1.0f, 1.0f},  // no time: a cut, never a division by zero
         {CameraBlendStyle::EaseInOut, -1.0f, 1.0f, 1.0f},
         {CameraBlendStyle::Cut, 3.0f, 1.0f, 1.0f},
     };
@@ -161,12 +180,11 @@ TEST_F(RigTest, OrbitalFollowRecentersBehindTheTargetsHeadingAfterTheWait) {
         float waitTime, recenteringTime, restSeconds;
         float expectedHeading;
     } cases[] = {
-        {1.0f, 2.0f, 1.0f, 0.0f},    // still waiting
-        {1.0f, 2.0f, 2.0f, 45.0f},   // half-way through the recentering
-        {1.0f, 2.0f, 3.0f, 90.0f},   // arrived
-        {1.0f, 2.0f, 5.0f, 90.0f},   // and stays there
-        {1.0f, 0.0f, 0.75f, 0.0f},
-        {1.0f, 0.0f, 1.0f, 90.0f},   // no recentering time: at once
+        {1.0f, 2.0f, 1.0f, 0.0f},                               // still waiting
+        {1.0f, 2.0f, 2.0f, 45.0f},                              // half-way through the recentering
+        {1.0f, 2.0f, 3.0f, 90.0f},                              // arrived
+        {1.0f, 2.0f, 5.0f, 90.0f},                              // and stays there
+        {1.0f, 0.0f, 0.75f, 0.0f},  {1.0f, 0.0f, 1.0f, 90.0f},  // no recentering time: at once
         {0.0f, 0.0f, 0.25f, 90.0f},
     };
     for (const Case& c : cases) {

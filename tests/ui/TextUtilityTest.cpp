@@ -14,17 +14,17 @@ TEST(TextUtilityTest, UpperCasingMapsEachCodePointByTheSimpleMapping) {
         const char* upper;
     } cases[] = {
         {"look up", "LOOK UP"},
-        {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"},                 // été -> ÉTÉ
-        {"stra\xC3\x9F" "e", "STRA\xC3\x9F" "E"},                   // ß has no one-letter upper case: it stays
-        {"\xE1\xBE\x80", "\xE1\xBE\x88"},                     // ᾀ -> ᾈ, one letter, not two
-        {"\xC3\xA7" "a", "\xC3\x87" "A"},                           // ça -> ÇA
-        {"\xCE\xB1\xCE\xB2\xCE\xB3", "\xCE\x91\xCE\x92\xCE\x93"},   // Greek αβγ -> ΑΒΓ
-        {"\xD0\xBF\xD1\x80\xD0\xB8", "\xD0\x9F\xD0\xA0\xD0\x98"},   // Cyrillic при -> ПРИ
-        {"i", "I"},                                                 // invariant: no dotted capital I
-        {"\xC3\xBF", "\xC5\xB8"},                                   // ÿ -> Ÿ: two bytes become two others
-        {"12 \xE2\x82\xAC!", "12 \xE2\x82\xAC!"},                   // digits, signs and symbols unchanged
-        {"\xF0\x9F\x94\xA5 fire", "\xF0\x9F\x94\xA5 FIRE"},         // beyond the first plane
-        {"a\xFF" "b\xC3", "A\xFF" "B\xC3"},                         // broken bytes are kept, not lost
+        {"été", "ÉTÉ"},
+        {"straße", "STRAßE"},  // ß has no one-letter upper case: it stays
+        {"ᾀ", "ᾈ"},            // one letter, not two
+        {"ça", "ÇA"},
+        {"αβγ", "ΑΒΓ"},
+        {"при", "ПРИ"},
+        {"i", "I"},                    // invariant: no dotted capital I
+        {"ÿ", "Ÿ"},                    // two bytes become two others
+        {"12 €!", "12 €!"},            // digits, signs and symbols unchanged
+        {"🔥 fire", "🔥 FIRE"},          // beyond the first plane
+        {"a\377b\303", "A\377B\303"},  // broken bytes are kept, not lost
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(ToUpperInvariant(c.text), c.upper) << c.text;
@@ -37,14 +37,19 @@ TEST(TextUtilityTest, LettersAndDigitsAreClassedByCodePoint) {
         char32_t c;
         bool letter, digit;
     } cases[] = {
-        {U'a', true, false},      {U'Z', true, false},      {U'\u00E9', true, false},  // é
+        {U'a', true, false},
+        {U'Z', true, false},
+        {U'\u00E9', true, false},  // é
         {U'\u00DF', true, false},  // ß
         {U'\u4E2D', true, false},  // a CJK ideograph (Lo)
         {U'\u02B0', true, false},  // a modifier letter (Lm)
-        {U'7', false, true},       {U'\u0663', false, true},  // Arabic-Indic three
+        {U'7', false, true},
+        {U'\u0663', false, true},   // Arabic-Indic three
         {U'\u00B2', false, false},  // superscript two is a number, not a decimal digit
         {U'\u2167', false, false},  // Roman numeral eight (Nl)
-        {U'_', false, false},      {U' ', false, false},     {U'\u20AC', false, false},  // €
+        {U'_', false, false},
+        {U' ', false, false},
+        {U'\u20AC', false, false},  // €
         {char32_t(0x110000), false, false},
     };
     for (const Case& c : cases) {
@@ -59,9 +64,21 @@ TEST(TextUtilityTest, WholeNumbersShowAtLeastTwoDigitsRoundedHalfAwayFromZero) {
         double value;
         const char* text;
     } cases[] = {
-        {0, "00"},     {7, "07"},      {120, "120"},   {5.5, "06"},    {2.5, "03"},   {59.5, "60"},
-        {9.49, "09"},  {10.0f, "10"},  {-0.4, "00"},   {-0.5, "-01"},  {-3, "-03"},   {-0.0, "00"},
-        {-120, "-120"}, {0.4999, "00"}, {std::nan(""), "00"},
+        {0, "00"},
+        {7, "07"},
+        {120, "120"},
+        {5.5, "06"},
+        {2.5, "03"},
+        {59.5, "60"},
+        {9.49, "09"},
+        {10.0f, "10"},
+        {-0.4, "00"},
+        {-0.5, "-01"},
+        {-3, "-03"},
+        {-0.0, "00"},
+        {-120, "-120"},
+        {0.4999, "00"},
+        {std::nan(""), "00"},
         {std::numeric_limits<double>::infinity(), "18446744073709551615"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatWholeNumber(c.value), c.text) << c.value;
