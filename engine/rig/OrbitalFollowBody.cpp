@@ -32,13 +32,13 @@ CameraPose OrbitalFollowBody::Evaluate(const Transform& target, float dt) {
     Axis& axis = horizontalAxis;
     if (dt > 0.0f) {
         const float input = std::isfinite(axis.inputValue) ? std::clamp(axis.inputValue, -1.0f, 1.0f) : 0.0f;
-        const float maxSpeed = std::max(axis.maxSpeed, 0.0f);
+        const float maxSpeed = axis.maxSpeed > 0.0f ? axis.maxSpeed : 0.0f;
         const float wanted = input * maxSpeed;
         // Speeding up (away from rest, in the same direction) takes the
         // acceleration time; anything else, slowing or turning, the deceleration time.
         const bool speedingUp = std::fabs(wanted) > std::fabs(speed_) && wanted * speed_ >= 0.0f;
         const float rampSeconds = speedingUp ? axis.accelTime : axis.decelTime;
-        if (rampSeconds <= 0.0f || maxSpeed <= 0.0f)
+        if (!(rampSeconds > 0.0f) || maxSpeed <= 0.0f)  // 0, or not a number: at once
             speed_ = wanted;
         else
             speed_ = Mathf::MoveTowards(speed_, wanted, maxSpeed * dt / rampSeconds);

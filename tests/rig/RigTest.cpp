@@ -228,6 +228,7 @@ TEST_F(RigTest, HorizontalAxisRampsByItsTimesAndInputHoldsOffRecentering) {
         {"slows down over the deceleration time", 0.0f, 0.5f, {1, 0, 0, 0}, {25, 37.5f, 37.5f, 37.5f}},
         {"no deceleration time: stops at once", 0.0f, 0.0f, {-1, 0}, {-25, -25}},
         {"input beyond 1 counts as 1", 0.0f, 0.0f, {5}, {25}},
+        {"a time that is not a number acts at once", std::nanf(""), std::nanf(""), {1, 0}, {25, 25}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
