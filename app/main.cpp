@@ -13,6 +13,8 @@
 #include "engine/net/ConnectivityProbe.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Application.h"
+#include "engine/render/OutlineEffect.h"
+#include "engine/rig/CameraBrain.h"
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/SceneRuntime.h"
@@ -133,7 +135,8 @@ int main(int argc, char** argv) {
     std::string input;
     cli.add_option("--input", input, "an input script to play (taps, drags, axes, typing, focus)");
     bool verbose = false;
-    cli.add_flag("--verbose", verbose, "also print what the audio device plays and every button click");
+    cli.add_flag("--verbose", verbose,
+                 "also print what the audio device plays, every button click, outline and live camera change");
     // A later --seconds, --dt, --seed or --input wins, so `make play ARGS=...` can override its own.
     for (const char* name : {"--seconds", "--dt", "--seed", "--input"})
         cli.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -153,6 +156,8 @@ int main(int argc, char** argv) {
     }
     engine::AudioDevice::SetVerbose(verbose);
     engine::Button::SetLogClicks(verbose);
+    engine::OutlineEffect::SetLogChanges(verbose);
+    engine::CameraBrain::SetLogChanges(verbose);
 
     int sink = engine::Log::AddSink(PrintEntry);
 

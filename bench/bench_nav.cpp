@@ -1,9 +1,44 @@
 // Path queries across a 100 m square floor strewn with obstacles, and a
-// crowd of 100 agents stepped frame by frame.
+// crowd of 100 agents stepped frame by frame. The program counts every
+// allocation, so a benchmark can show how many it makes.
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
+
+// The replaced operators below pair malloc with free, which the compiler
+// cannot see through when it inlines them into standard containers.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<std::size_t> gAllocations{0};
+std::atomic<std::size_t> gAllocatedBytes{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    gAllocatedBytes.fetch_add(size, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 #include "engine/core/Random.h"
 #include "engine/nav/NavMeshWorld.h"
@@ -73,6 +108,32 @@ void BM_PathQuery(benchmark::State& state) {
     state.counters["polygons"] = nav.PolygonCount();
 }
 BENCHMARK(BM_PathQuery)->Unit(benchmark::kMicrosecond);
+
+// The path drawer's recompute: one path object asked again and again for
+// the same route. After the first query it must allocate nothing.
+void BM_PathRecomputeReusesCorners(benchmark::State& state) {
+    NavMeshWorld& nav = Field();
+    const std::vector<glm::vec3> from = MeshPoints(nav, 16, 5);
+    const std::vector<glm::vec3> to = MeshPoints(nav, 16, 6);
+    NavMeshPath path;
+    for (std::size_t i = 0; i < from.size(); ++i) nav.CalculatePath(from[i], to[i], kNavAllAreas, path);  // grow once
+    std::size_t i = 0;
+    std::size_t allocations = 0, bytes = 0;
+    for (auto _ : state) {
+        // Counted round the query alone, not round the benchmark's own bookkeeping.
+        const std::size_t a0 = gAllocations.load(std::memory_order_relaxed);
+        const std::size_t b0 = gAllocatedBytes.load(std::memory_order_relaxed);
+        nav.CalculatePath(from[i], to[i], kNavAllAreas, path);
+        allocations += gAllocations.load(std::memory_order_relaxed) - a0;
+        bytes += gAllocatedBytes.load(std::memory_order_relaxed) - b0;
+        benchmark::DoNotOptimize(path.Corners().data());
+        i = (i + 1) % from.size();
+    }
+    const double n = double(state.iterations());
+    state.counters["allocations/query"] = double(allocations) / n;
+    state.counters["bytes/query"] = double(bytes) / n;
+}
+BENCHMARK(BM_PathRecomputeReusesCorners)->Unit(benchmark::kMicrosecond);
 
 void BM_Crowd100AgentsOneFrame(benchmark::State& state) {
     NavMeshWorld& nav = Field();

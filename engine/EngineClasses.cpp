@@ -6,6 +6,7 @@
 #include "engine/nav/NavClasses.h"
 #include "engine/physics/PhysicsClasses.h"
 #include "engine/render/RenderClasses.h"
+#include "engine/rig/RigClasses.h"
 #include "engine/ui/UiClasses.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ void RegisterEngineClasses() {
     RegisterPhysicsClasses();
     RegisterNavClasses();
     RegisterAnimClasses();
+    RegisterRigClasses();
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@ public:
     NavMeshPathStatus Status() const { return status_; }
     // Metres along the corners.
     float Length() const;
+    // Keeps the storage for the next computation.
     void ClearCorners() {
         corners_.clear();
         status_ = NavMeshPathStatus::PathInvalid;
@@ -24,6 +25,10 @@ public:
         corners_ = std::move(corners);
         status_ = status;
     }
+    // Replaces the corners with `count` points read as x, y, z triples, in
+    // the storage the path already has: a path recomputed again and again
+    // allocates only when it needs more corners than ever before.
+    void SetCorners(const float* xyz, int count, NavMeshPathStatus status);
 
 private:
     std::vector<glm::vec3> corners_;

@@ -429,9 +429,8 @@ bool NavMeshWorld::CalculatePath(const glm::vec3& source, const glm::vec3& targe
     int corners = 0;
     q.findStraightPath(Ptr(start), Ptr(end), impl_->polys.data(), count, impl_->corners.data(), nullptr, nullptr,
                        &corners, kMaxCorners);
-    std::vector<glm::vec3> out(static_cast<std::size_t>(corners));
-    for (int i = 0; i < corners; ++i) out[i] = Vec(&impl_->corners[std::size_t(i) * 3]);
-    path.Set(std::move(out), partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete);
+    path.SetCorners(impl_->corners.data(), corners,
+                    partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete);
     return true;
 }
 

@@ -2,11 +2,20 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/OutlineEffect.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/AssetCatalogue.h"
 
 namespace engine {
 
 void RegisterRenderClasses() {
     ClassRegistry::Register<Camera>();
+    ClassRegistry::Register<Renderer>();
+    ClassRegistry::Register<LineRenderer>();
+    ClassRegistry::Register<OutlineEffect>();
+    AssetCatalogue::RegisterKind("materials", &Material::Load);
 }
 
 }  // namespace engine

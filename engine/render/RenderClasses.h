@@ -2,7 +2,8 @@
 
 namespace engine {
 
-// Registers the rendering component classes (cameras).
+// Registers the rendering component classes (cameras, renderers, lines,
+// outlines) and the "materials" asset kind.
 void RegisterRenderClasses();
 
 }  // namespace engine

@@ -1,5 +1,11 @@
 #include "engine/ui/TextUtility.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include <utf8proc.h>
+
 namespace engine {
 
 std::u32string Utf8Decode(std::string_view s) {
@@ -94,6 +100,75 @@ bool IsBlank(std::string_view text) {
     for (char32_t c : Utf8Decode(text))
         if (!IsWhiteSpace(c)) return false;
     return true;
+}
+
+namespace {
+utf8proc_int32_t SimpleUpper(utf8proc_int32_t c) {
+    // The library maps the sharp s to the capital sharp s, which Unicode's
+    // simple mapping does not: the sharp s has no upper case of its own.
+    if (c == 0xDF) return c;
+    return utf8proc_toupper(c);
+}
+}  // namespace
+
+char32_t ToUpperInvariant(char32_t c) {
+    if (c > 0x10FFFF) return c;
+    return static_cast<char32_t>(SimpleUpper(static_cast<utf8proc_int32_t>(c)));
+}
+
+std::string ToUpperInvariant(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    const auto size = static_cast<utf8proc_ssize_t>(text.size());
+    utf8proc_ssize_t i = 0;
+    while (i < size) {
+        utf8proc_int32_t c = 0;
+        const utf8proc_ssize_t n = utf8proc_iterate(bytes + i, size - i, &c);
+        if (n <= 0 || c < 0) {
+            out.push_back(text[std::size_t(i)]);  // not UTF-8: keep the byte
+            ++i;
+            continue;
+        }
+        utf8proc_uint8_t buf[4];
+        const utf8proc_ssize_t m = utf8proc_encode_char(SimpleUpper(c), buf);
+        out.append(reinterpret_cast<const char*>(buf), std::size_t(m));
+        i += n;
+    }
+    return out;
+}
+
+bool IsLetter(char32_t c) {
+    if (c > 0x10FFFF) return false;
+    switch (utf8proc_category(static_cast<utf8proc_int32_t>(c))) {
+        case UTF8PROC_CATEGORY_LU:
+        case UTF8PROC_CATEGORY_LL:
+        case UTF8PROC_CATEGORY_LT:
+        case UTF8PROC_CATEGORY_LM:
+        case UTF8PROC_CATEGORY_LO:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsDigit(char32_t c) {
+    return c <= 0x10FFFF && utf8proc_category(static_cast<utf8proc_int32_t>(c)) == UTF8PROC_CATEGORY_ND;
+}
+
+bool IsLetterOrDigit(char32_t c) {
+    return IsLetter(c) || IsDigit(c);
+}
+
+std::string FormatWholeNumber(double value, int minDigits) {
+    if (std::isnan(value)) value = 0.0;
+    const double rounded = std::round(value);  // half away from zero
+    std::uint64_t magnitude = 0;
+    if (std::fabs(rounded) >= 18446744073709551615.0) magnitude = std::numeric_limits<std::uint64_t>::max();
+    else magnitude = static_cast<std::uint64_t>(std::fabs(rounded));
+    std::string digits = std::to_string(magnitude);
+    if (minDigits > 0 && digits.size() < std::size_t(minDigits)) digits.insert(0, std::size_t(minDigits) - digits.size(), '0');
+    return (rounded < 0.0 && magnitude != 0) ? "-" + digits : digits;
 }
 
 }  // namespace engine

@@ -7,20 +7,13 @@
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/TextUtility.h"
 
 #include <algorithm>
-#include <cctype>
 
 using engine::Time;
 using engine::WaitForFrame;
 using engine::WaitForSecondsRealtime;
-
-namespace {
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-}  // namespace
 
 void LoadingScreen::Bind(engine::ClassBuilder<LoadingScreen>& b) {
     b.Field("panel", &LoadingScreen::panel)
@@ -187,7 +180,7 @@ void LoadingScreen::SetUpFadeColor(float value) {
 }
 
 void LoadingScreen::ShowText(const std::string& text) {
-    if (hintText) hintText->SetText(Upper(text));
+    if (hintText) hintText->SetText(engine::ToUpperInvariant(text));
 }
 
 void LoadingScreen::ShowRandomHint() {
