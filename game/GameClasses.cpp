@@ -20,10 +20,13 @@
 #include "game/blocks/ObjectGeneratorInBounds.h"
 #include "game/blocks/Projectile.h"
 #include "game/flow/DontDestoryOnLoad.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/InitialSceneLoader.h"
 #include "game/flow/LoadingScreen.h"
 #include "game/flow/TextChanger.h"
 #include "game/menus/FillBar.h"
+#include "game/menus/GameHUDManager.h"
+#include "game/menus/HUDMenu.h"
 #include "game/menus/HeaderController.h"
 #include "game/menus/Menu.h"
 #include "game/menus/MenuCreator.h"
@@ -32,6 +35,11 @@
 #include "game/menus/Toast.h"
 #include "game/menus/ToastsManager.h"
 #include "game/player/GamePlayCameraHolder.h"
+#include "game/player/Joystick.h"
+#include "game/player/UIInputMapper.h"
+#include "game/story/GameEnding.h"
+#include "game/story/ObjectivesManager.h"
+#include "game/story/PathDrawer.h"
 
 void RegisterGameClasses() {
     engine::RegisterCoreClasses();
@@ -48,6 +56,7 @@ void RegisterGameClasses() {
     ClassRegistry::Register<InitialSceneLoader>();
     ClassRegistry::Register<DontDestoryOnLoad>();
     ClassRegistry::Register<TextChanger>();
+    ClassRegistry::Register<GameManager>();
     // blocks
     ClassRegistry::Register<AudioPlayer>();
     ClassRegistry::Register<AudioTrigger>();
@@ -68,6 +77,14 @@ void RegisterGameClasses() {
     ClassRegistry::Register<ToastsManager>();
     ClassRegistry::Register<FillBar>();
     ClassRegistry::Register<SpecialUIButton>();
+    ClassRegistry::Register<GameHUDManager>();
+    ClassRegistry::Register<HUDMenu>();
     // player
     ClassRegistry::Register<GamePlayCameraHolder>();
+    ClassRegistry::Register<Joystick>();
+    ClassRegistry::Register<UIInputMapper>();
+    // story
+    ClassRegistry::Register<ObjectivesManager>();
+    ClassRegistry::Register<PathDrawer>();
+    ClassRegistry::Register<GameEnding>();
 }
