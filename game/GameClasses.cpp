@@ -36,6 +36,7 @@
 #include "game/menus/ToastsManager.h"
 #include "game/player/GamePlayCameraHolder.h"
 #include "game/player/Joystick.h"
+#include "game/player/PlayerMovement.h"
 #include "game/player/UIInputMapper.h"
 #include "game/story/GameEnding.h"
 #include "game/story/ObjectivesManager.h"
@@ -83,6 +84,7 @@ void RegisterGameClasses() {
     ClassRegistry::Register<GamePlayCameraHolder>();
     ClassRegistry::Register<Joystick>();
     ClassRegistry::Register<UIInputMapper>();
+    ClassRegistry::Register<PlayerMovement>();
     // story
     ClassRegistry::Register<ObjectivesManager>();
     ClassRegistry::Register<PathDrawer>();
