@@ -15,10 +15,13 @@
 #include "game/blocks/AudioTrigger.h"
 #include "game/blocks/ColliderDetector.h"
 #include "game/blocks/ColliderEvents.h"
+#include "game/blocks/Counter.h"
+#include "game/blocks/MaxScoreSaver.h"
 #include "game/blocks/MonoDebug.h"
 #include "game/blocks/MonoEvents.h"
 #include "game/blocks/ObjectGeneratorInBounds.h"
 #include "game/blocks/Projectile.h"
+#include "game/blocks/Timer.h"
 #include "game/flow/DontDestoryOnLoad.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/InitialSceneLoader.h"
@@ -68,6 +71,9 @@ void RegisterGameClasses() {
     ClassRegistry::Register<MonoDebug>();
     ClassRegistry::Register<Projectile>();
     ClassRegistry::Register<ObjectGeneratorInBounds>();
+    ClassRegistry::Register<Counter>();
+    ClassRegistry::Register<Timer>();
+    ClassRegistry::Register<MaxScoreSaver>();
     engine::StateMachineBehaviourRegistry::Register<AnimatorStateMessage>("AnimatorStateMessage");
     // menus
     ClassRegistry::Register<MenuSystem::Menu>();
