@@ -4,10 +4,12 @@
 #include "game/flow/FlowClasses.h"
 #include "game/menus/MenusClasses.h"
 #include "game/player/PlayerClasses.h"
+#include "game/story/StoryClasses.h"
 
 void RegisterGameClasses() {
     RegisterFlowClasses();
     RegisterBlocksClasses();
     RegisterMenusClasses();
     RegisterPlayerClasses();
+    RegisterStoryClasses();
 }

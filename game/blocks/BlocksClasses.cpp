@@ -12,6 +12,9 @@
 #include "game/blocks/MonoEvents.h"
 #include "game/blocks/ObjectGeneratorInBounds.h"
 #include "game/blocks/Projectile.h"
+#include "game/blocks/Counter.h"
+#include "game/blocks/MaxScoreSaver.h"
+#include "game/blocks/Timer.h"
 
 void RegisterBlocksClasses() {
     engine::ClassRegistry::Register<AudioPlayer>();
@@ -24,4 +27,7 @@ void RegisterBlocksClasses() {
     engine::ClassRegistry::Register<Projectile>();
     engine::ClassRegistry::Register<ObjectGeneratorInBounds>();
     engine::StateMachineBehaviourRegistry::Register<AnimatorStateMessage>("AnimatorStateMessage");
+    engine::ClassRegistry::Register<Counter>();
+    engine::ClassRegistry::Register<Timer>();
+    engine::ClassRegistry::Register<MaxScoreSaver>();
 }

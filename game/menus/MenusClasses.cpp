@@ -9,6 +9,8 @@
 #include "game/menus/SpecialUIButton.h"
 #include "game/menus/Toast.h"
 #include "game/menus/ToastsManager.h"
+#include "game/menus/GameHUDManager.h"
+#include "game/menus/HUDMenu.h"
 
 void RegisterMenusClasses() {
     engine::ClassRegistry::Register<MenuSystem::Menu>();
@@ -19,4 +21,6 @@ void RegisterMenusClasses() {
     engine::ClassRegistry::Register<ToastsManager>();
     engine::ClassRegistry::Register<FillBar>();
     engine::ClassRegistry::Register<SpecialUIButton>();
+    engine::ClassRegistry::Register<GameHUDManager>();
+    engine::ClassRegistry::Register<HUDMenu>();
 }

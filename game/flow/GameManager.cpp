@@ -1,0 +1,52 @@
+#include "game/flow/GameManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneInstance.h"
+#include "game/blocks/AudioPlayer.h"
+#include "game/menus/MenuManager.h"
+
+void GameManager::Bind(engine::ClassBuilder<GameManager>& b) {
+    b.Field("pathDrawer", &GameManager::pathDrawer)
+        .Field("objectivesManager", &GameManager::objectivesManager)
+        .Field("gameEnding", &GameManager::gameEnding)
+        .Field("controllerHud", &GameManager::controllerHud)
+        .Field("player", &GameManager::player)
+        .Field("cam", &GameManager::cam)
+        .HandlerFn("SetGameEnding", engine::ValueKind::Object, [](GameManager& self, const engine::Value& arg) {
+            self.SetGameEnding(engine::FromValue<engine::Ref<::GameEnding>>(arg));
+        });
+}
+
+engine::Ref<GameManager> GameManager::Instance() {
+    return engine::SceneInstance<GameManager>::Get();
+}
+
+void GameManager::Awake() {
+    engine::SceneInstance<GameManager>::Register(*this);
+
+    // The objectives and the music are guarded apart: a fault in one must not
+    // keep the other from happening.
+    if (!MenuSystem::MenuManager::Instance()) {
+        // The objectives open the HUD through the registry as they start.
+        engine::Log::Error(
+            "GameManager: no MenuManager in the scene (it must come before the hub); the objectives are not started",
+            this);
+    } else if (!objectivesManager) {
+        engine::Log::Error("GameManager: objectivesManager is not set; the objectives are not started", this);
+    } else {
+        objectivesManager->StartObjectives();
+    }
+
+    if (auto audio = AudioPlayer::Instance()) {
+        audio->PlayBGAudio(AudioPlayer::AudioType::None);
+    } else {
+        engine::Log::Error("GameManager: no AudioPlayer to silence the music", this);
+    }
+}
+
+engine::Ref<HUDMenu> GameManager::HudMenu() {
+    if (hUDMenu) return hUDMenu;
+    if (auto registry = MenuSystem::MenuManager::Instance())
+        if (MenuSystem::Menu* current = registry->CurrentMenu().Get()) hUDMenu = current->GetComponent<HUDMenu>();
+    return hUDMenu;
+}

@@ -1,0 +1,7 @@
+#include "game/menus/GameHUDManager.h"
+
+void GameHUDManager::Bind(engine::ClassBuilder<GameHUDManager>& b) {
+    b.Field("joystick", &GameHUDManager::joystick)
+        .Field("cameraInput", &GameHUDManager::cameraInput)
+        .Field("aimInput", &GameHUDManager::aimInput);
+}

@@ -1,0 +1,5 @@
+#include "game/menus/HUDMenu.h"
+
+void HUDMenu::Bind(engine::ClassBuilder<HUDMenu>& b) {
+    b.Field("timerText", &HUDMenu::timerText).Field("scoreText", &HUDMenu::scoreText);
+}

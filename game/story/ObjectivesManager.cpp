@@ -1,0 +1,3 @@
+#include "game/story/ObjectivesManager.h"
+
+void ObjectivesManager::StartObjectives() {}

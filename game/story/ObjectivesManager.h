@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// Runs a play scene's objectives. Only what the hub calls is here so far;
+// the objectives themselves fill this class in.
+class ObjectivesManager : public engine::Component {
+    ENGINE_COMPONENT(ObjectivesManager, engine::Component)
+
+public:
+    // Sets up the first objective not yet completed (or resumes after a death).
+    void StartObjectives();
+};
