@@ -32,6 +32,9 @@
 #include "game/menus/Toast.h"
 #include "game/menus/ToastsManager.h"
 #include "game/player/GamePlayCameraHolder.h"
+#include "game/online/VersionChecker.h"
+#include "game/online/WebRequestExample.h"
+#include "game/online/internet_Check.h"
 
 void RegisterGameClasses() {
     engine::RegisterCoreClasses();
@@ -70,4 +73,8 @@ void RegisterGameClasses() {
     ClassRegistry::Register<SpecialUIButton>();
     // player
     ClassRegistry::Register<GamePlayCameraHolder>();
+    // online
+    ClassRegistry::Register<VersionChecker>();
+    ClassRegistry::Register<internet_Check>();
+    ClassRegistry::Register<WebRequestExample>();
 }
