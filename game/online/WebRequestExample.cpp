@@ -109,7 +109,10 @@ engine::Routine WebRequestExample::RequestRoutine(std::string url, std::function
     } inFlight;
     inFlight.handle = engine::NetworkSystem::Of(engine::World::Require())
                           .Send(std::move(request), [response](const engine::HttpResponse& r) { *response = r; });
-    co_await engine::WaitUntil{[response] { return response->has_value(); }};
+    // A named wait: a capturing lambda built inside the co_await expression
+    // is destroyed twice by the compiler we build with.
+    engine::WaitUntil answered{[response] { return response->has_value(); }};
+    co_await answered;
 
     const engine::HttpResponse& r = **response;
     switch (r.result) {

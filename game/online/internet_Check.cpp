@@ -63,7 +63,10 @@ engine::Routine internet_Check::CheckInternet() {
     RequestInFlight inFlight;
     inFlight.handle = engine::NetworkSystem::Of(*gameObject()->GetWorld())
                           .Send(std::move(request), [outcome](const engine::HttpResponse& r) { *outcome = r.result; });
-    co_await engine::WaitUntil{[outcome] { return *outcome != engine::HttpResult::InProgress; }};
+    // A named wait: a capturing lambda built inside the co_await expression
+    // is destroyed twice by the compiler we build with.
+    engine::WaitUntil answered{[outcome] { return *outcome != engine::HttpResult::InProgress; }};
+    co_await answered;
 
     engine::Log::Debug(engine::EnumName(*outcome), this);
     const bool offline = *outcome != engine::HttpResult::Success;
