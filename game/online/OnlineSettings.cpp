@@ -53,21 +53,29 @@ std::vector<std::string> OnlineSettings::Apply(const engine::Json& config, Onlin
                 for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                 schemes.push_back(std::move(name));
             }
-        if (ok) settings.storeSchemes = std::move(schemes);
-        else faults.push_back("online.storeSchemes must be a list of scheme names");
+        if (ok)
+            settings.storeSchemes = std::move(schemes);
+        else
+            faults.push_back("online.storeSchemes must be a list of scheme names");
     }
     if (auto u = online->find("watcherUrl"); u != online->end()) {
-        if (RequestableUrl(*u)) settings.watcherUrl = u->get<std::string>();
-        else faults.push_back("online.watcherUrl must be an https address (plain http only to this machine)");
+        if (RequestableUrl(*u))
+            settings.watcherUrl = u->get<std::string>();
+        else
+            faults.push_back("online.watcherUrl must be an https address (plain http only to this machine)");
     }
     if (auto t = online->find("watcherTimeoutSeconds"); t != online->end()) {
         if (t->is_number() && t->get<double>() > 0 && t->get<double>() <= 600)
             settings.watcherTimeoutSeconds = t->get<double>();
-        else faults.push_back("online.watcherTimeoutSeconds must be a number of seconds above 0, at most 600");
+        else
+            faults.push_back("online.watcherTimeoutSeconds must be a number of seconds above 0, at most 600");
     }
     if (auto u = online->find("debugRequestUrl"); u != online->end()) {
-        if (RequestableUrl(*u)) settings.debugRequestUrl = u->get<std::string>();
-        else faults.push_back("online.debugRequestUrl must be an http or https address (plain http only to this machine)");
+        if (RequestableUrl(*u))
+            settings.debugRequestUrl = u->get<std::string>();
+        else
+            faults.push_back(
+                "online.debugRequestUrl must be an http or https address (plain http only to this machine)");
     }
     return faults;
 }

@@ -21,9 +21,8 @@ namespace {
 const char* const kGameDataMembers[] = {"gameName", "appVersion", "buildVersion", "storeURL", "description"};
 
 std::optional<std::string> VersionChecker::GameData::*const kGameDataFields[] = {
-    &VersionChecker::GameData::gameName, &VersionChecker::GameData::appVersion,
-    &VersionChecker::GameData::buildVersion, &VersionChecker::GameData::storeURL,
-    &VersionChecker::GameData::description};
+    &VersionChecker::GameData::gameName, &VersionChecker::GameData::appVersion, &VersionChecker::GameData::buildVersion,
+    &VersionChecker::GameData::storeURL, &VersionChecker::GameData::description};
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -136,7 +135,7 @@ engine::Value ToValue(const VersionChecker::GameData&) {
 }
 
 std::optional<VersionChecker::StoreData> VersionChecker::StoreData::FromJson(const std::string& json,
-                                                                           std::string* error) {
+                                                                             std::string* error) {
     auto fail = [&](std::string why) -> std::optional<StoreData> {
         if (error) *error = std::move(why);
         return std::nullopt;
@@ -224,7 +223,8 @@ void VersionChecker::DataRetrieveSuccess(const std::string& data) {
 }
 
 bool VersionChecker::IsPlainVersion(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
 }
 
 std::int32_t VersionChecker::VersionCompare(const std::string& version, const std::string& other) {
@@ -255,10 +255,14 @@ std::int32_t VersionChecker::VersionCompare(const std::string& version, const st
 }
 
 void VersionChecker::ShowMenu(const GameData& playStoreData) {
-    if (updateMenu) updateMenu->SetActive(true);
-    else Log::Error("Version check: updateMenu is not set", this);
-    if (descriptionText) descriptionText->SetText(Upper(playStoreData.description.value_or("")));
-    else Log::Error("Version check: descriptionText is not set", this);
+    if (updateMenu)
+        updateMenu->SetActive(true);
+    else
+        Log::Error("Version check: updateMenu is not set", this);
+    if (descriptionText)
+        descriptionText->SetText(Upper(playStoreData.description.value_or("")));
+    else
+        Log::Error("Version check: descriptionText is not set", this);
     if (!updateButton) {
         Log::Error("Version check: updateButton is not set", this);
         return;

@@ -116,7 +116,8 @@ engine::Routine WebRequestExample::RequestRoutine(std::string url, std::function
 
     const engine::HttpResponse& r = **response;
     switch (r.result) {
-        case engine::HttpResult::Success: break;
+        case engine::HttpResult::Success:
+            break;
         case engine::HttpResult::ProtocolError:
             Log::Warning("Web request " + url.substr(0, 200) + ": HTTP status " + std::to_string(r.status));
             break;

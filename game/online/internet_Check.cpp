@@ -1,8 +1,8 @@
 #include "game/online/internet_Check.h"
 
 #include "engine/core/Log.h"
-#include "engine/net/NetworkSystem.h"
 #include "engine/core/World.h"
+#include "engine/net/NetworkSystem.h"
 #include "game/online/OnlineSettings.h"
 
 #include <algorithm>

@@ -74,9 +74,9 @@ TEST_F(VersionCheckerTest, VersionCompareReadsDotSeparatedNumbers) {
         {"", "", 0},
         {"", "0.1", -1},
         {"2", "10", -1},
-        {"1.b", "1.9", 1},              // every code unit but the dot is a digit: 'b' - '0' = 50
-        {"4294967306", "10", 0},        // components wrap at 32 bits
-        {"2147483648", "1", -1},        // ... and are signed
+        {"1.b", "1.9", 1},        // every code unit but the dot is a digit: 'b' - '0' = 50
+        {"4294967306", "10", 0},  // components wrap at 32 bits
+        {"2147483648", "1", -1},  // ... and are signed
         {"1.2147483647", "1.2147483646", 1},
     };
     for (const auto& c : cases) {
@@ -151,7 +151,8 @@ TEST_F(VersionCheckerTest, TextsThatAreNoRecord) {
         {"not an object", "[1, 2]", true, true},
         {"entry of the wrong kind", R"({"playStoreData": "1.2"})", true, true},
         {"member of the wrong kind", R"({"playStoreData": {"buildVersion": 3}})", true, true},
-        {"too deep", "{\"a\":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}", true, true},
+        {"too deep", "{\"a\":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}", true,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +201,7 @@ TEST_F(VersionCheckerTest, OnlyAllowedStoreSchemesAreOpened) {
         {"http://127.0.0.1:8080/store", {"https"}, false},
         {"http://127.0.0.1:8080/store", {"https", "http"}, true},
         {"http://store.example.com/lantern", {"https", "http"}, false},  // plain http only to this machine
-        {"market://details?id=lantern", {"https", "market"}, false},       // the platform opens web addresses only
+        {"market://details?id=lantern", {"https", "market"}, false},     // the platform opens web addresses only
         {"javascript:alert(1)", {"https"}, false},
         {"", {"https"}, false},
     };

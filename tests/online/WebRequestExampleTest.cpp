@@ -26,9 +26,8 @@ class WebRequestExampleTest : public testing_online::OnlineTest {
 protected:
     void SetUp() override {
         OnlineTest::SetUp();
-        root = fs::temp_directory_path() /
-               ("lantern-webrequest-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("lantern-webrequest-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "game" / "data");
         PrepareWorld();
@@ -117,7 +116,7 @@ TEST_F(WebRequestExampleTest, RepliesReachTheFileOnlyWhenAnAnswerArrived) {
 
 TEST_F(WebRequestExampleTest, ResendUsesTheAddressAsEditedAndTheLastReplyWins) {
     std::ofstream(DataFile()) << std::string(5000, 'o');  // longer than any reply: a replaced file is whole
-    WebRequestExample* screen = MakeScreen();  // asks for /landing
+    WebRequestExample* screen = MakeScreen();             // asks for /landing
     screen->targetUrl = server.Url("/status/200");
     UntilAnswered();
     EXPECT_EQ(screen->recentData, "landed") << "an edit does not change a request under way";
