@@ -14,7 +14,7 @@ TEST(OnlineSettingsTest, MalformedMembersKeepTheirDefaults) {
     struct Case {
         const char* name;
         const char* config;
-        const char* fault;  // part of the one fault line, or none
+        const char* fault;  // a piece of the one fault line, or none
     };
     const Case cases[] = {
         {"no online object", R"({"version": "1.0.0"})", nullptr},
