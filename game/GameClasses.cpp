@@ -3,6 +3,7 @@
 #include "game/blocks/BlocksClasses.h"
 #include "game/flow/FlowClasses.h"
 #include "game/menus/MenusClasses.h"
+#include "game/online/OnlineClasses.h"
 #include "game/player/PlayerClasses.h"
 #include "game/story/StoryClasses.h"
 
@@ -11,5 +12,6 @@ void RegisterGameClasses() {
     RegisterBlocksClasses();
     RegisterMenusClasses();
     RegisterPlayerClasses();
+    RegisterOnlineClasses();
     RegisterStoryClasses();
 }
