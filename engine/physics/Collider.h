@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class PhysicsCollider;
 class Rigidbody;
 
 // Base of the colliders. A collider under an enabled rigid body (on its object
@@ -63,6 +64,7 @@ private:
     // What the physics world was last given, to see what changed.
     struct Applied {
         ColliderId id = 0;
+        PhysicsCollider* physics = nullptr;  // the collider behind `id`
         Rigidbody* body = nullptr;
         PhysicsShape shape;
         bool trigger = false;

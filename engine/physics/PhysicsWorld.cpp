@@ -249,6 +249,8 @@ struct PhysicsWorld::Impl {
         int firstPoint;
         int pointCount;
         glm::vec3 impulse;
+        PhysicsCollider* a;  // the lower id
+        PhysicsCollider* b;
     };
     std::vector<Found> found;
     std::vector<Found> merged;
@@ -583,7 +585,12 @@ void PhysicsWorld::CollectContacts() {
         const float threshold = trigger ? 0.0f : settings_.contactOffset;
         const bool swap = c0->Id() > c1->Id();
         Found entry{swap ? (std::uint64_t(c1->Id()) << 32 | c0->Id()) : (std::uint64_t(c0->Id()) << 32 | c1->Id()),
-                    trigger, int(raw.size()), 0, glm::vec3(0.0f)};
+                    trigger,
+                    int(raw.size()),
+                    0,
+                    glm::vec3(0.0f),
+                    swap ? c1 : c0,
+                    swap ? c0 : c1};
         bool touching = false;
         for (int p = 0; p < n; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
@@ -606,7 +613,7 @@ void PhysicsWorld::CollectContacts() {
     scratchPairs_.clear();
     for (const Found& e : current) {
         if (merged.empty() || merged.back().key != e.key) {
-            merged.push_back({e.key, e.trigger, int(points_.size()), 0, glm::vec3(0.0f)});
+            merged.push_back({e.key, e.trigger, int(points_.size()), 0, glm::vec3(0.0f), e.a, e.b});
         }
         Found& m = merged.back();
         m.trigger = m.trigger || e.trigger;
@@ -616,11 +623,11 @@ void PhysicsWorld::CollectContacts() {
     }
 
     events_.clear();
-    auto velocityOf = [this](ColliderId id) {
-        const PhysicsCollider* c = Collider(id);
-        return c && c->body_ ? c->body_->velocityBeforeStep_ : glm::vec3(0.0f);
+    auto velocityOf = [](const PhysicsCollider* c) {
+        return c->body_ ? c->body_->velocityBeforeStep_ : glm::vec3(0.0f);
     };
-    auto emit = [&](ContactPhase phase, std::uint64_t key, bool trigger, const Found* m) {
+    auto emit = [&](ContactPhase phase, std::uint64_t key, bool trigger, PhysicsCollider* a, PhysicsCollider* b,
+                    const Found* m) {
         PhysicsContactEvent e;
         e.phase = phase;
         e.trigger = trigger;
@@ -631,27 +638,32 @@ void PhysicsWorld::CollectContacts() {
             e.pointCount = m->pointCount;
             e.impulse = m->impulse;
         }
-        e.relativeVelocity = velocityOf(e.a) - velocityOf(e.b);
+        e.relativeVelocity = velocityOf(a) - velocityOf(b);
+        e.userDataA = a->userData_;
+        e.userDataB = b->userData_;
         events_.push_back(e);
     };
+    auto exit = [&](const TrackedPair& p) { emit(ContactPhase::Exit, p.key, p.trigger, p.a, p.b, nullptr); };
+    auto enter = [&](const Found& f) { emit(ContactPhase::Enter, f.key, f.trigger, f.a, f.b, &f); };
+    auto keep = [&](const Found& f) { scratchPairs_.push_back({f.key, f.trigger, f.a, f.b}); };
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < pairs_.size() || j < merged.size()) {
         if (j == merged.size() || (i < pairs_.size() && pairs_[i].key < merged[j].key)) {
-            emit(ContactPhase::Exit, pairs_[i].key, pairs_[i].trigger, nullptr);
+            exit(pairs_[i]);
             ++i;
         } else if (i == pairs_.size() || merged[j].key < pairs_[i].key) {
-            emit(ContactPhase::Enter, merged[j].key, merged[j].trigger, &merged[j]);
-            scratchPairs_.push_back({merged[j].key, merged[j].trigger});
+            enter(merged[j]);
+            keep(merged[j]);
             ++j;
         } else {
             if (pairs_[i].trigger == merged[j].trigger) {
-                emit(ContactPhase::Stay, merged[j].key, merged[j].trigger, &merged[j]);
+                emit(ContactPhase::Stay, merged[j].key, merged[j].trigger, merged[j].a, merged[j].b, &merged[j]);
             } else {
-                emit(ContactPhase::Exit, pairs_[i].key, pairs_[i].trigger, nullptr);
-                emit(ContactPhase::Enter, merged[j].key, merged[j].trigger, &merged[j]);
+                exit(pairs_[i]);
+                enter(merged[j]);
             }
-            scratchPairs_.push_back({merged[j].key, merged[j].trigger});
+            keep(merged[j]);
             ++i;
             ++j;
         }
