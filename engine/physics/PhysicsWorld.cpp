@@ -2,19 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
-#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/physics/BulletSupport.h"
+#include "engine/physics/PhysicsWorldInternal.h"
+
+// The world itself: its Bullet setup, bodies and colliders coming and going,
+// and the step. Contact news are in PhysicsContacts.cpp, queries in PhysicsQueries.cpp.
 
 namespace engine {
 
 using bullet::ToBt;
 using bullet::ToGlm;
+using physics_internal::LanternDynamicsWorld;
 
 const char* ForceModeName(ForceMode mode) {
     switch (mode) {
@@ -96,55 +98,7 @@ const char* PhysicMaterialCombineName(PhysicMaterialCombine value) {
     return "Unknown";
 }
 
-const char* ContactPhaseName(ContactPhase phase) {
-    switch (phase) {
-        case ContactPhase::Enter:
-            return "Enter";
-        case ContactPhase::Stay:
-            return "Stay";
-        case ContactPhase::Exit:
-            return "Exit";
-    }
-    return "Unknown";
-}
-
 namespace {
-
-// What one side of a pair is, from the engine's point of view.
-struct Side {
-    PhysicsBody* body = nullptr;
-    PhysicsCollider* collider = nullptr;  // none for a body's own object
-    bool trigger = false;
-    bool shapeless = false;
-    int layer = 0;
-    bool foreign = true;
-};
-
-Side SideOf(const btCollisionObject* o) {
-    Side s;
-    switch (o->getUserIndex()) {
-        case bullet::kBodyObject: {
-            auto* b = static_cast<PhysicsBody*>(o->getUserPointer());
-            s.body = b;
-            // A body without solid colliders only carries its triggers, which are objects of their own.
-            s.shapeless = (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
-            s.foreign = false;
-            break;
-        }
-        case bullet::kColliderObject: {
-            auto* c = static_cast<PhysicsCollider*>(o->getUserPointer());
-            s.body = c->AttachedBody();
-            s.collider = c;
-            s.trigger = c->IsTrigger();
-            s.layer = c->Layer();
-            s.foreign = false;
-            break;
-        }
-        default:
-            break;
-    }
-    return s;
-}
 
 float Combine(float a, float b, int modeA, int modeB) {
     const int mode = std::max({modeA, modeB, 0});
@@ -169,93 +123,7 @@ btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject*
     return Combine(a->getRestitution(), b->getRestitution(), a->getUserIndex3(), b->getUserIndex3());
 }
 
-bool IsDynamic(const PhysicsBody* b) {
-    return b && !b->IsKinematic();
-}
-
 }  // namespace
-
-// The rules of who meets whom: a layer pair that collides, never a body with
-// itself, and at least one body in the pair; solid pairs need a dynamic body.
-class PairFilter : public btOverlapFilterCallback {
-public:
-    explicit PairFilter(const CollisionLayers& layers) : layers_(layers) {}
-
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
-        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        const Side a = SideOf(o0);
-        const Side b = SideOf(o1);
-        if (a.foreign || b.foreign) {
-            return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
-                   (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
-        }
-        return Allowed(a, b);
-    }
-
-    bool Allowed(const Side& a, const Side& b) const {
-        if (a.shapeless || b.shapeless) return false;
-        if (a.body && a.body == b.body) return false;
-        const int la = a.collider ? a.layer : (a.body ? LayerOfBody(a.body) : 0);
-        const int lb = b.collider ? b.layer : (b.body ? LayerOfBody(b.body) : 0);
-        if (!layers_.LayersCollide(la, lb)) return false;
-        if (!a.body && !b.body) return false;
-        if (a.trigger || b.trigger) return true;
-        return IsDynamic(a.body) || IsDynamic(b.body);
-    }
-
-private:
-    static int LayerOfBody(const PhysicsBody* b) {
-        for (const PhysicsCollider* c : b->Colliders()) {
-            if (c->Enabled() && !c->IsTrigger()) return c->Layer();
-        }
-        return 0;
-    }
-    const CollisionLayers& layers_;
-};
-
-// Bullet's world with our hooks around the position update.
-class LanternDynamicsWorld : public btDiscreteDynamicsWorld {
-public:
-    LanternDynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c)
-        : btDiscreteDynamicsWorld(d, b, s, c) {}
-
-    std::function<void(float)> before;
-    std::function<void()> after;
-
-protected:
-    void integrateTransforms(btScalar timeStep) override {
-        if (before) before(timeStep);
-        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
-        if (after) after();
-    }
-};
-
-struct PhysicsWorld::Impl {
-    explicit Impl(const CollisionLayers& layers) : filter(layers) {}
-    btDefaultCollisionConfiguration config;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    std::unique_ptr<LanternDynamicsWorld> world;
-    PairFilter filter;
-    // Bodies whose velocity was adjusted for the position update, with the velocity to restore.
-    std::vector<std::pair<btRigidBody*, btVector3>> corrected;
-
-    // Scratch of the contact collection, kept to spare allocations.
-    struct Found {
-        std::uint64_t key;
-        bool trigger;
-        int firstPoint;
-        int pointCount;
-        glm::vec3 impulse;
-        PhysicsCollider* a;  // the lower id
-        PhysicsCollider* b;
-    };
-    std::vector<Found> found;
-    std::vector<Found> merged;
-    std::vector<PhysicsContactPoint> raw;
-};
 
 PhysicsWorld::PhysicsWorld(const PhysicsWorldSettings& settings) : settings_(settings) {
     // Pure functions of the two objects' own data, the same for every world.
@@ -466,14 +334,6 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
     }
 }
 
-void PhysicsWorld::DropPairs(ColliderId id) {
-    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
-                                [id](const TrackedPair& p) {
-                                    return std::uint32_t(p.key >> 32) == id || std::uint32_t(p.key) == id;
-                                }),
-                 pairs_.end());
-}
-
 void PhysicsWorld::Step(float dt) {
     if (layers_.Version() != layersVersion_) {
         layersVersion_ = layers_.Version();
@@ -548,355 +408,10 @@ void PhysicsWorld::AfterIntegrate() {
     impl_->corrected.clear();
 }
 
-void PhysicsWorld::CollectContacts() {
-    // Bodies moved: their boxes are refreshed before the next query (or by the next step).
-    boundsStale_ = true;
-
-    using Found = Impl::Found;
-    std::vector<Found>& current = impl_->found;
-    std::vector<Found>& merged = impl_->merged;
-    std::vector<PhysicsContactPoint>& raw = impl_->raw;
-    current.clear();
-    merged.clear();
-    raw.clear();
-
-    auto colliderFor = [](const btCollisionObject* o, int index) -> PhysicsCollider* {
-        switch (o->getUserIndex()) {
-            case bullet::kBodyObject:
-                return static_cast<PhysicsBody*>(o->getUserPointer())->SolidColliderAt(index);
-            case bullet::kColliderObject:
-                return static_cast<PhysicsCollider*>(o->getUserPointer());
-            default:
-                return nullptr;
-        }
-    };
-
-    btDispatcher* dispatcher = impl_->world->getDispatcher();
-    const int manifolds = dispatcher->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-        const int n = m->getNumContacts();
-        if (n == 0) continue;
-        const btManifoldPoint& first = m->getContactPoint(0);
-        PhysicsCollider* c0 = colliderFor(m->getBody0(), first.m_index0);
-        PhysicsCollider* c1 = colliderFor(m->getBody1(), first.m_index1);
-        if (!c0 || !c1 || c0 == c1) continue;
-        const bool trigger = c0->IsTrigger() || c1->IsTrigger();
-        const float threshold = trigger ? 0.0f : settings_.contactOffset;
-        const bool swap = c0->Id() > c1->Id();
-        Found entry{swap ? (std::uint64_t(c1->Id()) << 32 | c0->Id()) : (std::uint64_t(c0->Id()) << 32 | c1->Id()),
-                    trigger,
-                    int(raw.size()),
-                    0,
-                    glm::vec3(0.0f),
-                    swap ? c1 : c0,
-                    swap ? c0 : c1};
-        bool touching = false;
-        for (int p = 0; p < n; ++p) {
-            const btManifoldPoint& pt = m->getContactPoint(p);
-            if (pt.getDistance() > threshold) continue;
-            touching = true;
-            if (trigger) break;
-            // Bullet's normal points from body 1 toward body 0.
-            const glm::vec3 normal = ToGlm(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
-            raw.push_back(
-                {ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), normal, pt.getDistance()});
-            entry.impulse += normal * pt.getAppliedImpulse();
-            ++entry.pointCount;
-        }
-        if (touching) current.push_back(entry);
-    }
-    std::sort(current.begin(), current.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
-
-    // Merge pairs met through several manifolds and lay their points out in pair order.
-    points_.clear();
-    scratchPairs_.clear();
-    for (const Found& e : current) {
-        if (merged.empty() || merged.back().key != e.key) {
-            merged.push_back({e.key, e.trigger, int(points_.size()), 0, glm::vec3(0.0f), e.a, e.b});
-        }
-        Found& m = merged.back();
-        m.trigger = m.trigger || e.trigger;
-        m.impulse += e.impulse;
-        for (int p = 0; p < e.pointCount; ++p) points_.push_back(raw[e.firstPoint + p]);
-        m.pointCount += e.pointCount;
-    }
-
-    events_.clear();
-    auto velocityOf = [](const PhysicsCollider* c) {
-        return c->body_ ? c->body_->velocityBeforeStep_ : glm::vec3(0.0f);
-    };
-    auto emit = [&](ContactPhase phase, std::uint64_t key, bool trigger, PhysicsCollider* a, PhysicsCollider* b,
-                    const Found* m) {
-        PhysicsContactEvent e;
-        e.phase = phase;
-        e.trigger = trigger;
-        e.a = ColliderId(key >> 32);
-        e.b = ColliderId(key & 0xFFFFFFFFu);
-        if (m && !trigger) {
-            e.firstPoint = m->firstPoint;
-            e.pointCount = m->pointCount;
-            e.impulse = m->impulse;
-        }
-        e.relativeVelocity = velocityOf(a) - velocityOf(b);
-        e.userDataA = a->userData_;
-        e.userDataB = b->userData_;
-        events_.push_back(e);
-    };
-    auto exit = [&](const TrackedPair& p) { emit(ContactPhase::Exit, p.key, p.trigger, p.a, p.b, nullptr); };
-    auto enter = [&](const Found& f) { emit(ContactPhase::Enter, f.key, f.trigger, f.a, f.b, &f); };
-    auto keep = [&](const Found& f) { scratchPairs_.push_back({f.key, f.trigger, f.a, f.b}); };
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < pairs_.size() || j < merged.size()) {
-        if (j == merged.size() || (i < pairs_.size() && pairs_[i].key < merged[j].key)) {
-            exit(pairs_[i]);
-            ++i;
-        } else if (i == pairs_.size() || merged[j].key < pairs_[i].key) {
-            enter(merged[j]);
-            keep(merged[j]);
-            ++j;
-        } else {
-            if (pairs_[i].trigger == merged[j].trigger) {
-                emit(ContactPhase::Stay, merged[j].key, merged[j].trigger, merged[j].a, merged[j].b, &merged[j]);
-            } else {
-                exit(pairs_[i]);
-                enter(merged[j]);
-            }
-            keep(merged[j]);
-            ++i;
-            ++j;
-        }
-    }
-    pairs_.swap(scratchPairs_);
-}
-
 void PhysicsWorld::RefreshBounds() const {
     if (!boundsStale_) return;
     impl_->world->updateAabbs();
     boundsStale_ = false;
-}
-
-bool PhysicsWorld::QueryHitsTriggers(QueryTriggerInteraction triggers) const {
-    switch (triggers) {
-        case QueryTriggerInteraction::Ignore:
-            return false;
-        case QueryTriggerInteraction::Collide:
-            return true;
-        case QueryTriggerInteraction::UseGlobal:
-            break;
-    }
-    return settings_.queriesHitTriggers;
-}
-
-namespace {
-
-// Shared test of whether a query may see an object at all.
-bool QueryMaySee(const btCollisionObject* o, LayerBits mask, bool hitTriggers) {
-    const Side s = SideOf(o);
-    if (s.foreign || s.shapeless) return false;
-    if (s.collider) {
-        if (s.trigger && !hitTriggers) return false;
-        return (mask >> s.layer & 1u) != 0;
-    }
-    // A body's own object: its children are checked one by one.
-    return true;
-}
-
-PhysicsCollider* ChildCollider(const btCollisionObject* o, int childIndex) {
-    switch (o->getUserIndex()) {
-        case bullet::kBodyObject:
-            return static_cast<PhysicsBody*>(o->getUserPointer())->SolidColliderAt(childIndex);
-        case bullet::kColliderObject:
-            return static_cast<PhysicsCollider*>(o->getUserPointer());
-        default:
-            return nullptr;
-    }
-}
-
-bool Contains(const PhysicsCollider& c, const glm::vec3& worldPoint) {
-    if (!c.Shape().IsConvex()) return false;
-    const glm::vec3 local = glm::inverse(c.WorldRotation()) * (worldPoint - c.WorldPosition());
-    return c.Shape().ContainsLocalPoint(local);
-}
-
-struct RayCallback : btCollisionWorld::RayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, LayerBits mask, bool triggers, bool all)
-        : from_(from), to_(to), mask_(mask), triggers_(triggers), all_(all) {
-        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-    }
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryMaySee(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, triggers_);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        PhysicsCollider* c = ChildCollider(r.m_collisionObject, child);
-        if (!c || (mask_ >> c->Layer() & 1u) == 0) return m_closestHitFraction;
-        if (Contains(*c, ToGlm(from_))) return m_closestHitFraction;
-        const btVector3 normal = normalInWorldSpace
-                                     ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        PhysicsRayHit hit;
-        hit.collider = c->Id();
-        hit.point = ToGlm(from_.lerp(to_, r.m_hitFraction));
-        hit.normal = glm::normalize(ToGlm(normal));
-        hit.distance = float(r.m_hitFraction) * (to_ - from_).length();
-        if (all_) {
-            hits.push_back(hit);
-            return m_closestHitFraction;
-        }
-        m_collisionObject = r.m_collisionObject;
-        m_closestHitFraction = r.m_hitFraction;
-        hits.assign(1, hit);
-        return r.m_hitFraction;
-    }
-
-    btVector3 from_, to_;
-    LayerBits mask_;
-    bool triggers_;
-    bool all_;
-    std::vector<PhysicsRayHit> hits;
-};
-
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(const btVector3& from, const btVector3& to, LayerBits mask, bool triggers,
-                  std::vector<ColliderId> startOverlaps)
-        : from_(from), to_(to), mask_(mask), triggers_(triggers), startOverlaps_(std::move(startOverlaps)) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryMaySee(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, triggers_);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        PhysicsCollider* c = ChildCollider(r.m_hitCollisionObject, child);
-        if (!c || (mask_ >> c->Layer() & 1u) == 0) return m_closestHitFraction;
-        if (r.m_hitFraction <= 0.0f ||
-            std::find(startOverlaps_.begin(), startOverlaps_.end(), c->Id()) != startOverlaps_.end()) {
-            return m_closestHitFraction;
-        }
-        const btVector3 normal = normalInWorldSpace
-                                     ? r.m_hitNormalLocal
-                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        hit.collider = c->Id();
-        hit.point = ToGlm(r.m_hitPointLocal);
-        hit.normal = glm::normalize(ToGlm(normal));
-        hit.distance = float(r.m_hitFraction) * (to_ - from_).length();
-        m_closestHitFraction = r.m_hitFraction;
-        found = true;
-        return r.m_hitFraction;
-    }
-
-    btVector3 from_, to_;
-    LayerBits mask_;
-    bool triggers_;
-    std::vector<ColliderId> startOverlaps_;
-    PhysicsRayHit hit;
-    bool found = false;
-};
-
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    OverlapCallback(const btCollisionObject* probe, LayerBits mask, bool triggers)
-        : probe_(probe), mask_(mask), triggers_(triggers) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return o != probe_ && QueryMaySee(o, mask_, triggers_);
-    }
-
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
-        if (cp.getDistance() > 0.0f) return 0.0f;
-        const bool firstIsProbe = w0->getCollisionObject() == probe_;
-        const btCollisionObject* other = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
-        PhysicsCollider* c = ChildCollider(other, firstIsProbe ? index1 : index0);
-        if (!c || (mask_ >> c->Layer() & 1u) == 0) return 0.0f;
-        if (std::find(found.begin(), found.end(), c->Id()) == found.end()) found.push_back(c->Id());
-        return 0.0f;
-    }
-
-    const btCollisionObject* probe_;
-    LayerBits mask_;
-    bool triggers_;
-    std::vector<ColliderId> found;
-};
-
-constexpr float kLongestQuery = 100000.0f;  // metres; stands in for an endless ray
-
-}  // namespace
-
-std::optional<PhysicsRayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                                   float maxDistance, LayerBits mask,
-                                                   QueryTriggerInteraction triggers) const {
-    RefreshBounds();
-    const float len = glm::length(direction);
-    if (len <= 0.0f || !(maxDistance > 0.0f)) return std::nullopt;
-    const float reach = std::min(maxDistance, kLongestQuery);
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + direction / len * reach);
-    RayCallback cb(from, to, mask, QueryHitsTriggers(triggers), false);
-    impl_->world->rayTest(from, to, cb);
-    if (cb.hits.empty()) return std::nullopt;
-    return cb.hits.front();
-}
-
-std::vector<PhysicsRayHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                    float maxDistance, LayerBits mask,
-                                                    QueryTriggerInteraction triggers) const {
-    RefreshBounds();
-    const float len = glm::length(direction);
-    if (len <= 0.0f || !(maxDistance > 0.0f)) return {};
-    const float reach = std::min(maxDistance, kLongestQuery);
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + direction / len * reach);
-    RayCallback cb(from, to, mask, QueryHitsTriggers(triggers), true);
-    impl_->world->rayTest(from, to, cb);
-    std::sort(cb.hits.begin(), cb.hits.end(), [](const PhysicsRayHit& a, const PhysicsRayHit& b) {
-        return a.distance < b.distance || (a.distance == b.distance && a.collider < b.collider);
-    });
-    std::vector<PhysicsRayHit> out;
-    for (const PhysicsRayHit& h : cb.hits) {
-        const bool seen =
-            std::any_of(out.begin(), out.end(), [&](const PhysicsRayHit& o) { return o.collider == h.collider; });
-        if (!seen) out.push_back(h);
-    }
-    return out;
-}
-
-std::optional<PhysicsRayHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                                      float maxDistance, LayerBits mask,
-                                                      QueryTriggerInteraction triggers) const {
-    RefreshBounds();
-    const float len = glm::length(direction);
-    if (len <= 0.0f || !(maxDistance > 0.0f) || !(radius > 0.0f)) return std::nullopt;
-    const float reach = std::min(maxDistance, kLongestQuery);
-    const glm::vec3 end = origin + direction / len * reach;
-    btSphereShape sphere(radius);
-    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-    const btTransform to(btQuaternion::getIdentity(), ToBt(end));
-    // A sphere that already overlaps a collider at its start does not report it;
-    // one that only touches it does.
-    std::vector<ColliderId> start = OverlapSphere(origin, radius * 0.999f, mask, QueryTriggerInteraction::Collide);
-    SweepCallback cb(from.getOrigin(), to.getOrigin(), mask, QueryHitsTriggers(triggers), std::move(start));
-    impl_->world->convexSweepTest(&sphere, from, to, cb, 0.0f);
-    if (!cb.found) return std::nullopt;
-    return cb.hit;
-}
-
-std::vector<ColliderId> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerBits mask,
-                                                    QueryTriggerInteraction triggers) const {
-    RefreshBounds();
-    if (!(radius > 0.0f)) return {};
-    btSphereShape sphere(radius);
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    OverlapCallback cb(&probe, mask, QueryHitsTriggers(triggers));
-    impl_->world->contactTest(&probe, cb);
-    std::sort(cb.found.begin(), cb.found.end());
-    return cb.found;
 }
 
 }  // namespace engine
