@@ -23,6 +23,14 @@ struct HookFlags {
     bool update = false;
     bool lateUpdate = false;
     bool fixedUpdate = false;
+    // The contact callbacks likewise: physics queues news, and builds a
+    // collision record, only for a component whose class takes them.
+    bool triggerEnter = false;
+    bool triggerStay = false;
+    bool triggerExit = false;
+    bool collisionEnter = false;
+    bool collisionStay = false;
+    bool collisionExit = false;
 };
 
 // Classes declared with ENGINE_COMPONENT, whose class table entry is their own
@@ -247,7 +255,7 @@ const ClassInfo& MakeClassInfo(const char* name, HookFlags hooks) {
 //   static void Bind(engine::ClassBuilder<Door>& b);
 // Lifecycle callbacks a class overrides must be public or protected.
 #define ENGINE_HOOK_OVERRIDDEN(T, Hook) \
-    (!std::is_same_v<decltype(&T::Hook), void (::engine::Component::*)()>)
+    (!std::is_same_v<decltype(&T::Hook), decltype(&::engine::Component::Hook)>)
 
 #define ENGINE_COMPONENT(Type, BaseType)                                                                     \
 public:                                                                                                      \
@@ -257,7 +265,13 @@ public:                                                                         
         static const ::engine::ClassInfo& info = ::engine::MakeClassInfo<Type, BaseType>(                   \
             #Type, ::engine::HookFlags{ENGINE_HOOK_OVERRIDDEN(Type, Start), ENGINE_HOOK_OVERRIDDEN(Type, Update), \
                                        ENGINE_HOOK_OVERRIDDEN(Type, LateUpdate),                             \
-                                       ENGINE_HOOK_OVERRIDDEN(Type, FixedUpdate)});                          \
+                                       ENGINE_HOOK_OVERRIDDEN(Type, FixedUpdate),                            \
+                                       ENGINE_HOOK_OVERRIDDEN(Type, OnTriggerEnter),                         \
+                                       ENGINE_HOOK_OVERRIDDEN(Type, OnTriggerStay),                          \
+                                       ENGINE_HOOK_OVERRIDDEN(Type, OnTriggerExit),                          \
+                                       ENGINE_HOOK_OVERRIDDEN(Type, OnCollisionEnter),                       \
+                                       ENGINE_HOOK_OVERRIDDEN(Type, OnCollisionStay),                        \
+                                       ENGINE_HOOK_OVERRIDDEN(Type, OnCollisionExit)});                      \
         return info;                                                                                         \
     }                                                                                                        \
     const ::engine::ClassInfo& GetClass() const override { return StaticClass(); }

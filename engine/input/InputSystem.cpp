@@ -1,7 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include "engine/core/World.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/input/PointerTarget.h"
 
 #include <stdexcept>
 
@@ -12,12 +12,12 @@ std::invalid_argument NotSetUp(const std::string& name) {
     return std::invalid_argument("Input axis or button \"" + name + "\" is not set up.");
 }
 
-// The user interface's dispatcher when there is one. Not made here: a world
-// without canvases has nothing to dispatch to, and systems must not be added
-// while the world runs its systems.
-EventSystem* Ui() {
+// What takes the pointer (the user interface) when there is one. Not made
+// here: a world without canvases has nothing to dispatch to, and systems must
+// not be added while the world runs its systems.
+PointerTarget* Ui() {
     World* w = World::Current();
-    return w ? w->GetSystem<EventSystem>() : nullptr;
+    return w ? PointerTarget::Of(*w) : nullptr;
 }
 }  // namespace
 
@@ -72,21 +72,21 @@ void InputSystem::SetButton(const std::string& name, bool pressed) {
 
 void InputSystem::PointerMove(const glm::vec2& screenPoint) {
     pointer_ = screenPoint;
-    if (EventSystem* ui = Ui()) ui->PointerMove(screenPoint);
+    if (PointerTarget* ui = Ui()) ui->PointerMove(screenPoint);
 }
 
 void InputSystem::PointerDown(const glm::vec2& screenPoint) {
     pointer_ = screenPoint;
     if (!pressed_) pointerDown_ = true;
     pressed_ = true;
-    if (EventSystem* ui = Ui()) ui->PointerDown(screenPoint);
+    if (PointerTarget* ui = Ui()) ui->PointerDown(screenPoint);
 }
 
 void InputSystem::PointerUp(const glm::vec2& screenPoint) {
     pointer_ = screenPoint;
     if (pressed_) pointerUp_ = true;
     pressed_ = false;
-    if (EventSystem* ui = Ui()) ui->PointerUp(screenPoint);
+    if (PointerTarget* ui = Ui()) ui->PointerUp(screenPoint);
 }
 
 void InputSystem::Advance(double realTimeSeconds) {

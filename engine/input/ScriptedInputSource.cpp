@@ -5,10 +5,9 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/PointerTarget.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/InputField.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -218,42 +217,30 @@ void ScriptedInputSource::Tap(const Step& step, InputSystem& input) {
         Log::Error("Input script " + name_ + ": no active object at \"" + step.target + "\" to tap.");
         return;
     }
-    auto point = EventSystem::ScreenPointOf(*target);
+    PointerTarget* ui = PointerTarget::Of(World::Require());
+    auto point = ui ? ui->TapPoint(*target) : std::nullopt;
     if (!point) {
-        Log::Error("Input script " + name_ + ": \"" + step.target + "\" is no widget (it has no rect transform).");
+        Log::Error("Input script " + name_ + ": \"" + step.target + "\" is no widget (" +
+                   (ui ? "it has no rect transform" : "there is no user interface") + ").");
         return;
     }
     Log::Debug("Input: tap " + step.target + " at " + Pixel(*point));
-    if (EventSystem* ui = World::Require().GetSystem<EventSystem>()) {
-        auto hit = ui->Raycast(*point);
-        GameObject* hitObject = hit ? hit->gameObject.Get() : nullptr;
-        if (!hitObject || !hitObject->transform()->IsChildOf(target->transform()))
-            Log::Warning("Input: the tap meant for " + step.target + " reaches " +
-                         (hitObject ? hitObject->Path() : std::string("nothing")) + ".");
-    }
+    GameObject* hitObject = ui->ObjectAt(*point);
+    if (!hitObject || !hitObject->transform()->IsChildOf(target->transform()))
+        Log::Warning("Input: the tap meant for " + step.target + " reaches " +
+                     (hitObject ? hitObject->Path() : std::string("nothing")) + ".");
     input.PointerDown(*point);
     input.PointerUp(*point);
 }
 
 void ScriptedInputSource::Type(const Step& step) {
     GameObject* target = FindObject(step.target);
-    InputField* field = target && target->ActiveInHierarchy() ? target->GetComponent<InputField>() : nullptr;
-    if (!field) {
-        Log::Error("Input script " + name_ + ": no active input field at \"" + step.target + "\" to type into.");
-        return;
+    PointerTarget* ui = PointerTarget::Of(World::Require());
+    if (target && target->ActiveInHierarchy() && ui) {
+        Log::Debug("Input: type \"" + step.text + "\" into " + step.target);
+        if (ui->TypeInto(*target, step.text, step.clear)) return;
     }
-    Log::Debug("Input: type \"" + step.text + "\" into " + step.target);
-    EventSystem* ui = World::Require().GetSystem<EventSystem>();
-    if (ui)
-        ui->SetSelectedGameObject(target);
-    else
-        field->ActivateInputField();
-    if (step.clear) field->SetText("");
-    field->AppendText(step.text);
-    if (ui && ui->CurrentSelectedGameObject() == target)
-        ui->SetSelectedGameObject(nullptr);
-    else
-        field->DeactivateInputField();
+    Log::Error("Input script " + name_ + ": no active input field at \"" + step.target + "\" to type into.");
 }
 
 }  // namespace engine

@@ -73,31 +73,6 @@ struct TileBuild {
     }
 };
 
-// Settings from content kept to what a Recast build can take: a float that
-// becomes a voxel count beyond int range is undefined behaviour, and a voxel
-// count far past these turns a small scene into gigabytes. A NaN takes the low end.
-float Within(float v, float lo, float hi) { return v >= lo ? (v <= hi ? v : hi) : lo; }
-NavMeshBuildSettings Bounded(const NavMeshBuildSettings& s) {
-    NavMeshBuildSettings b = s;
-    b.agentRadius = Within(s.agentRadius, 0.0f, 100.0f);
-    b.agentHeight = Within(s.agentHeight, 0.0f, 100.0f);
-    b.maxSlope = Within(s.maxSlope, 0.0f, 90.0f);
-    b.stepHeight = Within(s.stepHeight, 0.0f, 100.0f);
-    b.cellSize = Within(s.cellSize, 0.01f, 100.0f);
-    b.cellHeight = Within(s.cellHeight, 0.01f, 100.0f);
-    b.minRegionArea = Within(s.minRegionArea, 0.0f, 10000.0f);
-    b.tileSize = std::clamp(s.tileSize, 16, 1024);
-    return b;
-}
-// Metres as whole voxels, rounded up or down, within [lo, hi].
-int Voxels(float metres, float perVoxel, bool up, int lo, int hi) {
-    double v = static_cast<double>(metres) / static_cast<double>(perVoxel);
-    v = up ? std::ceil(v) : std::floor(v);
-    return v >= lo ? (v <= hi ? static_cast<int>(v) : hi) : lo;
-}
-// Voxels a side of the whole grid may have (with 1024-voxel tiles, the most tiles the mesh can address).
-constexpr double kMaxGridSide = 65536.0;
-
 }  // namespace
 
 struct NavMeshWorld::Impl {
@@ -162,45 +137,212 @@ float NavMeshWorld::AreaCost(int area) const {
     return area >= 0 && area < kNavAreaCount ? areaCosts_[area] : 1.0f;
 }
 
-bool NavMeshWorld::Build(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& requested) {
-    Clear();
-    const NavMeshBuildSettings s = Bounded(requested);
-    buildSettings_ = s;
+namespace {
 
-    // All triangles in one list, each with its Recast area: obstacles and
-    // slopes too steep to walk are solid but carry no mesh.
+// The triangles of all sources in one list, each with its Recast area, and
+// each triangle's bounds on the ground plane to pick a tile's triangles quickly.
+struct BuildGeometry {
     std::vector<float> verts;
     std::vector<int> tris;
     std::vector<unsigned char> areas;
-    const float walkableCos = std::cos(glm::radians(s.maxSlope));
+    std::vector<float> triBounds;  // min x, min z, max x, max z of each triangle
+    float bmin[3] = {0, 0, 0};
+    float bmax[3] = {0, 0, 0};
+
+    int TriangleCount() const { return int(areas.size()); }
+    const float* Vertex(int triangle, int corner) const {
+        return &verts[std::size_t(tris[std::size_t(triangle) * 3 + std::size_t(corner)]) * 3];
+    }
+};
+
+// Obstacles and slopes too steep to walk are solid but carry no mesh.
+BuildGeometry GatherGeometry(const std::vector<NavMeshBuildSource>& sources, float maxSlopeDegrees) {
+    BuildGeometry g;
+    const float walkableCos = std::cos(glm::radians(std::clamp(maxSlopeDegrees, 0.0f, 90.0f)));
     for (const NavMeshBuildSource& src : sources) {
-        const int base = int(verts.size() / 3);
-        for (const glm::vec3& v : src.vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
+        const int base = int(g.verts.size() / 3);
+        for (const glm::vec3& v : src.vertices) g.verts.insert(g.verts.end(), {v.x, v.y, v.z});
         for (std::size_t i = 0; i + 2 < src.indices.size(); i += 3) {
             const std::uint32_t a = src.indices[i], b = src.indices[i + 1], c = src.indices[i + 2];
             if (a >= src.vertices.size() || b >= src.vertices.size() || c >= src.vertices.size()) continue;
             const glm::vec3 n = glm::cross(src.vertices[b] - src.vertices[a], src.vertices[c] - src.vertices[a]);
             const float len = glm::length(n);
             if (len <= 0.0f) continue;
-            tris.insert(tris.end(), {base + int(a), base + int(b), base + int(c)});
+            g.tris.insert(g.tris.end(), {base + int(a), base + int(b), base + int(c)});
             // Either winding counts: only how level the face is matters.
             const bool level = std::abs(n.y) / len >= walkableCos;
-            areas.push_back(level ? RecastArea(src.area) : RC_NULL_AREA);
+            g.areas.push_back(level ? RecastArea(src.area) : RC_NULL_AREA);
         }
     }
-    const int triCount = int(areas.size());
-    if (triCount == 0) {
+    if (g.areas.empty()) return g;
+    rcCalcBounds(g.verts.data(), int(g.verts.size() / 3), g.bmin, g.bmax);
+    g.triBounds.resize(std::size_t(g.TriangleCount()) * 4);
+    for (int t = 0; t < g.TriangleCount(); ++t) {
+        const float* v0 = g.Vertex(t, 0);
+        const float* v1 = g.Vertex(t, 1);
+        const float* v2 = g.Vertex(t, 2);
+        g.triBounds[t * 4 + 0] = std::min({v0[0], v1[0], v2[0]});
+        g.triBounds[t * 4 + 1] = std::min({v0[2], v1[2], v2[2]});
+        g.triBounds[t * 4 + 2] = std::max({v0[0], v1[0], v2[0]});
+        g.triBounds[t * 4 + 3] = std::max({v0[2], v1[2], v2[2]});
+    }
+    return g;
+}
+
+enum class TileOutcome { Built, Empty, Failed };
+
+// Says which step of which tile failed; the tile is left out of the mesh.
+TileOutcome TileFailed(int tx, int ty, const char* step) {
+    Log::Error("NavMesh: tile (" + std::to_string(tx) + ", " + std::to_string(ty) + "): " + step +
+               " failed; the tile is left out");
+    return TileOutcome::Failed;
+}
+
+// Voxelises the tile at (tx, ty) and adds its polygons to the mesh. A tile
+// without walkable ground is empty, which is no fault.
+TileOutcome BuildTile(rcContext& ctx, const rcConfig& cfg, const BuildGeometry& g, int tx, int ty,
+                      const NavMeshBuildSettings& s, dtNavMesh& mesh) {
+    const float cs = cfg.cs;
+    const float ch = cfg.ch;
+    rcConfig tc = cfg;
+    tc.bmin[0] = g.bmin[0] + float(tx * cfg.tileSize - cfg.borderSize) * cs;
+    tc.bmin[1] = cfg.bmin[1];
+    tc.bmin[2] = g.bmin[2] + float(ty * cfg.tileSize - cfg.borderSize) * cs;
+    tc.bmax[0] = g.bmin[0] + float((tx + 1) * cfg.tileSize + cfg.borderSize) * cs;
+    tc.bmax[1] = cfg.bmax[1];
+    tc.bmax[2] = g.bmin[2] + float((ty + 1) * cfg.tileSize + cfg.borderSize) * cs;
+
+    TileBuild b;
+    b.solid = rcAllocHeightfield();
+    if (!b.solid || !rcCreateHeightfield(&ctx, *b.solid, tc.width, tc.height, tc.bmin, tc.bmax, cs, ch))
+        return TileFailed(tx, ty, "making the heightfield");
+    bool any = false;
+    for (int t = 0; t < g.TriangleCount(); ++t) {
+        if (g.triBounds[t * 4 + 2] < tc.bmin[0] || g.triBounds[t * 4] > tc.bmax[0] ||
+            g.triBounds[t * 4 + 3] < tc.bmin[2] || g.triBounds[t * 4 + 1] > tc.bmax[2]) {
+            continue;
+        }
+        if (!rcRasterizeTriangle(&ctx, g.Vertex(t, 0), g.Vertex(t, 1), g.Vertex(t, 2), g.areas[std::size_t(t)],
+                                 *b.solid, tc.walkableClimb)) {
+            return TileFailed(tx, ty, "rasterising the triangles");
+        }
+        any = true;
+    }
+    if (!any) return TileOutcome::Empty;
+    rcFilterLowHangingWalkableObstacles(&ctx, tc.walkableClimb, *b.solid);
+    rcFilterLedgeSpans(&ctx, tc.walkableHeight, tc.walkableClimb, *b.solid);
+    rcFilterWalkableLowHeightSpans(&ctx, tc.walkableHeight, *b.solid);
+
+    b.compact = rcAllocCompactHeightfield();
+    if (!b.compact || !rcBuildCompactHeightfield(&ctx, tc.walkableHeight, tc.walkableClimb, *b.solid, *b.compact))
+        return TileFailed(tx, ty, "making the compact heightfield");
+    if (!rcErodeWalkableArea(&ctx, tc.walkableRadius, *b.compact))
+        return TileFailed(tx, ty, "eroding the walkable area");
+    if (!rcBuildDistanceField(&ctx, *b.compact)) return TileFailed(tx, ty, "making the distance field");
+    if (!rcBuildRegions(&ctx, *b.compact, tc.borderSize, tc.minRegionArea, tc.mergeRegionArea))
+        return TileFailed(tx, ty, "making the regions");
+    b.contours = rcAllocContourSet();
+    if (!b.contours || !rcBuildContours(&ctx, *b.compact, tc.maxSimplificationError, tc.maxEdgeLen, *b.contours))
+        return TileFailed(tx, ty, "tracing the contours");
+    if (b.contours->nconts == 0) return TileOutcome::Empty;
+    b.poly = rcAllocPolyMesh();
+    if (!b.poly || !rcBuildPolyMesh(&ctx, *b.contours, tc.maxVertsPerPoly, *b.poly))
+        return TileFailed(tx, ty, "making the polygon mesh");
+    b.detail = rcAllocPolyMeshDetail();
+    if (!b.detail ||
+        !rcBuildPolyMeshDetail(&ctx, *b.poly, *b.compact, tc.detailSampleDist, tc.detailSampleMaxError, *b.detail)) {
+        return TileFailed(tx, ty, "making the detail mesh");
+    }
+    if (b.poly->npolys == 0) return TileOutcome::Empty;
+    if (b.poly->nverts >= 0xffff) return TileFailed(tx, ty, "fitting the vertices in one tile");
+    for (int i = 0; i < b.poly->npolys; ++i) {
+        const int area = EngineArea(b.poly->areas[i]);
+        b.poly->flags[i] = area >= 0 ? static_cast<unsigned short>(1u << area) : 0;
+    }
+
+    dtNavMeshCreateParams p{};
+    p.verts = b.poly->verts;
+    p.vertCount = b.poly->nverts;
+    p.polys = b.poly->polys;
+    p.polyAreas = b.poly->areas;
+    p.polyFlags = b.poly->flags;
+    p.polyCount = b.poly->npolys;
+    p.nvp = b.poly->nvp;
+    p.detailMeshes = b.detail->meshes;
+    p.detailVerts = b.detail->verts;
+    p.detailVertsCount = b.detail->nverts;
+    p.detailTris = b.detail->tris;
+    p.detailTriCount = b.detail->ntris;
+    p.walkableHeight = s.agentHeight;
+    p.walkableRadius = s.agentRadius;
+    p.walkableClimb = s.stepHeight;
+    p.tileX = tx;
+    p.tileY = ty;
+    p.tileLayer = 0;
+    rcVcopy(p.bmin, b.poly->bmin);
+    rcVcopy(p.bmax, b.poly->bmax);
+    // A voxel column's top stands a whole voxel above a face lying on a
+    // voxel boundary; one voxel down puts floors at round heights
+    // exactly where they are, and others at most a voxel below.
+    p.bmin[1] -= ch;
+    p.bmax[1] -= ch;
+    for (int i = 0; i < b.detail->nverts; ++i) b.detail->verts[i * 3 + 1] -= ch;
+    p.cs = cs;
+    p.ch = ch;
+    p.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&p, &data, &size)) return TileFailed(tx, ty, "making the tile data");
+    if (dtStatusFailed(mesh.addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        dtFree(data);
+        return TileFailed(tx, ty, "adding the tile to the mesh");
+    }
+    return TileOutcome::Built;
+}
+
+// Settings from content kept to what a Recast build can take: a float that
+// becomes a voxel count beyond int range is undefined behaviour, and a voxel
+// count far past these turns a small scene into gigabytes. A NaN takes the low end.
+float Within(float v, float lo, float hi) { return v >= lo ? (v <= hi ? v : hi) : lo; }
+NavMeshBuildSettings Bounded(const NavMeshBuildSettings& s) {
+    NavMeshBuildSettings b = s;
+    b.agentRadius = Within(s.agentRadius, 0.0f, 100.0f);
+    b.agentHeight = Within(s.agentHeight, 0.0f, 100.0f);
+    b.maxSlope = Within(s.maxSlope, 0.0f, 90.0f);
+    b.stepHeight = Within(s.stepHeight, 0.0f, 100.0f);
+    b.cellSize = Within(s.cellSize, 0.01f, 100.0f);
+    b.cellHeight = Within(s.cellHeight, 0.01f, 100.0f);
+    b.minRegionArea = Within(s.minRegionArea, 0.0f, 10000.0f);
+    b.tileSize = std::clamp(s.tileSize, 16, 1024);
+    return b;
+}
+// Metres as whole voxels, rounded up or down, within [lo, hi].
+int Voxels(float metres, float perVoxel, bool up, int lo, int hi) {
+    double v = static_cast<double>(metres) / static_cast<double>(perVoxel);
+    v = up ? std::ceil(v) : std::floor(v);
+    return v >= lo ? (v <= hi ? static_cast<int>(v) : hi) : lo;
+}
+// Voxels a side of the whole grid may have (with 1024-voxel tiles, the most tiles the mesh can address).
+constexpr double kMaxGridSide = 65536.0;
+
+}  // namespace
+
+bool NavMeshWorld::Build(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& requested) {
+    Clear();
+    const NavMeshBuildSettings s = Bounded(requested);
+    buildSettings_ = s;
+
+    BuildGeometry g = GatherGeometry(sources, s.maxSlope);
+    if (g.TriangleCount() == 0) {
         Log::Error("NavMesh: no triangles to build from");
         return false;
     }
 
-    float bmin[3], bmax[3];
-    rcCalcBounds(verts.data(), int(verts.size() / 3), bmin, bmax);
     const float cs = s.cellSize;
     const float ch = s.cellHeight;
     // Checked in doubles before any voxel count becomes an int.
     for (int axis : {0, 2}) {
-        const double cells = (static_cast<double>(bmax[axis]) - static_cast<double>(bmin[axis])) / cs;
+        const double cells = (static_cast<double>(g.bmax[axis]) - static_cast<double>(g.bmin[axis])) / cs;
         if (!(cells <= kMaxGridSide)) {
             Log::Error("NavMesh: the walkable geometry spans more than " + std::to_string(int(kMaxGridSide)) +
                        " cells of " + std::to_string(cs) + " m");
@@ -210,17 +352,17 @@ bool NavMeshWorld::Build(const std::vector<NavMeshBuildSource>& sources, const N
     // Heights are voxel counts from here: on a whole number of voxels, a floor
     // at a round height (with a power-of-two voxel height) lies exactly on a
     // voxel boundary instead of a float's noise away from one.
-    bmin[1] = std::floor(bmin[1] / ch) * ch;
+    g.bmin[1] = std::floor(g.bmin[1] / ch) * ch;
     const int tileSize = s.tileSize;
     int gw = 0, gh = 0;
-    rcCalcGridSize(bmin, bmax, cs, &gw, &gh);
+    rcCalcGridSize(g.bmin, g.bmax, cs, &gw, &gh);
     const int tw = (gw + tileSize - 1) / tileSize;
     const int th = (gh + tileSize - 1) / tileSize;
     const int tileBits = std::min(int(dtIlog2(dtNextPow2(unsigned(tw * th)))), 14);
     const int polyBits = 22 - tileBits;
 
     dtNavMeshParams params{};
-    rcVcopy(params.orig, bmin);
+    rcVcopy(params.orig, g.bmin);
     params.tileWidth = float(tileSize) * cs;
     params.tileHeight = float(tileSize) * cs;
     params.maxTiles = 1 << tileBits;
@@ -230,18 +372,6 @@ bool NavMeshWorld::Build(const std::vector<NavMeshBuildSource>& sources, const N
         Log::Error("NavMesh: could not set up the mesh");
         impl_->mesh.reset();
         return false;
-    }
-
-    // Per-triangle bounds on the ground plane, to pick each tile's triangles quickly.
-    std::vector<float> triBounds(std::size_t(triCount) * 4);
-    for (int t = 0; t < triCount; ++t) {
-        const float* v0 = &verts[std::size_t(tris[t * 3]) * 3];
-        const float* v1 = &verts[std::size_t(tris[t * 3 + 1]) * 3];
-        const float* v2 = &verts[std::size_t(tris[t * 3 + 2]) * 3];
-        triBounds[t * 4 + 0] = std::min({v0[0], v1[0], v2[0]});
-        triBounds[t * 4 + 1] = std::min({v0[2], v1[2], v2[2]});
-        triBounds[t * 4 + 2] = std::max({v0[0], v1[0], v2[0]});
-        triBounds[t * 4 + 3] = std::max({v0[2], v1[2], v2[2]});
     }
 
     rcConfig cfg{};
@@ -262,104 +392,13 @@ bool NavMeshWorld::Build(const std::vector<NavMeshBuildSource>& sources, const N
     cfg.height = tileSize + cfg.borderSize * 2;
     cfg.detailSampleDist = cs * 6.0f;
     cfg.detailSampleMaxError = ch;
+    rcVcopy(cfg.bmin, g.bmin);
+    rcVcopy(cfg.bmax, g.bmax);
 
-    rcContext& ctx = impl_->context;
     int built = 0;
     for (int ty = 0; ty < th; ++ty) {
         for (int tx = 0; tx < tw; ++tx) {
-            rcConfig tc = cfg;
-            tc.bmin[0] = bmin[0] + float(tx * tileSize - cfg.borderSize) * cs;
-            tc.bmin[1] = bmin[1];
-            tc.bmin[2] = bmin[2] + float(ty * tileSize - cfg.borderSize) * cs;
-            tc.bmax[0] = bmin[0] + float((tx + 1) * tileSize + cfg.borderSize) * cs;
-            tc.bmax[1] = bmax[1];
-            tc.bmax[2] = bmin[2] + float((ty + 1) * tileSize + cfg.borderSize) * cs;
-
-            TileBuild b;
-            b.solid = rcAllocHeightfield();
-            if (!b.solid || !rcCreateHeightfield(&ctx, *b.solid, tc.width, tc.height, tc.bmin, tc.bmax, cs, ch))
-                continue;
-            bool any = false;
-            for (int t = 0; t < triCount; ++t) {
-                if (triBounds[t * 4 + 2] < tc.bmin[0] || triBounds[t * 4] > tc.bmax[0] ||
-                    triBounds[t * 4 + 3] < tc.bmin[2] || triBounds[t * 4 + 1] > tc.bmax[2]) {
-                    continue;
-                }
-                rcRasterizeTriangle(&ctx, &verts[std::size_t(tris[t * 3]) * 3],
-                                    &verts[std::size_t(tris[t * 3 + 1]) * 3], &verts[std::size_t(tris[t * 3 + 2]) * 3],
-                                    areas[t], *b.solid, tc.walkableClimb);
-                any = true;
-            }
-            if (!any) continue;
-            rcFilterLowHangingWalkableObstacles(&ctx, tc.walkableClimb, *b.solid);
-            rcFilterLedgeSpans(&ctx, tc.walkableHeight, tc.walkableClimb, *b.solid);
-            rcFilterWalkableLowHeightSpans(&ctx, tc.walkableHeight, *b.solid);
-
-            b.compact = rcAllocCompactHeightfield();
-            if (!b.compact ||
-                !rcBuildCompactHeightfield(&ctx, tc.walkableHeight, tc.walkableClimb, *b.solid, *b.compact)) {
-                continue;
-            }
-            if (!rcErodeWalkableArea(&ctx, tc.walkableRadius, *b.compact)) continue;
-            if (!rcBuildDistanceField(&ctx, *b.compact)) continue;
-            if (!rcBuildRegions(&ctx, *b.compact, tc.borderSize, tc.minRegionArea, tc.mergeRegionArea)) continue;
-            b.contours = rcAllocContourSet();
-            if (!b.contours ||
-                !rcBuildContours(&ctx, *b.compact, tc.maxSimplificationError, tc.maxEdgeLen, *b.contours)) {
-                continue;
-            }
-            if (b.contours->nconts == 0) continue;
-            b.poly = rcAllocPolyMesh();
-            if (!b.poly || !rcBuildPolyMesh(&ctx, *b.contours, tc.maxVertsPerPoly, *b.poly)) continue;
-            b.detail = rcAllocPolyMeshDetail();
-            if (!b.detail || !rcBuildPolyMeshDetail(&ctx, *b.poly, *b.compact, tc.detailSampleDist,
-                                                    tc.detailSampleMaxError, *b.detail)) {
-                continue;
-            }
-            if (b.poly->npolys == 0 || b.poly->nverts >= 0xffff) continue;
-            for (int i = 0; i < b.poly->npolys; ++i) {
-                const int area = EngineArea(b.poly->areas[i]);
-                b.poly->flags[i] = area >= 0 ? static_cast<unsigned short>(1u << area) : 0;
-            }
-
-            dtNavMeshCreateParams p{};
-            p.verts = b.poly->verts;
-            p.vertCount = b.poly->nverts;
-            p.polys = b.poly->polys;
-            p.polyAreas = b.poly->areas;
-            p.polyFlags = b.poly->flags;
-            p.polyCount = b.poly->npolys;
-            p.nvp = b.poly->nvp;
-            p.detailMeshes = b.detail->meshes;
-            p.detailVerts = b.detail->verts;
-            p.detailVertsCount = b.detail->nverts;
-            p.detailTris = b.detail->tris;
-            p.detailTriCount = b.detail->ntris;
-            p.walkableHeight = s.agentHeight;
-            p.walkableRadius = s.agentRadius;
-            p.walkableClimb = s.stepHeight;
-            p.tileX = tx;
-            p.tileY = ty;
-            p.tileLayer = 0;
-            rcVcopy(p.bmin, b.poly->bmin);
-            rcVcopy(p.bmax, b.poly->bmax);
-            // A voxel column's top stands a whole voxel above a face lying on a
-            // voxel boundary; one voxel down puts floors at round heights
-            // exactly where they are, and others at most a voxel below.
-            p.bmin[1] -= ch;
-            p.bmax[1] -= ch;
-            for (int i = 0; i < b.detail->nverts; ++i) b.detail->verts[i * 3 + 1] -= ch;
-            p.cs = cs;
-            p.ch = ch;
-            p.buildBvTree = true;
-            unsigned char* data = nullptr;
-            int size = 0;
-            if (!dtCreateNavMeshData(&p, &data, &size)) continue;
-            if (dtStatusFailed(impl_->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-                dtFree(data);
-                continue;
-            }
-            ++built;
+            if (BuildTile(impl_->context, cfg, g, tx, ty, s, *impl_->mesh) == TileOutcome::Built) ++built;
         }
     }
     if (built == 0) {

@@ -15,13 +15,15 @@
 
 namespace engine {
 
+class PhysicsCollider;
 class Rigidbody;
 
 // Base of the colliders. A collider under an enabled rigid body (on its object
 // or a child) moves with that body; any other collider is static scenery.
 // Trigger and collision callbacks go to every component of the collider's
-// object and of its body's object, disabled ones included (so a callback can
-// switch a component on), but never to one pending destruction.
+// object and of its body's object whose class has that callback, disabled
+// ones included (so a callback can switch a component on), but never to one
+// pending destruction.
 // Its layer is its object's layer.
 //
 // Scene data: "isTrigger", "material" ({"asset": "name"}).
@@ -63,6 +65,7 @@ private:
     // What the physics world was last given, to see what changed.
     struct Applied {
         ColliderId id = 0;
+        PhysicsCollider* physics = nullptr;  // the collider behind `id`
         Rigidbody* body = nullptr;
         PhysicsShape shape;
         bool trigger = false;

@@ -99,7 +99,7 @@ Collider* PhysicsSystem::ColliderFor(ColliderId id) const {
 PhysicsBody* PhysicsSystem::BodyOf(const Rigidbody& rb) {
     if (!rb.registered_) return nullptr;
     if (!rb.applied_.id) Sync();
-    return sim_->Body(rb.applied_.id);
+    return rb.applied_.physics;
 }
 
 Rigidbody* PhysicsSystem::BodyFor(const Collider& c) const {
@@ -126,6 +126,7 @@ void PhysicsSystem::CreateBody(Rigidbody& rb) {
     PhysicsBody& body = sim_->AddBody(d);
     rb.applied_ = {};
     rb.applied_.id = body.Id();
+    rb.applied_.physics = &body;
     rb.applied_.seen.Take(t);
     rb.applied_.writtenPosition = d.position;
     rb.applied_.writtenRotation = d.rotation;
@@ -174,6 +175,7 @@ void PhysicsSystem::CreateCollider(Collider& c, Rigidbody* body) {
         a.id = 0;
     } else {
         a.id = pc->Id();
+        a.physics = pc;
         byId_[a.id] = &c;
     }
     c.applied_ = a;
@@ -207,7 +209,7 @@ void PhysicsSystem::Sync() {
 }
 
 void PhysicsSystem::SyncBody(Rigidbody& rb) {
-    PhysicsBody* body = sim_->Body(rb.applied_.id);
+    PhysicsBody* body = rb.applied_.physics;
     if (!body) return;
     Transform* t = rb.transform();
     if (rb.applied_.seen.Compare(t) != TransformStamp::Change::None) {
@@ -223,7 +225,7 @@ void PhysicsSystem::SyncBody(Rigidbody& rb) {
 }
 
 void PhysicsSystem::SyncCollider(Collider& c) {
-    PhysicsCollider* pc = sim_->Collider(c.applied_.id);
+    PhysicsCollider* pc = c.applied_.physics;
     if (!pc) return;
     Collider::Applied& a = c.applied_;
     Transform* t = c.transform();
@@ -262,14 +264,16 @@ void PhysicsSystem::SyncCollider(Collider& c) {
     const glm::vec3 center = c.LocalCenter();
     if (moved || center != a.center) {
         a.center = center;
-        glm::vec3 p = c.ShapePosition();
-        glm::quat q = c.ShapeRotation();
-        if (a.body) {
-            Transform* bt = a.body->transform();
-            if (bt == t) {
-                p = center * a.scale;
-                q = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-            } else {
+        glm::vec3 p;
+        glm::quat q;
+        if (a.body && a.body->transform() == t) {
+            p = center * a.scale;
+            q = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        } else {
+            p = c.ShapePosition();
+            q = c.ShapeRotation();
+            if (a.body) {
+                Transform* bt = a.body->transform();
                 const glm::quat inv = glm::inverse(bt->Rotation());
                 p = inv * (p - bt->Position());
                 q = inv * q;
@@ -293,7 +297,7 @@ void PhysicsSystem::FixedStep(float dtSeconds) {
 
 void PhysicsSystem::WriteBack() {
     for (Rigidbody* rb : bodies_) {
-        PhysicsBody* body = sim_->Body(rb->applied_.id);
+        PhysicsBody* body = rb->applied_.physics;
         if (!body) continue;
         const glm::vec3 p = body->Position();
         const glm::quat q = body->Rotation();
@@ -303,13 +307,41 @@ void PhysicsSystem::WriteBack() {
         Transform* t = rb->transform();
         t->SetPositionAndRotation(p, q);
         rb->applied_.seen.Take(t);
+        // Colliders on the body's own object stand still on it: what moved
+        // them was the body, so they need not look at the move again. (Their
+        // stamps were current: the sync before the step took them.)
+        for (PhysicsCollider* pc : body->Colliders()) {
+            Collider* c = reinterpret_cast<Collider*>(pc->UserData());
+            if (c->gameObject() == rb->gameObject()) c->applied_.seen = rb->applied_.seen;
+        }
     }
 }
+
+namespace {
+
+// Whether a class takes this kind of contact news at all.
+bool Takes(const HookFlags& h, bool trigger, ContactPhase phase) {
+    switch (phase) {
+        case ContactPhase::Enter:
+            return trigger ? h.triggerEnter : h.collisionEnter;
+        case ContactPhase::Stay:
+            return trigger ? h.triggerStay : h.collisionStay;
+        case ContactPhase::Exit:
+            return trigger ? h.triggerExit : h.collisionExit;
+    }
+    return false;
+}
+
+Collider* ColliderOf(std::uintptr_t userData) {
+    return reinterpret_cast<Collider*>(userData);
+}
+
+}  // namespace
 
 void PhysicsSystem::Queue(Collider& self, Collider& other, ContactPhase phase, bool trigger, int collision) {
     auto add = [&](GameObject* g) {
         for (const auto& comp : g->Components()) {
-            if (comp.get() == g->transform()) continue;
+            if (!Takes(comp->GetClass().Hooks(), trigger, phase)) continue;
             deliveries_.push_back(
                 {Ref<Component>(comp.get()), Ref<Collider>(&self), Ref<Collider>(&other), phase, trigger, collision});
         }
@@ -323,14 +355,12 @@ void PhysicsSystem::Dispatch() {
     collisions_.clear();
     deliveries_.clear();
     const auto& events = sim_->Contacts();
-    // Both views of every solid contact first, so the records stay put while queued.
-    std::size_t solid = 0;
-    for (const PhysicsContactEvent& e : events) solid += e.trigger ? 0 : 2;
-    collisions_.reserve(solid);
     for (const PhysicsContactEvent& e : events) {
-        Collider* a = ColliderFor(e.a);
-        Collider* b = ColliderFor(e.b);
-        if (!a || !b || a->IsPendingDestroy() || b->IsPendingDestroy()) continue;
+        // Whether either side is pending destruction is asked at delivery,
+        // only for news somebody takes.
+        Collider* a = ColliderOf(e.userDataA);
+        Collider* b = ColliderOf(e.userDataB);
+        if (!a || !b) continue;
         if (e.trigger) {
             Queue(*a, *b, e.phase, true, -1);
             Queue(*b, *a, e.phase, true, -1);
@@ -340,8 +370,12 @@ void PhysicsSystem::Dispatch() {
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? a : b;
             Collider* other = side == 0 ? b : a;
+            // The record is only made for a side that has a receiver.
+            const std::size_t queued = deliveries_.size();
+            Queue(*self, *other, e.phase, false, int(collisions_.size()));
+            if (deliveries_.size() == queued) continue;
             const float flip = side == 0 ? 1.0f : -1.0f;
-            Collision col;
+            Collision& col = collisions_.emplace_back();
             col.other_ = other;
             col.otherBody_ = other->applied_.body;
             col.relativeVelocity_ = -e.relativeVelocity * flip;
@@ -350,8 +384,6 @@ void PhysicsSystem::Dispatch() {
             for (int i = 0; i < e.pointCount; ++i) {
                 col.contacts_.push_back({points[i].point, points[i].normal * flip, points[i].separation, self, other});
             }
-            collisions_.push_back(std::move(col));
-            Queue(*self, *other, e.phase, false, int(collisions_.size()) - 1);
         }
     }
     for (const Delivery& d : deliveries_) {

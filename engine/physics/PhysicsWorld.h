@@ -66,6 +66,9 @@ struct PhysicsContactEvent {
     int pointCount = 0;
     glm::vec3 relativeVelocity{0.0f};  // velocity of a minus velocity of b before the step
     glm::vec3 impulse{0.0f};           // total impulse the solver applied to a this step (newton-seconds)
+    // The two colliders' user data, so the owner needs no look-up by id.
+    std::uintptr_t userDataA = 0;
+    std::uintptr_t userDataB = 0;
 };
 
 // The Bullet dynamics world behind a scene: bodies, colliders, layers,
@@ -168,6 +171,9 @@ private:
     struct TrackedPair {
         std::uint64_t key;  // a << 32 | b
         bool trigger;
+        // Removing a collider drops its pairs, so these never dangle.
+        PhysicsCollider* a;
+        PhysicsCollider* b;
     };
     std::vector<TrackedPair> pairs_;  // sorted by key
     std::vector<TrackedPair> scratchPairs_;

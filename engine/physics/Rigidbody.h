@@ -87,6 +87,7 @@ private:
     friend class PhysicsSystem;
     struct Applied {
         BodyId id = 0;
+        PhysicsBody* physics = nullptr;  // the body behind `id`, kept to spare a look-up per step
         TransformStamp seen;  // the transform as last given to or taken from the body
         glm::vec3 writtenPosition{0.0f};
         glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -5,18 +5,23 @@
 namespace engine {
 
 TransformStamp::Change TransformStamp::Compare(const Transform* t) const {
-    Change change = Change::None;
+    if (!t) return self_ ? Change::Reparented : Change::None;
+    if (self_ != t) return Change::Reparented;
+    Change change = selfVersion_ != t->Version() ? Change::Moved : Change::None;
     std::size_t i = 0;
-    for (; t; t = t->Parent(), ++i) {
-        if (i >= links_.size() || links_[i].first != t) return Change::Reparented;
-        if (links_[i].second != t->Version()) change = Change::Moved;
+    for (const Transform* p = t->Parent(); p; p = p->Parent(), ++i) {
+        if (i >= parents_.size() || parents_[i].first != p) return Change::Reparented;
+        if (parents_[i].second != p->Version()) change = Change::Moved;
     }
-    return i == links_.size() ? change : Change::Reparented;
+    return i == parents_.size() ? change : Change::Reparented;
 }
 
 void TransformStamp::Take(const Transform* t) {
-    links_.clear();
-    for (; t; t = t->Parent()) links_.emplace_back(t, t->Version());
+    self_ = t;
+    selfVersion_ = t ? t->Version() : 0;
+    parents_.clear();
+    if (!t) return;
+    for (const Transform* p = t->Parent(); p; p = p->Parent()) parents_.emplace_back(p, p->Version());
 }
 
 }  // namespace engine

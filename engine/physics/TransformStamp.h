@@ -22,7 +22,11 @@ public:
     void Take(const Transform* t);
 
 private:
-    std::vector<std::pair<const Transform*, std::uint64_t>> links_;
+    // The transform's own link is kept inline: most mirrored objects sit at
+    // the root, and a check every physics step should not chase a pointer.
+    const Transform* self_ = nullptr;  // none: nothing taken (or taken from none)
+    std::uint64_t selfVersion_ = 0;
+    std::vector<std::pair<const Transform*, std::uint64_t>> parents_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -232,6 +233,25 @@ std::optional<glm::vec2> EventSystem::ScreenPointOf(GameObject& object) {
     glm::vec3 center = rt->WorldCenter();
     if (Camera* cam = rt->EventCamera()) return glm::vec2(cam->WorldToScreenPoint(center));
     return glm::vec2(center);
+}
+
+GameObject* EventSystem::ObjectAt(const glm::vec2& screenPoint) {
+    auto hit = Raycast(screenPoint);
+    return hit ? hit->gameObject.Get() : nullptr;
+}
+
+bool EventSystem::TypeInto(GameObject& object, const std::string& text, bool clear) {
+    InputField* field = object.GetComponent<InputField>();
+    if (!field) return false;
+    SetSelectedGameObject(&object);
+    if (clear) field->SetText("");
+    field->AppendText(text);
+    // A handler may have moved the selection on already.
+    if (CurrentSelectedGameObject() == &object)
+        SetSelectedGameObject(nullptr);
+    else
+        field->DeactivateInputField();
+    return true;
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {

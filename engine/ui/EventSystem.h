@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
 #include "engine/core/World.h"
+#include "engine/input/PointerTarget.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Rect.h"
 
@@ -44,7 +45,9 @@ struct RaycastResult {
 // transforms' values, so a raycast over a still tree costs a walk of its
 // active objects and no geometry. Which graphic and rect transform an object
 // has is looked up again whenever one of them wakes or is destroyed.
-class EventSystem : public System {
+//
+// It is the world's pointer target: the input system hands it the pointer.
+class EventSystem : public System, public PointerTarget {
 public:
     // The current world's dispatcher, made on first use; none without a world.
     static EventSystem* Current();
@@ -60,9 +63,9 @@ public:
     std::vector<RaycastResult> RaycastAll(const glm::vec2& screenPoint);
 
     // ---- the pointer ----
-    void PointerMove(const glm::vec2& screenPoint);
-    void PointerDown(const glm::vec2& screenPoint);
-    void PointerUp(const glm::vec2& screenPoint);
+    void PointerMove(const glm::vec2& screenPoint) override;
+    void PointerDown(const glm::vec2& screenPoint) override;
+    void PointerUp(const glm::vec2& screenPoint) override;
     const PointerEventData& Pointer() const { return pointer_; }
     bool IsPointerOverGameObject();
 
@@ -76,6 +79,11 @@ public:
     // Where a widget shows on the screen: the centre of its rectangle seen
     // through its canvas's camera. None for an object without a rect transform.
     static std::optional<glm::vec2> ScreenPointOf(GameObject& object);
+
+    // ---- what input scripts reach widgets by ----
+    std::optional<glm::vec2> TapPoint(GameObject& object) override { return ScreenPointOf(object); }
+    GameObject* ObjectAt(const glm::vec2& screenPoint) override;
+    bool TypeInto(GameObject& object, const std::string& text, bool clear) override;
 
     // ---- dispatch helpers ----
     // The object itself or its nearest parent with an enabled receiver of H.

@@ -1,6 +1,7 @@
 #include "support/UiFixture.h"
 
 #include "engine/input/InputSystem.h"
+#include "engine/input/PointerTarget.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/scene/ContentError.h"
 #include "engine/ui/Button.h"
@@ -8,6 +9,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,30 @@ public:
     void OnApplicationFocus(bool hasFocus) override { focus.push_back(hasFocus); }
     std::vector<Seen> seen;
     std::vector<bool> focus;
+};
+
+// Stands in for the user interface: writes down what input hands it. Any
+// object is a widget at (10, 20) but "Plain"; only "Field" takes typing.
+class RecordingTarget final : public System, public PointerTarget {
+public:
+    std::vector<std::string> calls;
+    void PointerMove(const glm::vec2& p) override { Note("move", p); }
+    void PointerDown(const glm::vec2& p) override { Note("down", p); }
+    void PointerUp(const glm::vec2& p) override { Note("up", p); }
+    std::optional<glm::vec2> TapPoint(GameObject& object) override {
+        if (object.Name() == "Plain") return std::nullopt;
+        return glm::vec2(10, 20);
+    }
+    GameObject* ObjectAt(const glm::vec2&) override { return nullptr; }
+    bool TypeInto(GameObject& object, const std::string& text, bool clear) override {
+        calls.push_back("type " + object.Name() + " " + text + (clear ? " clear" : ""));
+        return object.Name() == "Field";
+    }
+
+private:
+    void Note(const char* what, const glm::vec2& p) {
+        calls.push_back(std::string(what) + " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
+    }
 };
 }  // namespace
 
@@ -138,4 +165,22 @@ TEST_F(ScriptedInputTest, BadScriptsAreRefusedAndMissingWidgetsAreLogged) {
     Frames(2);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no active object at \"Nowhere/Button\""));
     EXPECT_TRUE(probe->seen.back().jump) << "the script goes on after a missing widget";
+}
+
+TEST_F(ScriptedInputTest, PointerTapsAndTypingGoThroughTheWorldsPointerTarget) {
+    auto* target = world->AddSystem(std::make_unique<RecordingTarget>());
+    for (const char* name : {"Widget", "Plain", "Field", "NotField"}) world->CreateGameObject(name);
+    Play(R"({"steps": [
+        {"at": 0, "tap": "Widget"},
+        {"at": 0, "tap": "Plain"},
+        {"at": 0, "type": "Field", "text": "Ann", "clear": true},
+        {"at": 0, "type": "NotField", "text": "x"},
+        {"at": 0, "drag": [5, 6]}
+    ]})");
+    Frames(1);
+    EXPECT_EQ(target->calls, (std::vector<std::string>{"down 10,20", "up 10,20", "type Field Ann clear",
+                                                        "type NotField x", "move 5,6"}));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "the tap meant for Widget reaches nothing"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Plain\" is no widget"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no active input field at \"NotField\""));
 }

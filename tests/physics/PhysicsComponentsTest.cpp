@@ -67,6 +67,28 @@ private:
     }
 };
 
+// Receivers of one kind of news each, and one that only inherits its callbacks:
+// the news goes by the callbacks a class has, its own or its base's.
+class TriggerStayCounter : public Component {
+    ENGINE_COMPONENT(TriggerStayCounter, Component)
+
+public:
+    int count = 0;
+    void OnTriggerStay(Collider&) override { ++count; }
+};
+
+class CollisionEnterCounter : public Component {
+    ENGINE_COMPONENT(CollisionEnterCounter, Component)
+
+public:
+    int count = 0;
+    void OnCollisionEnter(const Collision& c) override { count += c.ContactCount() > 0 ? 1 : 100; }
+};
+
+class InheritingRecorder : public ContactRecorder {
+    ENGINE_COMPONENT(InheritingRecorder, ContactRecorder)
+};
+
 class PhysicsComponentsTest : public testing_support::WorldTest {
 protected:
     void SetUp() override {
@@ -139,6 +161,26 @@ TEST_F(PhysicsComponentsTest, TriggerReportsEnterStayOncePerStepAndExit) {
     EXPECT_EQ(zoneRec->entries.front().other, "Ball");
     EXPECT_EQ(ballRec->entries.front().other, "Zone");
     EXPECT_GT(ball->transform()->Position().x, 2.5f);
+}
+
+TEST_F(PhysicsComponentsTest, ContactNewsReachesTheClassesThatTakeItOwnOrInherited) {
+    Ground();
+    GameObject* zone = world->CreateGameObject("Zone");
+    zone->transform()->SetPosition(glm::vec3(0.0f, 1.0f, 0.0f));
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = glm::vec3(4.0f);
+    GameObject* ball = Ball("Ball", glm::vec3(0.0f, 2.0f, 0.0f));
+    auto* inherited = ball->AddComponent<InheritingRecorder>();
+    auto* stays = ball->AddComponent<TriggerStayCounter>();
+    auto* enters = ball->AddComponent<CollisionEnterCounter>();
+    Steps(60);
+    EXPECT_EQ(inherited->Count("TriggerEnter"), 1);
+    EXPECT_GT(inherited->Count("CollisionStay"), 10);
+    EXPECT_EQ(inherited->Count("CollisionEnter"), 1);
+    EXPECT_EQ(stays->count, inherited->Count("TriggerStay"));
+    EXPECT_GT(stays->count, 10);
+    EXPECT_EQ(enters->count, 1) << "one enter, with its contact points";
 }
 
 TEST_F(PhysicsComponentsTest, DestroyedBodyGetsNoMoreCallbacksAndCausesNone) {
