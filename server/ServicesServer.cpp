@@ -326,8 +326,9 @@ struct ServicesServer::Impl {
                 return httplib::Server::HandlerResponse::Handled;
             case FaultAction::Hang:
                 t_request.fault = "hang";
-                Wait(decision.hangMs, true);
+                // Journaled first: a test reads the journal once its client gave up.
                 Record(req, 0);
+                Wait(decision.hangMs, true);
                 Drop(req);
                 return httplib::Server::HandlerResponse::Handled;
             case FaultAction::Drop:
@@ -671,6 +672,12 @@ std::string ServicesServer::Start() {
     s.set_keep_alive_max_count(100000);
     s.set_tcp_nodelay(true);
     s.set_address_family(AF_INET);
+    // Address reuse only: with port sharing a second server would bind a taken
+    // port and split the connections with the first.
+    s.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     s.set_pre_routing_handler([this](const auto& req, auto& res) { return impl_->BeforeRouting(req, res); });
     // Answers the library makes itself (no such route, body too large,
     // malformed request) get the same error body as the endpoints' own.

@@ -211,6 +211,12 @@ std::string ServicesStore::NewToken(int bytes) {
     return token;
 }
 
+std::string ServicesStore::TagSuffix(std::int64_t tag) {
+    char suffix[8];
+    std::snprintf(suffix, sizeof suffix, "#%04d", static_cast<int>(tag % 10000));
+    return suffix;
+}
+
 std::string ServicesStore::GeneratedName() {
     static const std::array<const char*, 8> kFirst = {"Brave", "Quiet", "Swift", "Lucky",
                                                       "Misty", "Bold",  "Clever", "Gentle"};
@@ -229,9 +235,7 @@ std::string ServicesStore::CreatePlayerLocked(const std::string& name) {
     if (name.empty()) {
         q.BindNull(2);
     } else {
-        char suffix[8];
-        std::snprintf(suffix, sizeof suffix, "#%04d", static_cast<int>(tag));
-        q.Bind(2, name + suffix);
+        q.Bind(2, name + TagSuffix(tag));
     }
     q.Bind(3, tag);
     q.Run();
@@ -280,9 +284,7 @@ std::optional<std::string> ServicesStore::PlayerName(const std::string& playerId
         tag = q.Int(1);
     }
     if (!generate) return std::nullopt;
-    char suffix[8];
-    std::snprintf(suffix, sizeof suffix, "#%04d", static_cast<int>(tag));
-    std::string name = GeneratedName() + suffix;
+    std::string name = GeneratedName() + TagSuffix(tag);
     Query q(db_, Prepare("UPDATE players SET name = ?2 WHERE id = ?1"));
     q.Bind(1, playerId).Bind(2, name).Run();
     return name;
@@ -297,9 +299,7 @@ std::string ServicesStore::SetPlayerName(const std::string& playerId, const std:
         if (!q.Step()) throw ServicesError("no such player");
         tag = q.Int(0);
     }
-    char suffix[8];
-    std::snprintf(suffix, sizeof suffix, "#%04d", static_cast<int>(tag));
-    std::string stored = name + suffix;
+    std::string stored = name + TagSuffix(tag);
     Query q(db_, Prepare("UPDATE players SET name = ?2 WHERE id = ?1"));
     q.Bind(1, playerId).Bind(2, stored).Run();
     return stored;
@@ -365,6 +365,17 @@ ScoreEntry ServicesStore::AddScore(const std::string& leaderboardId, const std::
         keepBest = q.Int(1) != 0;
     }
     Transaction t(db_, Prepare("BEGIN IMMEDIATE"), Prepare("COMMIT"), Prepare("ROLLBACK"));
+    {
+        // Rows always show a name: a player who never chose one gets one made up.
+        Query q(db_, Prepare("SELECT name IS NULL, tag FROM players WHERE id = ?1"));
+        q.Bind(1, playerId);
+        if (!q.Step()) throw ServicesError("no such player");
+        if (q.Int(0) != 0) {
+            std::int64_t tag = q.Int(1);
+            Query u(db_, Prepare("UPDATE players SET name = ?2 WHERE id = ?1"));
+            u.Bind(1, playerId).Bind(2, GeneratedName() + TagSuffix(tag)).Run();
+        }
+    }
     bool write = true;
     if (keepBest) {
         Query q(db_, Prepare("SELECT key FROM scores WHERE board = ?1 AND version = ?2 AND player_id = ?3"));
@@ -539,9 +550,7 @@ void ServicesStore::ApplySeed(const nlohmann::json& seed) {
                 Query p(db_, Prepare("INSERT OR IGNORE INTO players (id, name, tag, created) "
                                      "VALUES (?1, ?2, ?3, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))"));
                 std::int64_t tag = static_cast<std::int64_t>(random_() % 10000);
-                char suffix[8];
-                std::snprintf(suffix, sizeof suffix, "#%04d", static_cast<int>(tag));
-                p.Bind(1, player).Bind(2, name + suffix).Bind(3, tag).Run();
+                p.Bind(1, player).Bind(2, name + TagSuffix(tag)).Bind(3, tag).Run();
             }
             Query exists(db_, Prepare("SELECT 1 FROM scores WHERE board = ?1 AND version = ?2 AND player_id = ?3"));
             exists.Bind(1, board).Bind(2, version).Bind(3, player);

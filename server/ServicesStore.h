@@ -109,6 +109,7 @@ private:
     void CreateSchema();
     std::string NewToken(int bytes);
     std::string GeneratedName();
+    static std::string TagSuffix(std::int64_t tag);
     std::optional<ScoreEntry> EntryLocked(const std::string& board, const std::string& version,
                                           const std::string& player);
     std::string CreatePlayerLocked(const std::string& name);
