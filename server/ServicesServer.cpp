@@ -234,6 +234,7 @@ struct ServicesServer::Impl {
     std::unique_ptr<httplib::Server> http;
     std::thread thread;
     std::atomic<bool> running{false};
+    std::atomic<bool> listenEnded{false};
     int port = 0;
 
     mutable std::mutex faultsMutex;
@@ -706,7 +707,14 @@ std::string ServicesServer::Start() {
         throw ServicesError("services: cannot listen on 127.0.0.1:" + std::to_string(d.options.port));
     }
     d.running = true;
-    d.thread = std::thread([this] { impl_->http->listen_after_bind(); });
+    d.listenEnded = false;
+    d.thread = std::thread([this] {
+        impl_->http->listen_after_bind();
+        impl_->listenEnded = true;
+    });
+    // The library's stop does nothing before its accept loop has begun, so a
+    // Stop right after Start would wait on accept forever: wait for the loop.
+    while (!d.http->is_running() && !d.listenEnded) std::this_thread::yield();
     d.Log("services: listening on " + BaseUrl());
     return BaseUrl();
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "server/ServicesError.h"
 #include "server/Validation.h"
@@ -69,30 +70,6 @@ private:
     sqlite3_stmt* stmt_;
 };
 
-// One transaction; rolled back unless committed.
-class Transaction {
-public:
-    Transaction(sqlite3* db, sqlite3_stmt* begin, sqlite3_stmt* commit, sqlite3_stmt* rollback)
-        : db_(db), commit_(commit), rollback_(rollback) {
-        Query(db_, begin).Run();
-    }
-    ~Transaction() {
-        if (!done_) {
-            sqlite3_step(rollback_);
-            sqlite3_reset(rollback_);
-        }
-    }
-    void Commit() {
-        Query(db_, commit_).Run();
-        done_ = true;
-    }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* commit_;
-    sqlite3_stmt* rollback_;
-    bool done_ = false;
-};
 
 // Rows sort best first by (key, nseq) descending: key is the score turned so
 // that bigger is better, nseq the negated order of arrival, so of two equal
@@ -115,6 +92,34 @@ const std::string kSelectEntries = std::string("SELECT ") + kEntryColumns +
                                    " FROM scores s LEFT JOIN players p ON p.id = s.player_id ";
 
 }  // namespace
+
+// One transaction; rolled back unless committed.
+class ServicesStore::Transaction {
+public:
+    Transaction(sqlite3* db, sqlite3_stmt* begin, sqlite3_stmt* commit, sqlite3_stmt* rollback,
+                std::function<void()> onRollback)
+        : db_(db), commit_(commit), rollback_(rollback), onRollback_(std::move(onRollback)) {
+        Query(db_, begin).Run();
+    }
+    ~Transaction() {
+        if (!done_) {
+            sqlite3_step(rollback_);
+            sqlite3_reset(rollback_);
+            onRollback_();
+        }
+    }
+    void Commit() {
+        Query(db_, commit_).Run();
+        done_ = true;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* commit_;
+    sqlite3_stmt* rollback_;
+    std::function<void()> onRollback_;
+    bool done_ = false;
+};
 
 ServicesStore::ServicesStore(const std::filesystem::path& file) : random_(std::random_device{}()) {
     std::string target = file.empty() ? std::string(":memory:") : file.string();
@@ -154,6 +159,37 @@ ServicesStore::ServicesStore(const std::filesystem::path& file) : random_(std::r
 ServicesStore::~ServicesStore() {
     for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
     if (db_ != nullptr) sqlite3_close(db_);
+}
+
+ServicesStore::Transaction ServicesStore::Begin() {
+    // A rolled-back write may have moved cached ranks: forget them all.
+    return Transaction(db_, Prepare("BEGIN IMMEDIATE"), Prepare("COMMIT"), Prepare("ROLLBACK"), [this] { ranks_.clear(); });
+}
+
+namespace {
+
+bool Better(const std::pair<double, std::int64_t>& a, const std::pair<double, std::int64_t>& b) {
+    return a.first > b.first || (a.first == b.first && a.second > b.second);
+}
+
+}  // namespace
+
+std::vector<std::pair<double, std::int64_t>>& ServicesStore::RanksLocked(const std::string& board,
+                                                                       const std::string& version) {
+    auto key = std::make_pair(board, version);
+    auto it = ranks_.find(key);
+    if (it != ranks_.end()) return it->second;
+    std::vector<std::pair<double, std::int64_t>> order;
+    Query q(db_, Prepare("SELECT key, nseq FROM scores WHERE board = ?1 AND version = ?2 ORDER BY key DESC, nseq DESC"));
+    q.Bind(1, board).Bind(2, version);
+    while (q.Step()) order.emplace_back(q.Real(0), q.Int(1));
+    return ranks_.emplace(key, std::move(order)).first->second;
+}
+
+std::int64_t ServicesStore::RankLocked(const std::string& board, const std::string& version, double key,
+                                       std::int64_t nseq) {
+    auto& order = RanksLocked(board, version);
+    return std::lower_bound(order.begin(), order.end(), std::make_pair(key, nseq), Better) - order.begin();
 }
 
 sqlite3_stmt* ServicesStore::Prepare(const char* sql) {
@@ -254,7 +290,7 @@ SignInResult ServicesStore::SignInAnonymously(const std::string& presentedToken)
         q.Bind(1, presentedToken);
         if (q.Step()) return SignInResult{q.Text(0), presentedToken, false};
     }
-    Transaction t(db_, Prepare("BEGIN IMMEDIATE"), Prepare("COMMIT"), Prepare("ROLLBACK"));
+    Transaction t = Begin();
     SignInResult result;
     result.playerId = CreatePlayerLocked("");
     result.sessionToken = NewToken(32);
@@ -326,30 +362,41 @@ std::optional<ScoreEntry> ServicesStore::EntryLocked(const std::string& board, c
     q.Bind(1, board).Bind(2, version).Bind(3, player);
     if (!q.Step()) return std::nullopt;
     ScoreEntry entry = ReadEntry(q, 0);
-    double key = q.Real(5);
-    std::int64_t nseq = q.Int(6);
-    Query r(db_, Prepare("SELECT COUNT(*) FROM scores WHERE board = ?1 AND version = ?2 AND (key, nseq) > (?3, ?4)"));
-    r.Bind(1, board).Bind(2, version).Bind(3, key).Bind(4, nseq);
-    if (r.Step()) entry.rank = r.Int(0);
+    entry.rank = RankLocked(board, version, q.Real(5), q.Int(6));
     return entry;
 }
 
 void ServicesStore::InsertScoreLocked(const std::string& board, const std::string& version,
                                       const std::string& player, double score, bool descending,
                                       const std::string& metadata) {
+    std::optional<std::pair<double, std::int64_t>> previous;
+    {
+        Query old(db_, Prepare("SELECT key, nseq FROM scores WHERE board = ?1 AND version = ?2 AND player_id = ?3"));
+        old.Bind(1, board).Bind(2, version).Bind(3, player);
+        if (old.Step()) previous.emplace(old.Real(0), old.Int(1));
+    }
+    std::pair<double, std::int64_t> now(descending ? score : -score, -nextSeq_++);
     Query q(db_, Prepare("INSERT INTO scores (board, version, player_id, score, key, nseq, metadata, updated) "
                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, strftime('%Y-%m-%dT%H:%M:%fZ', 'now')) "
                          "ON CONFLICT (board, version, player_id) DO UPDATE SET score = excluded.score, "
                          "key = excluded.key, nseq = excluded.nseq, metadata = excluded.metadata, "
                          "updated = excluded.updated"));
-    q.Bind(1, board).Bind(2, version).Bind(3, player).Bind(4, score).Bind(5, descending ? score : -score);
-    q.Bind(6, -nextSeq_++);
+    q.Bind(1, board).Bind(2, version).Bind(3, player).Bind(4, score).Bind(5, now.first).Bind(6, now.second);
     if (metadata.empty()) {
         q.BindNull(7);
     } else {
         q.Bind(7, metadata);
     }
     q.Run();
+    // Keep a cached order in step; one not cached yet is read whole when first needed.
+    auto cached = ranks_.find(std::make_pair(board, version));
+    if (cached == ranks_.end()) return;
+    auto& order = cached->second;
+    if (previous) {
+        auto at = std::lower_bound(order.begin(), order.end(), *previous, Better);
+        if (at != order.end() && *at == *previous) order.erase(at);
+    }
+    order.insert(std::lower_bound(order.begin(), order.end(), now, Better), now);
 }
 
 ScoreEntry ServicesStore::AddScore(const std::string& leaderboardId, const std::string& playerId, double score,
@@ -364,7 +411,7 @@ ScoreEntry ServicesStore::AddScore(const std::string& leaderboardId, const std::
         descending = q.Int(0) != 0;
         keepBest = q.Int(1) != 0;
     }
-    Transaction t(db_, Prepare("BEGIN IMMEDIATE"), Prepare("COMMIT"), Prepare("ROLLBACK"));
+    Transaction t = Begin();
     {
         // Rows always show a name: a player who never chose one gets one made up.
         Query q(db_, Prepare("SELECT name IS NULL, tag FROM players WHERE id = ?1"));
@@ -480,12 +527,14 @@ std::vector<std::string> ServicesStore::Versions(const std::string& leaderboardI
 
 void ServicesStore::ArchiveVersion(const std::string& leaderboardId, const std::string& versionId) {
     std::lock_guard lock(mutex_);
-    Transaction t(db_, Prepare("BEGIN IMMEDIATE"), Prepare("COMMIT"), Prepare("ROLLBACK"));
+    Transaction t = Begin();
     Query v(db_, Prepare("INSERT INTO versions (board, id, seq) VALUES (?1, ?2, ?3)"));
     v.Bind(1, leaderboardId).Bind(2, versionId).Bind(3, nextSeq_++).Run();
     Query m(db_, Prepare("UPDATE scores SET version = ?2 WHERE board = ?1 AND version = ''"));
     m.Bind(1, leaderboardId).Bind(2, versionId).Run();
     t.Commit();
+    ranks_.erase(std::make_pair(leaderboardId, std::string(kLiveVersion)));
+    ranks_.erase(std::make_pair(leaderboardId, versionId));
 }
 
 nlohmann::json ServicesStore::Settings() {
@@ -521,7 +570,7 @@ void ServicesStore::ApplySeed(const nlohmann::json& seed) {
         }
     }
     std::lock_guard lock(mutex_);
-    Transaction t(db_, Prepare("BEGIN IMMEDIATE"), Prepare("COMMIT"), Prepare("ROLLBACK"));
+    Transaction t = Begin();
     auto seedRows = [&](const nlohmann::json& rows, const std::string& board, const std::string& version,
                         bool descending, const std::string& where) {
         if (!rows.is_array()) throw ServicesError(where + ": \"scores\" must be an array");

@@ -104,6 +104,13 @@ public:
     nlohmann::json Settings();
 
 private:
+    class Transaction;
+    Transaction Begin();
+    // Each board version's rows as (key, nseq), best first, read on first use
+    // and kept in step with every write, so a rank costs a binary search
+    // rather than a count over everything above it.
+    std::vector<std::pair<double, std::int64_t>>& RanksLocked(const std::string& board, const std::string& version);
+    std::int64_t RankLocked(const std::string& board, const std::string& version, double key, std::int64_t nseq);
     sqlite3_stmt* Prepare(const char* sql);
     void Exec(const char* sql);
     void CreateSchema();
@@ -119,6 +126,7 @@ private:
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> statements_;
+    std::map<std::pair<std::string, std::string>, std::vector<std::pair<double, std::int64_t>>> ranks_;
     std::mt19937_64 random_;
     std::int64_t nextSeq_ = 1;
 };

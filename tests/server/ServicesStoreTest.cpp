@@ -60,6 +60,10 @@ TEST(ServicesStoreTest, BoardsRankByOrderKeepPolicyAndArrival) {
         std::vector<std::string> order;
         for (const auto& r : page.results) order.push_back(names[r.playerId] + "@" + std::to_string(r.rank));
         EXPECT_EQ(order, c.order) << c.board;
+        // Ranks of single rows (kept in memory) agree with the board's order (read from the table).
+        for (const auto& r : page.results) {
+            EXPECT_EQ(store.PlayerScore(c.board, ServicesStore::kLiveVersion, r.playerId)->rank, r.rank) << c.board;
+        }
         auto a = store.PlayerScore(c.board, ServicesStore::kLiveVersion, ids["a"]);
         ASSERT_TRUE(a) << c.board;
         EXPECT_EQ(a->score, c.scoreOfA) << c.board;
