@@ -79,13 +79,16 @@ std::uint16_t PortOf(const sockaddr_storage& address) {
 // unique in this process). `visit` is called for each match.
 template <class Visit>
 void ForEachServerConnection(int localPort, int peerPort, Visit visit) {
-    std::error_code ec;
     std::vector<int> fds;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-        try {
-            fds.push_back(std::stoi(entry.path().filename().string()));
-        } catch (const std::exception&) {
+    try {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            const std::string name = entry.path().filename().string();
+            if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos && name.size() < 10) {
+                fds.push_back(std::stoi(name));
+            }
         }
+    } catch (const std::filesystem::filesystem_error&) {
+        // Descriptors come and go while we look; whatever was listed is checked.
     }
     for (int fd : fds) {
         sockaddr_storage local{};
@@ -682,7 +685,10 @@ std::string ServicesServer::Start() {
     s.set_pre_routing_handler([this](const auto& req, auto& res) { return impl_->BeforeRouting(req, res); });
     // Answers the library makes itself (no such route, body too large,
     // malformed request) get the same error body as the endpoints' own.
-    s.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+    s.set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& req, httplib::Response& res) {
+        // Journaled before the answer leaves, as the endpoints do, so a client
+        // that has its answer finds the request in the journal.
+        if (!t_request.journaled) impl_->Record(req, res.status);
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         std::string message = res.status == 404   ? "no such endpoint"
                               : res.status == 413 ? "the body is larger than 64 KiB"
