@@ -1,0 +1,670 @@
+#include "server/ServicesStore.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "server/ServicesError.h"
+#include "server/Validation.h"
+
+namespace server {
+
+namespace {
+
+// Binds, steps and resets one cached statement; the reset on scope exit keeps
+// the statement ready for the next caller even when a step throws.
+class Query {
+public:
+    Query(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    ~Query() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    Query& Bind(int index, const std::string& text) {
+        Check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    Query& Bind(int index, double value) {
+        Check(sqlite3_bind_double(stmt_, index, value));
+        return *this;
+    }
+    Query& Bind(int index, std::int64_t value) {
+        Check(sqlite3_bind_int64(stmt_, index, value));
+        return *this;
+    }
+    Query& BindNull(int index) {
+        Check(sqlite3_bind_null(stmt_, index));
+        return *this;
+    }
+    // True while there is a row.
+    bool Step() {
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw ServicesError(std::string("database: ") + sqlite3_errmsg(db_));
+    }
+    void Run() {
+        while (Step()) {
+        }
+    }
+    std::string Text(int column) const {
+        const auto* text = sqlite3_column_text(stmt_, column);
+        if (text == nullptr) return {};
+        return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+    }
+    bool IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+    double Real(int column) const { return sqlite3_column_double(stmt_, column); }
+    std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+private:
+    void Check(int rc) {
+        if (rc != SQLITE_OK) throw ServicesError(std::string("database: ") + sqlite3_errmsg(db_));
+    }
+    sqlite3* db_;
+    sqlite3_stmt* stmt_;
+};
+
+
+// Rows sort best first by (key, nseq) descending: key is the score turned so
+// that bigger is better, nseq the negated order of arrival, so of two equal
+// scores the one reached first ranks higher.
+constexpr const char* kEntryColumns =
+    "s.player_id, COALESCE(p.name, ''), s.score, COALESCE(s.metadata, ''), s.updated, s.key, s.nseq";
+
+ScoreEntry ReadEntry(const Query& q, std::int64_t rank) {
+    ScoreEntry e;
+    e.playerId = q.Text(0);
+    e.playerName = q.Text(1);
+    e.score = q.Real(2);
+    e.metadata = q.Text(3);
+    e.updated = q.Text(4);
+    e.rank = rank;
+    return e;
+}
+
+const std::string kSelectEntries = std::string("SELECT ") + kEntryColumns +
+                                   " FROM scores s LEFT JOIN players p ON p.id = s.player_id ";
+
+}  // namespace
+
+// One transaction; rolled back unless committed.
+class ServicesStore::Transaction {
+public:
+    Transaction(sqlite3* db, sqlite3_stmt* begin, sqlite3_stmt* commit, sqlite3_stmt* rollback,
+                std::function<void()> onRollback)
+        : db_(db), commit_(commit), rollback_(rollback), onRollback_(std::move(onRollback)) {
+        Query(db_, begin).Run();
+    }
+    ~Transaction() {
+        if (!done_) {
+            sqlite3_step(rollback_);
+            sqlite3_reset(rollback_);
+            onRollback_();
+        }
+    }
+    void Commit() {
+        Query(db_, commit_).Run();
+        done_ = true;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* commit_;
+    sqlite3_stmt* rollback_;
+    std::function<void()> onRollback_;
+    bool done_ = false;
+};
+
+ServicesStore::ServicesStore(const std::filesystem::path& file) : random_(std::random_device{}()) {
+    std::string target = file.empty() ? std::string(":memory:") : file.string();
+    if (!file.empty() && file.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+    }
+    int rc = sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw ServicesError("database " + target + ": " + message);
+    }
+    try {
+        sqlite3_busy_timeout(db_, 2000);
+        if (!file.empty()) {
+            Exec("PRAGMA journal_mode=WAL");
+            Exec("PRAGMA synchronous=NORMAL");
+        }
+        Exec("PRAGMA foreign_keys=ON");
+        CreateSchema();
+        Query q(db_, Prepare("SELECT COALESCE(MAX(-nseq), 0) FROM scores"));
+        if (q.Step()) nextSeq_ = q.Int(0) + 1;
+        Query v(db_, Prepare("SELECT COALESCE(MAX(seq), 0) FROM versions"));
+        if (v.Step()) nextSeq_ = std::max(nextSeq_, v.Int(0) + 1);
+    } catch (const ServicesError& e) {
+        for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+        statements_.clear();
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw ServicesError("database " + target + ": " + e.what());
+    }
+}
+
+ServicesStore::~ServicesStore() {
+    for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+    if (db_ != nullptr) sqlite3_close(db_);
+}
+
+ServicesStore::Transaction ServicesStore::Begin() {
+    // A rolled-back write may have moved cached ranks: forget them all.
+    return Transaction(db_, Prepare("BEGIN IMMEDIATE"), Prepare("COMMIT"), Prepare("ROLLBACK"), [this] { ranks_.clear(); });
+}
+
+namespace {
+
+bool Better(const std::pair<double, std::int64_t>& a, const std::pair<double, std::int64_t>& b) {
+    return a.first > b.first || (a.first == b.first && a.second > b.second);
+}
+
+}  // namespace
+
+std::vector<std::pair<double, std::int64_t>>& ServicesStore::RanksLocked(const std::string& board,
+                                                                       const std::string& version) {
+    auto key = std::make_pair(board, version);
+    auto it = ranks_.find(key);
+    if (it != ranks_.end()) return it->second;
+    std::vector<std::pair<double, std::int64_t>> order;
+    Query q(db_, Prepare("SELECT key, nseq FROM scores WHERE board = ?1 AND version = ?2 ORDER BY key DESC, nseq DESC"));
+    q.Bind(1, board).Bind(2, version);
+    while (q.Step()) order.emplace_back(q.Real(0), q.Int(1));
+    return ranks_.emplace(key, std::move(order)).first->second;
+}
+
+std::int64_t ServicesStore::RankLocked(const std::string& board, const std::string& version, double key,
+                                       std::int64_t nseq) {
+    auto& order = RanksLocked(board, version);
+    return std::lower_bound(order.begin(), order.end(), std::make_pair(key, nseq), Better) - order.begin();
+}
+
+sqlite3_stmt* ServicesStore::Prepare(const char* sql) {
+    auto it = statements_.find(sql);
+    if (it != statements_.end()) return it->second;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+        throw ServicesError(std::string("database: ") + sqlite3_errmsg(db_));
+    }
+    statements_.emplace(sql, stmt);
+    return stmt;
+}
+
+void ServicesStore::Exec(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error != nullptr ? error : "unknown error";
+        sqlite3_free(error);
+        throw ServicesError(message);
+    }
+}
+
+void ServicesStore::CreateSchema() {
+    // Fixed schema text only; nothing from a request ever reaches Exec.
+    Exec(R"(
+        CREATE TABLE IF NOT EXISTS players (
+            id TEXT PRIMARY KEY, name TEXT, tag INTEGER NOT NULL, created TEXT NOT NULL);
+        CREATE TABLE IF NOT EXISTS sessions (
+            token TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id));
+        CREATE TABLE IF NOT EXISTS leaderboards (
+            id TEXT PRIMARY KEY, name TEXT NOT NULL, descending INTEGER NOT NULL, keep_best INTEGER NOT NULL);
+        CREATE TABLE IF NOT EXISTS versions (
+            board TEXT NOT NULL REFERENCES leaderboards(id), id TEXT NOT NULL, seq INTEGER NOT NULL,
+            PRIMARY KEY (board, id));
+        CREATE TABLE IF NOT EXISTS scores (
+            board TEXT NOT NULL REFERENCES leaderboards(id), version TEXT NOT NULL,
+            player_id TEXT NOT NULL REFERENCES players(id),
+            score REAL NOT NULL, key REAL NOT NULL, nseq INTEGER NOT NULL, metadata TEXT, updated TEXT NOT NULL,
+            PRIMARY KEY (board, version, player_id)) WITHOUT ROWID;
+        CREATE INDEX IF NOT EXISTS scores_order ON scores (board, version, key, nseq);
+        CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+    )");
+}
+
+std::string ServicesStore::NewToken(int bytes) {
+    static const char* kHex = "0123456789abcdef";
+    std::random_device device;
+    std::string token;
+    token.reserve(static_cast<std::size_t>(bytes) * 2);
+    for (int i = 0; i < bytes; ++i) {
+        unsigned value = device() & 0xFFu;
+        token.push_back(kHex[value >> 4]);
+        token.push_back(kHex[value & 0xF]);
+    }
+    return token;
+}
+
+std::string ServicesStore::TagSuffix(std::int64_t tag) {
+    char suffix[8];
+    std::snprintf(suffix, sizeof suffix, "#%04d", static_cast<int>(tag % 10000));
+    return suffix;
+}
+
+std::string ServicesStore::GeneratedName() {
+    static const std::array<const char*, 8> kFirst = {"Brave", "Quiet", "Swift", "Lucky",
+                                                      "Misty", "Bold",  "Clever", "Gentle"};
+    static const std::array<const char*, 8> kSecond = {"Owl", "Fox", "Wisp", "Lantern", "Moth", "Raven", "Otter", "Comet"};
+    std::string name = kFirst[random_() % kFirst.size()];
+    name += kSecond[random_() % kSecond.size()];
+    return name;
+}
+
+std::string ServicesStore::CreatePlayerLocked(const std::string& name) {
+    std::string id = "p" + NewToken(10);
+    Query q(db_, Prepare("INSERT INTO players (id, name, tag, created) "
+                         "VALUES (?1, ?2, ?3, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))"));
+    q.Bind(1, id);
+    std::int64_t tag = static_cast<std::int64_t>(random_() % 10000);
+    if (name.empty()) {
+        q.BindNull(2);
+    } else {
+        q.Bind(2, name + TagSuffix(tag));
+    }
+    q.Bind(3, tag);
+    q.Run();
+    return id;
+}
+
+std::string ServicesStore::CreatePlayer(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    return CreatePlayerLocked(name);
+}
+
+SignInResult ServicesStore::SignInAnonymously(const std::string& presentedToken) {
+    std::lock_guard lock(mutex_);
+    if (!presentedToken.empty()) {
+        Query q(db_, Prepare("SELECT player_id FROM sessions WHERE token = ?1"));
+        q.Bind(1, presentedToken);
+        if (q.Step()) return SignInResult{q.Text(0), presentedToken, false};
+    }
+    Transaction t = Begin();
+    SignInResult result;
+    result.playerId = CreatePlayerLocked("");
+    result.sessionToken = NewToken(32);
+    result.created = true;
+    Query q(db_, Prepare("INSERT INTO sessions (token, player_id) VALUES (?1, ?2)"));
+    q.Bind(1, result.sessionToken).Bind(2, result.playerId).Run();
+    t.Commit();
+    return result;
+}
+
+std::optional<std::string> ServicesStore::PlayerForToken(const std::string& token) {
+    std::lock_guard lock(mutex_);
+    Query q(db_, Prepare("SELECT player_id FROM sessions WHERE token = ?1"));
+    q.Bind(1, token);
+    if (q.Step()) return q.Text(0);
+    return std::nullopt;
+}
+
+std::optional<std::string> ServicesStore::PlayerName(const std::string& playerId, bool generate) {
+    std::lock_guard lock(mutex_);
+    std::int64_t tag = 0;
+    {
+        Query q(db_, Prepare("SELECT name, tag FROM players WHERE id = ?1"));
+        q.Bind(1, playerId);
+        if (!q.Step()) return std::nullopt;
+        if (!q.IsNull(0)) return q.Text(0);
+        tag = q.Int(1);
+    }
+    if (!generate) return std::nullopt;
+    std::string name = GeneratedName() + TagSuffix(tag);
+    Query q(db_, Prepare("UPDATE players SET name = ?2 WHERE id = ?1"));
+    q.Bind(1, playerId).Bind(2, name).Run();
+    return name;
+}
+
+std::string ServicesStore::SetPlayerName(const std::string& playerId, const std::string& name) {
+    std::lock_guard lock(mutex_);
+    std::int64_t tag = 0;
+    {
+        Query q(db_, Prepare("SELECT tag FROM players WHERE id = ?1"));
+        q.Bind(1, playerId);
+        if (!q.Step()) throw ServicesError("no such player");
+        tag = q.Int(0);
+    }
+    std::string stored = name + TagSuffix(tag);
+    Query q(db_, Prepare("UPDATE players SET name = ?2 WHERE id = ?1"));
+    q.Bind(1, playerId).Bind(2, stored).Run();
+    return stored;
+}
+
+bool ServicesStore::HasLeaderboard(const std::string& leaderboardId) {
+    std::lock_guard lock(mutex_);
+    Query q(db_, Prepare("SELECT 1 FROM leaderboards WHERE id = ?1"));
+    q.Bind(1, leaderboardId);
+    return q.Step();
+}
+
+bool ServicesStore::HasVersion(const std::string& leaderboardId, const std::string& versionId) {
+    std::lock_guard lock(mutex_);
+    Query q(db_, Prepare("SELECT 1 FROM versions WHERE board = ?1 AND id = ?2"));
+    q.Bind(1, leaderboardId).Bind(2, versionId);
+    return q.Step();
+}
+
+std::optional<ScoreEntry> ServicesStore::EntryLocked(const std::string& board, const std::string& version,
+                                                     const std::string& player) {
+    static const std::string kSql = kSelectEntries + "WHERE s.board = ?1 AND s.version = ?2 AND s.player_id = ?3";
+    Query q(db_, Prepare(kSql.c_str()));
+    q.Bind(1, board).Bind(2, version).Bind(3, player);
+    if (!q.Step()) return std::nullopt;
+    ScoreEntry entry = ReadEntry(q, 0);
+    entry.rank = RankLocked(board, version, q.Real(5), q.Int(6));
+    return entry;
+}
+
+void ServicesStore::InsertScoreLocked(const std::string& board, const std::string& version,
+                                      const std::string& player, double score, bool descending,
+                                      const std::string& metadata) {
+    std::optional<std::pair<double, std::int64_t>> previous;
+    {
+        Query old(db_, Prepare("SELECT key, nseq FROM scores WHERE board = ?1 AND version = ?2 AND player_id = ?3"));
+        old.Bind(1, board).Bind(2, version).Bind(3, player);
+        if (old.Step()) previous.emplace(old.Real(0), old.Int(1));
+    }
+    std::pair<double, std::int64_t> now(descending ? score : -score, -nextSeq_++);
+    Query q(db_, Prepare("INSERT INTO scores (board, version, player_id, score, key, nseq, metadata, updated) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, strftime('%Y-%m-%dT%H:%M:%fZ', 'now')) "
+                         "ON CONFLICT (board, version, player_id) DO UPDATE SET score = excluded.score, "
+                         "key = excluded.key, nseq = excluded.nseq, metadata = excluded.metadata, "
+                         "updated = excluded.updated"));
+    q.Bind(1, board).Bind(2, version).Bind(3, player).Bind(4, score).Bind(5, now.first).Bind(6, now.second);
+    if (metadata.empty()) {
+        q.BindNull(7);
+    } else {
+        q.Bind(7, metadata);
+    }
+    q.Run();
+    // Keep a cached order in step; one not cached yet is read whole when first needed.
+    auto cached = ranks_.find(std::make_pair(board, version));
+    if (cached == ranks_.end()) return;
+    auto& order = cached->second;
+    if (previous) {
+        auto at = std::lower_bound(order.begin(), order.end(), *previous, Better);
+        if (at != order.end() && *at == *previous) order.erase(at);
+    }
+    order.insert(std::lower_bound(order.begin(), order.end(), now, Better), now);
+}
+
+ScoreEntry ServicesStore::AddScore(const std::string& leaderboardId, const std::string& playerId, double score,
+                                   const std::string& metadataJson) {
+    std::lock_guard lock(mutex_);
+    bool descending = true;
+    bool keepBest = true;
+    {
+        Query q(db_, Prepare("SELECT descending, keep_best FROM leaderboards WHERE id = ?1"));
+        q.Bind(1, leaderboardId);
+        if (!q.Step()) throw ServicesError("no such leaderboard");
+        descending = q.Int(0) != 0;
+        keepBest = q.Int(1) != 0;
+    }
+    Transaction t = Begin();
+    {
+        // Rows always show a name: a player who never chose one gets one made up.
+        Query q(db_, Prepare("SELECT name IS NULL, tag FROM players WHERE id = ?1"));
+        q.Bind(1, playerId);
+        if (!q.Step()) throw ServicesError("no such player");
+        if (q.Int(0) != 0) {
+            std::int64_t tag = q.Int(1);
+            Query u(db_, Prepare("UPDATE players SET name = ?2 WHERE id = ?1"));
+            u.Bind(1, playerId).Bind(2, GeneratedName() + TagSuffix(tag)).Run();
+        }
+    }
+    bool write = true;
+    if (keepBest) {
+        Query q(db_, Prepare("SELECT key FROM scores WHERE board = ?1 AND version = ?2 AND player_id = ?3"));
+        q.Bind(1, leaderboardId).Bind(2, std::string(kLiveVersion)).Bind(3, playerId);
+        if (q.Step()) write = (descending ? score : -score) > q.Real(0);
+    }
+    if (write) InsertScoreLocked(leaderboardId, kLiveVersion, playerId, score, descending, metadataJson);
+    auto entry = EntryLocked(leaderboardId, kLiveVersion, playerId);
+    t.Commit();
+    return *entry;
+}
+
+std::optional<ScoreEntry> ServicesStore::PlayerScore(const std::string& leaderboardId,
+                                                     const std::string& versionId, const std::string& playerId) {
+    std::lock_guard lock(mutex_);
+    return EntryLocked(leaderboardId, versionId, playerId);
+}
+
+std::optional<std::vector<ScoreEntry>> ServicesStore::PlayerRange(const std::string& leaderboardId,
+                                                                  const std::string& versionId,
+                                                                  const std::string& playerId, int limit) {
+    std::lock_guard lock(mutex_);
+    auto self = EntryLocked(leaderboardId, versionId, playerId);
+    if (!self) return std::nullopt;
+    double key = 0.0;
+    std::int64_t nseq = 0;
+    {
+        Query q(db_, Prepare("SELECT key, nseq FROM scores WHERE board = ?1 AND version = ?2 AND player_id = ?3"));
+        q.Bind(1, leaderboardId).Bind(2, versionId).Bind(3, playerId);
+        q.Step();
+        key = q.Real(0);
+        nseq = q.Int(1);
+    }
+    std::vector<ScoreEntry> above;
+    {
+        static const std::string kSql = kSelectEntries +
+                                        "WHERE s.board = ?1 AND s.version = ?2 AND (s.key, s.nseq) > (?3, ?4) "
+                                        "ORDER BY s.key ASC, s.nseq ASC LIMIT ?5";
+        Query q(db_, Prepare(kSql.c_str()));
+        q.Bind(1, leaderboardId).Bind(2, versionId).Bind(3, key).Bind(4, nseq).Bind(5, std::int64_t{limit});
+        std::int64_t rank = self->rank;
+        while (q.Step()) above.push_back(ReadEntry(q, --rank));
+    }
+    std::vector<ScoreEntry> rows(above.rbegin(), above.rend());
+    rows.push_back(*self);
+    static const std::string kBelow = kSelectEntries +
+                                      "WHERE s.board = ?1 AND s.version = ?2 AND (s.key, s.nseq) < (?3, ?4) "
+                                      "ORDER BY s.key DESC, s.nseq DESC LIMIT ?5";
+    Query q(db_, Prepare(kBelow.c_str()));
+    q.Bind(1, leaderboardId).Bind(2, versionId).Bind(3, key).Bind(4, nseq).Bind(5, std::int64_t{limit});
+    std::int64_t rank = self->rank;
+    while (q.Step()) rows.push_back(ReadEntry(q, ++rank));
+    return rows;
+}
+
+ScorePage ServicesStore::Scores(const std::string& leaderboardId, const std::string& versionId,
+                                std::int64_t offset, std::int64_t limit) {
+    std::lock_guard lock(mutex_);
+    ScorePage page;
+    page.offset = offset;
+    page.limit = limit;
+    {
+        Query q(db_, Prepare("SELECT COUNT(*) FROM scores WHERE board = ?1 AND version = ?2"));
+        q.Bind(1, leaderboardId).Bind(2, versionId);
+        if (q.Step()) page.total = q.Int(0);
+    }
+    static const std::string kSql = kSelectEntries +
+                                    "WHERE s.board = ?1 AND s.version = ?2 "
+                                    "ORDER BY s.key DESC, s.nseq DESC LIMIT ?3 OFFSET ?4";
+    Query q(db_, Prepare(kSql.c_str()));
+    q.Bind(1, leaderboardId).Bind(2, versionId).Bind(3, limit).Bind(4, offset);
+    std::int64_t rank = offset;
+    while (q.Step()) page.results.push_back(ReadEntry(q, rank++));
+    return page;
+}
+
+std::vector<ScoreEntry> ServicesStore::ScoresOfPlayers(const std::string& leaderboardId,
+                                                       const std::string& versionId,
+                                                       const std::vector<std::string>& playerIds,
+                                                       std::vector<std::string>& notFound) {
+    std::lock_guard lock(mutex_);
+    std::vector<ScoreEntry> rows;
+    for (const auto& id : playerIds) {
+        if (auto entry = EntryLocked(leaderboardId, versionId, id)) {
+            rows.push_back(std::move(*entry));
+        } else {
+            notFound.push_back(id);
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const ScoreEntry& a, const ScoreEntry& b) { return a.rank < b.rank; });
+    return rows;
+}
+
+std::vector<std::string> ServicesStore::Versions(const std::string& leaderboardId) {
+    std::lock_guard lock(mutex_);
+    Query q(db_, Prepare("SELECT id FROM versions WHERE board = ?1 ORDER BY seq DESC"));
+    q.Bind(1, leaderboardId);
+    std::vector<std::string> ids;
+    while (q.Step()) ids.push_back(q.Text(0));
+    return ids;
+}
+
+void ServicesStore::ArchiveVersion(const std::string& leaderboardId, const std::string& versionId) {
+    std::lock_guard lock(mutex_);
+    Transaction t = Begin();
+    Query v(db_, Prepare("INSERT INTO versions (board, id, seq) VALUES (?1, ?2, ?3)"));
+    v.Bind(1, leaderboardId).Bind(2, versionId).Bind(3, nextSeq_++).Run();
+    Query m(db_, Prepare("UPDATE scores SET version = ?2 WHERE board = ?1 AND version = ''"));
+    m.Bind(1, leaderboardId).Bind(2, versionId).Run();
+    t.Commit();
+    ranks_.erase(std::make_pair(leaderboardId, std::string(kLiveVersion)));
+    ranks_.erase(std::make_pair(leaderboardId, versionId));
+}
+
+nlohmann::json ServicesStore::Settings() {
+    std::lock_guard lock(mutex_);
+    Query q(db_, Prepare("SELECT key, value FROM settings ORDER BY key"));
+    nlohmann::json settings = nlohmann::json::object();
+    while (q.Step()) {
+        auto value = nlohmann::json::parse(q.Text(1), nullptr, false);
+        if (!value.is_discarded()) settings[q.Text(0)] = std::move(value);
+    }
+    return settings;
+}
+
+namespace {
+
+std::string SeedText(const nlohmann::json& object, const char* key, const std::string& where, bool required,
+                     const std::string& fallback = {}) {
+    if (!object.contains(key)) {
+        if (required) throw ServicesError(where + ": \"" + key + "\" is missing");
+        return fallback;
+    }
+    if (!object.at(key).is_string()) throw ServicesError(where + ": \"" + key + "\" must be a text");
+    return object.at(key).get<std::string>();
+}
+
+}  // namespace
+
+void ServicesStore::ApplySeed(const nlohmann::json& seed) {
+    if (!seed.is_object()) throw ServicesError("seed: must be an object");
+    for (const auto& [key, value] : seed.items()) {
+        if (key != "leaderboards" && key != "settings" && key != "comment") {
+            throw ServicesError("seed: unknown member \"" + key + "\"");
+        }
+    }
+    std::lock_guard lock(mutex_);
+    Transaction t = Begin();
+    auto seedRows = [&](const nlohmann::json& rows, const std::string& board, const std::string& version,
+                        bool descending, const std::string& where) {
+        if (!rows.is_array()) throw ServicesError(where + ": \"scores\" must be an array");
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& row = rows[i];
+            std::string at = where + " score " + std::to_string(i);
+            if (!row.is_object()) throw ServicesError(at + ": must be an object");
+            std::string player = SeedText(row, "playerId", at, true);
+            if (!Validation::IsValidId(player)) throw ServicesError(at + ": bad \"playerId\"");
+            std::string name = SeedText(row, "playerName", at, true);
+            if (auto reason = Validation::CheckName(name)) throw ServicesError(at + ": " + *reason);
+            if (!row.contains("score") || !row.at("score").is_number() ||
+                !std::isfinite(row.at("score").get<double>())) {
+                throw ServicesError(at + ": \"score\" must be a finite number");
+            }
+            std::string metadata;
+            if (row.contains("metadata")) {
+                const auto& m = row.at("metadata");
+                if (!m.is_object()) throw ServicesError(at + ": \"metadata\" must be an object of texts");
+                for (const auto& [k, v] : m.items()) {
+                    if (!v.is_string()) throw ServicesError(at + ": metadata \"" + k + "\" must be a text");
+                }
+                metadata = m.dump();
+            }
+            {
+                Query p(db_, Prepare("INSERT OR IGNORE INTO players (id, name, tag, created) "
+                                     "VALUES (?1, ?2, ?3, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))"));
+                std::int64_t tag = static_cast<std::int64_t>(random_() % 10000);
+                p.Bind(1, player).Bind(2, name + TagSuffix(tag)).Bind(3, tag).Run();
+            }
+            Query exists(db_, Prepare("SELECT 1 FROM scores WHERE board = ?1 AND version = ?2 AND player_id = ?3"));
+            exists.Bind(1, board).Bind(2, version).Bind(3, player);
+            if (exists.Step()) continue;  // seeded before; play may have changed it since
+            InsertScoreLocked(board, version, player, row.at("score").get<double>(), descending, metadata);
+        }
+    };
+
+    if (seed.contains("leaderboards")) {
+        const auto& boards = seed.at("leaderboards");
+        if (!boards.is_array()) throw ServicesError("seed: \"leaderboards\" must be an array");
+        for (std::size_t b = 0; b < boards.size(); ++b) {
+            const auto& board = boards[b];
+            std::string where = "seed leaderboard " + std::to_string(b);
+            if (!board.is_object()) throw ServicesError(where + ": must be an object");
+            std::string id = SeedText(board, "id", where, true);
+            if (!Validation::IsValidId(id)) throw ServicesError(where + ": bad \"id\" \"" + id + "\"");
+            where = "seed leaderboard \"" + id + "\"";
+            std::string name = SeedText(board, "name", where, false, id);
+            std::string order = SeedText(board, "order", where, false, "descending");
+            if (order != "descending" && order != "ascending") {
+                throw ServicesError(where + ": \"order\" must be \"descending\" or \"ascending\"");
+            }
+            std::string keep = SeedText(board, "keep", where, false, "best");
+            if (keep != "best" && keep != "latest") throw ServicesError(where + ": \"keep\" must be \"best\" or \"latest\"");
+            bool descending = order == "descending";
+            {
+                Query q(db_, Prepare("INSERT INTO leaderboards (id, name, descending, keep_best) VALUES (?1, ?2, ?3, ?4) "
+                                     "ON CONFLICT (id) DO UPDATE SET name = excluded.name, "
+                                     "descending = excluded.descending, keep_best = excluded.keep_best"));
+                q.Bind(1, id).Bind(2, name).Bind(3, std::int64_t{descending}).Bind(4, std::int64_t{keep == "best"}).Run();
+            }
+            if (board.contains("versions")) {
+                const auto& versions = board.at("versions");
+                if (!versions.is_array()) throw ServicesError(where + ": \"versions\" must be an array");
+                for (std::size_t v = 0; v < versions.size(); ++v) {
+                    const auto& version = versions[v];
+                    std::string at = where + " version " + std::to_string(v);
+                    if (!version.is_object()) throw ServicesError(at + ": must be an object");
+                    std::string vid = SeedText(version, "id", at, true);
+                    if (!Validation::IsValidId(vid)) throw ServicesError(at + ": bad \"id\"");
+                    Query q(db_, Prepare("INSERT OR IGNORE INTO versions (board, id, seq) VALUES (?1, ?2, ?3)"));
+                    q.Bind(1, id).Bind(2, vid).Bind(3, nextSeq_++).Run();
+                    if (version.contains("scores")) seedRows(version.at("scores"), id, vid, descending, at);
+                }
+            }
+            if (board.contains("scores")) seedRows(board.at("scores"), id, kLiveVersion, descending, where);
+        }
+    }
+
+    if (seed.contains("settings")) {
+        const auto& settings = seed.at("settings");
+        if (!settings.is_object()) throw ServicesError("seed: \"settings\" must be an object");
+        Query(db_, Prepare("DELETE FROM settings")).Run();
+        for (const auto& [key, value] : settings.items()) {
+            if (key.empty() || key.size() > 128) throw ServicesError("seed setting \"" + key + "\": bad key");
+            if (!value.is_boolean() && !value.is_number() && !value.is_string()) {
+                throw ServicesError("seed setting \"" + key +
+                                    "\": must be a number, true/false or a text (write JSON values as text)");
+            }
+            Query q(db_, Prepare("INSERT INTO settings (key, value) VALUES (?1, ?2)"));
+            q.Bind(1, key).Bind(2, value.dump()).Run();
+        }
+    }
+    t.Commit();
+}
+
+}  // namespace server

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace server {
+
+// One row of a leaderboard as the server answers it.
+struct ScoreEntry {
+    std::string playerId;
+    std::string playerName;
+    std::int64_t rank = 0;  // counted from 0, best first
+    double score = 0.0;
+    std::string metadata;   // JSON text of an object of strings; "" when none was stored
+    std::string updated;    // ISO 8601 time of the score's last change (UTC)
+};
+
+struct ScorePage {
+    std::int64_t offset = 0;
+    std::int64_t limit = 0;
+    std::int64_t total = 0;
+    std::vector<ScoreEntry> results;
+};
+
+struct SignInResult {
+    std::string playerId;
+    std::string sessionToken;
+    bool created = false;  // a new player was made for this sign-in
+};
+
+// The server's records in SQLite: players and their sessions, names,
+// leaderboards with their versions and scores, and the remote settings.
+// A file database runs in WAL mode so a crash loses at most the last answer;
+// an empty path keeps everything in memory (tests). Every statement is
+// prepared once with placeholders. Safe to call from any thread: one lock
+// guards the connection.
+class ServicesStore {
+public:
+    // The live board of a leaderboard is version "".
+    static constexpr const char* kLiveVersion = "";
+
+    explicit ServicesStore(const std::filesystem::path& file = {});
+    ~ServicesStore();
+    ServicesStore(const ServicesStore&) = delete;
+    ServicesStore& operator=(const ServicesStore&) = delete;
+
+    // Leaderboards and their seeded rows are added when missing (rows already
+    // stored are kept, so a restart never resets play); the remote settings
+    // are replaced by the seed's. A seed that is not as documented is a
+    // ServicesError and changes nothing.
+    void ApplySeed(const nlohmann::json& seed);
+
+    // With the token of an earlier sign-in the same player comes back; without
+    // one, or with one the server does not know, a new player is made.
+    SignInResult SignInAnonymously(const std::string& presentedToken);
+    std::optional<std::string> PlayerForToken(const std::string& token);
+    // Makes a player without a session (seeded rows, benchmarks).
+    std::string CreatePlayer(const std::string& name);
+
+    // The stored name ("Name#1234"), or nothing when the player has none and
+    // `generate` is off; with `generate` a name is made up and stored.
+    std::optional<std::string> PlayerName(const std::string& playerId, bool generate);
+    // Stores `name` followed by '#' and the player's own four digits; gives
+    // the stored form. The name must have passed Validation::CheckName.
+    std::string SetPlayerName(const std::string& playerId, const std::string& name);
+
+    bool HasLeaderboard(const std::string& leaderboardId);
+    bool HasVersion(const std::string& leaderboardId, const std::string& versionId);
+
+    // Adds to the live board; a board that keeps the best score keeps the old
+    // row when it is at least as good. Gives the player's row afterwards.
+    ScoreEntry AddScore(const std::string& leaderboardId, const std::string& playerId, double score,
+                        const std::string& metadataJson);
+    std::optional<ScoreEntry> PlayerScore(const std::string& leaderboardId, const std::string& versionId,
+                                          const std::string& playerId);
+    // Up to `limit` rows on each side of the player, and the player's own;
+    // nothing when the player has no score there.
+    std::optional<std::vector<ScoreEntry>> PlayerRange(const std::string& leaderboardId,
+                                                       const std::string& versionId,
+                                                       const std::string& playerId, int limit);
+    ScorePage Scores(const std::string& leaderboardId, const std::string& versionId, std::int64_t offset,
+                     std::int64_t limit);
+    std::vector<ScoreEntry> ScoresOfPlayers(const std::string& leaderboardId, const std::string& versionId,
+                                            const std::vector<std::string>& playerIds,
+                                            std::vector<std::string>& notFound);
+    // Newest first.
+    std::vector<std::string> Versions(const std::string& leaderboardId);
+    // Closes the live board into a version of that id and starts it empty.
+    void ArchiveVersion(const std::string& leaderboardId, const std::string& versionId);
+
+    // The remote settings as one object, key to typed value.
+    nlohmann::json Settings();
+
+private:
+    class Transaction;
+    Transaction Begin();
+    // Each board version's rows as (key, nseq), best first, read on first use
+    // and kept in step with every write, so a rank costs a binary search
+    // rather than a count over everything above it.
+    std::vector<std::pair<double, std::int64_t>>& RanksLocked(const std::string& board, const std::string& version);
+    std::int64_t RankLocked(const std::string& board, const std::string& version, double key, std::int64_t nseq);
+    sqlite3_stmt* Prepare(const char* sql);
+    void Exec(const char* sql);
+    void CreateSchema();
+    std::string NewToken(int bytes);
+    std::string GeneratedName();
+    static std::string TagSuffix(std::int64_t tag);
+    std::optional<ScoreEntry> EntryLocked(const std::string& board, const std::string& version,
+                                          const std::string& player);
+    std::string CreatePlayerLocked(const std::string& name);
+    void InsertScoreLocked(const std::string& board, const std::string& version, const std::string& player,
+                           double score, bool descending, const std::string& metadata);
+
+    std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+    std::map<std::string, sqlite3_stmt*> statements_;
+    std::map<std::pair<std::string, std::string>, std::vector<std::pair<double, std::int64_t>>> ranks_;
+    std::mt19937_64 random_;
+    std::int64_t nextSeq_ = 1;
+};
+
+}  // namespace server

@@ -1,0 +1,170 @@
+#include "server/FaultScript.h"
+#include "server/ServicesError.h"
+#include "server/ServicesStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using server::ScoreEntry;
+using server::ServicesStore;
+
+nlohmann::json Boards() {
+    return nlohmann::json::parse(R"({"leaderboards": [
+        {"id": "best-high", "order": "descending", "keep": "best"},
+        {"id": "best-low", "order": "ascending", "keep": "best"},
+        {"id": "latest-high", "order": "descending", "keep": "latest"}]})");
+}
+
+std::vector<std::string> Ids(const std::vector<ScoreEntry>& rows) {
+    std::vector<std::string> ids;
+    for (const auto& r : rows) ids.push_back(r.playerId + "@" + std::to_string(r.rank));
+    return ids;
+}
+
+// Players a..e post in this order; what each board keeps and how it ranks.
+TEST(ServicesStoreTest, BoardsRankByOrderKeepPolicyAndArrival) {
+    struct Post {
+        const char* player;
+        double score;
+    };
+    const std::vector<Post> posts = {{"a", 10}, {"b", 30}, {"c", 20}, {"a", 5}, {"d", 20}, {"e", 40}, {"b", 35}};
+    struct Case {
+        const char* board;
+        std::vector<std::string> order;  // player@rank, best first
+        double scoreOfA;
+    };
+    const Case cases[] = {
+        // A lower score does not replace a's 10; c and d tie at 20, c came first.
+        {"best-high", {"e@0", "b@1", "c@2", "d@3", "a@4"}, 10},
+        {"best-low", {"a@0", "c@1", "d@2", "b@3", "e@4"}, 5},
+        // The latest post stands, worse or not.
+        {"latest-high", {"e@0", "b@1", "c@2", "d@3", "a@4"}, 5},
+    };
+    for (const auto& c : cases) {
+        ServicesStore store;
+        store.ApplySeed(Boards());
+        std::map<std::string, std::string> ids;
+        for (const char* p : {"a", "b", "c", "d", "e"}) ids[p] = store.CreatePlayer(p);
+        std::map<std::string, std::string> names;
+        for (auto& [k, v] : ids) names[v] = k;
+        for (const auto& p : posts) store.AddScore(c.board, ids[p.player], p.score, "");
+
+        auto page = store.Scores(c.board, ServicesStore::kLiveVersion, 0, 100);
+        EXPECT_EQ(page.total, 5) << c.board;
+        std::vector<std::string> order;
+        for (const auto& r : page.results) order.push_back(names[r.playerId] + "@" + std::to_string(r.rank));
+        EXPECT_EQ(order, c.order) << c.board;
+        // Ranks of single rows (kept in memory) agree with the board's order (read from the table).
+        for (const auto& r : page.results) {
+            EXPECT_EQ(store.PlayerScore(c.board, ServicesStore::kLiveVersion, r.playerId)->rank, r.rank) << c.board;
+        }
+        auto a = store.PlayerScore(c.board, ServicesStore::kLiveVersion, ids["a"]);
+        ASSERT_TRUE(a) << c.board;
+        EXPECT_EQ(a->score, c.scoreOfA) << c.board;
+        EXPECT_EQ(a->rank, c.board == std::string("best-low") ? 0 : 4) << c.board;
+        EXPECT_EQ(a->playerName.substr(0, 2), "a#") << c.board;
+    }
+}
+
+TEST(ServicesStoreTest, PlayerRangeTakesUpToTheLimitOnEachSide) {
+    ServicesStore store;
+    store.ApplySeed(Boards());
+    std::vector<std::string> players;
+    for (int i = 0; i < 10; ++i) {
+        players.push_back(store.CreatePlayer("p" + std::to_string(i)));
+        store.AddScore("best-high", players.back(), 100 - i, "");  // player i has rank i
+    }
+    struct Case {
+        int player;
+        int limit;
+        int firstRank;
+        int lastRank;
+    };
+    const Case cases[] = {{5, 2, 3, 7}, {0, 3, 0, 3}, {9, 3, 6, 9}, {4, 0, 4, 4}, {4, 100, 0, 9}};
+    for (const auto& c : cases) {
+        auto rows = store.PlayerRange("best-high", "", players[c.player], c.limit);
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(rows->size(), static_cast<std::size_t>(c.lastRank - c.firstRank + 1)) << c.player << "/" << c.limit;
+        for (std::size_t i = 0; i < rows->size(); ++i) {
+            EXPECT_EQ((*rows)[i].rank, c.firstRank + static_cast<int>(i));
+            EXPECT_EQ((*rows)[i].playerId, players[static_cast<std::size_t>(c.firstRank) + i]);
+        }
+    }
+    EXPECT_FALSE(store.PlayerRange("best-high", "", store.CreatePlayer("nobody"), 5));
+}
+
+TEST(ServicesStoreTest, ScoresOfPlayersComeInRankOrderWithTheMissingNamed) {
+    ServicesStore store;
+    store.ApplySeed(Boards());
+    auto a = store.CreatePlayer("a");
+    auto b = store.CreatePlayer("b");
+    store.AddScore("best-high", a, 1, "");
+    store.AddScore("best-high", b, 2, "");
+    std::vector<std::string> notFound;
+    auto rows = store.ScoresOfPlayers("best-high", "", {a, "ghost", b}, notFound);
+    EXPECT_EQ(Ids(rows), (std::vector<std::string>{b + "@0", a + "@1"}));
+    EXPECT_EQ(notFound, std::vector<std::string>{"ghost"});
+}
+
+TEST(ServicesStoreTest, BadSeedsAreRefusedAndChangeNothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[]", "must be an object"},
+        {R"({"leaderbords": []})", "unknown member"},
+        {R"({"leaderboards": [{"name": "no id"}]})", "\"id\" is missing"},
+        {R"({"leaderboards": [{"id": "a b"}]})", "bad \"id\""},
+        {R"({"leaderboards": [{"id": "x", "order": "up"}]})", "\"order\""},
+        {R"({"leaderboards": [{"id": "x", "keep": "all"}]})", "\"keep\""},
+        {R"({"leaderboards": [{"id": "x", "scores": [{"playerId": "s", "playerName": "S", "score": "1"}]}]})",
+         "finite number"},
+        {R"({"leaderboards": [{"id": "x", "scores": [{"playerId": "s", "playerName": "S#1", "score": 1}]}]})",
+         "'#'"},
+        {R"({"leaderboards": [{"id": "x", "scores": [{"playerId": "s", "playerName": "S", "score": 1,
+             "metadata": {"Time": 1}}]}]})", "must be a text"},
+        {R"({"settings": {"nested": {"a": 1}}})", "write JSON values as text"},
+        {R"({"settings": {"nothing": null}})", "must be a number"},
+    };
+    for (const auto& [text, message] : cases) {
+        ServicesStore store;
+        try {
+            store.ApplySeed(nlohmann::json::parse(text));
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const server::ServicesError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << text << " gave " << e.what();
+        }
+        EXPECT_FALSE(store.HasLeaderboard("x")) << text;
+        EXPECT_TRUE(store.Settings().empty()) << text;
+    }
+}
+
+TEST(ServicesStoreTest, ShippedSeedHoldsTheBoardsAndTheStoreVersionRecord) {
+    ServicesStore store;
+    store.ApplySeed(server::LoadJsonFile(std::filesystem::path(LANTERN_CONTENT_DIR) / "services" / "seed.json"));
+    EXPECT_TRUE(store.HasLeaderboard("ghost-capture"));
+    EXPECT_TRUE(store.HasLeaderboard("my-first-leaderboard"));
+    auto record = nlohmann::json::parse(store.Settings().at("storeVersion").get<std::string>());
+    for (const char* entry : {"appStoreData", "playStoreData"}) {
+        for (const char* member : {"gameName", "appVersion", "buildVersion", "storeURL", "description"}) {
+            EXPECT_TRUE(record[entry][member].is_string()) << entry << "." << member;
+        }
+    }
+}
+
+TEST(ServicesStoreTest, ReapplyingTheSeedKeepsWhatPlayChanged) {
+    auto seed = nlohmann::json::parse(R"({"leaderboards": [{"id": "x", "scores": [
+        {"playerId": "seed-a", "playerName": "A", "score": 5}]}]})");
+    ServicesStore store;
+    store.ApplySeed(seed);
+    store.AddScore("x", "seed-a", 9, "");
+    store.ApplySeed(seed);
+    auto page = store.Scores("x", "", 0, 10);
+    ASSERT_EQ(page.total, 1);
+    EXPECT_EQ(page.results[0].score, 9);
+}
+
+}  // namespace
