@@ -107,7 +107,7 @@ void World::Adopt(std::unique_ptr<GameObject> object, Scene* scene) {
     g->template_ = false;
     objectIndex_[g] = objects_.size();
     objects_.push_back(std::move(object));
-    if (!g->transform()->Parent() && scene) scene->roots_.push_back(g);
+    if (!g->transform()->Parent() && scene) scene->AddRoot(*g);
 }
 
 GameObject* World::AdoptTemplate(std::unique_ptr<GameObject> root) {
@@ -117,13 +117,11 @@ GameObject* World::AdoptTemplate(std::unique_ptr<GameObject> root) {
 }
 
 void World::AddRoot(GameObject& object) {
-    if (object.scene_) object.scene_->roots_.push_back(&object);
+    if (object.scene_) object.scene_->AddRoot(object);
 }
 
 void World::RemoveRoot(GameObject& object) {
-    if (!object.scene_) return;
-    auto& roots = object.scene_->roots_;
-    roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+    if (object.scene_) object.scene_->RemoveRoot(object);
 }
 
 void World::ReparentScene(GameObject& object, Scene* scene) {

@@ -46,14 +46,17 @@ Scene& SceneRuntime::CreateScene(const std::string& name) {
 }
 
 void SceneRuntime::UnloadAll() {
-    for (auto& s : loaded_) {
-        auto roots = s->roots_;
-        for (GameObject* g : roots) world_.DestroyImmediate(g);
-    }
-    auto roots = persistent_->roots_;
-    for (GameObject* g : roots) world_.DestroyImmediate(g);
+    for (auto& s : loaded_) DestroyRoots(*s);
+    DestroyRoots(*persistent_);
     loaded_.clear();
     active_ = nullptr;
+}
+
+void SceneRuntime::DestroyRoots(const Scene& scene) {
+    // By handle: an OnDestroy may take a later root with it.
+    std::vector<Ref<GameObject>> roots(scene.RootObjects().begin(), scene.RootObjects().end());
+    for (auto& r : roots)
+        if (GameObject* g = r.Get()) world_.DestroyImmediate(g);
 }
 
 Scene* SceneRuntime::SceneAt(int index) const {
@@ -137,10 +140,7 @@ Scene& SceneRuntime::LoadNow(const std::string& name, LoadSceneMode mode) {
         auto old = std::move(loaded_);
         loaded_.clear();
         active_ = nullptr;
-        for (auto& s : old) {
-            auto roots = s->roots_;
-            for (GameObject* g : roots) world_.DestroyImmediate(g);
-        }
+        for (auto& s : old) DestroyRoots(*s);
     }
     loaded_.push_back(std::make_unique<Scene>(name, index, nextHandle_++));
     Scene& scene = *loaded_.back();

@@ -58,6 +58,7 @@ private:
         int framesLeft = 0;
     };
     void Commit(Pending& p);
+    void DestroyRoots(const Scene& scene);
 
     World& world_;
     std::filesystem::path contentDir_;
