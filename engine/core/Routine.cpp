@@ -1,7 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include "engine/core/World.h"
-#include "engine/scene/AsyncOperation.h"
+#include "engine/core/AsyncOperation.h"
 
 namespace engine {
 

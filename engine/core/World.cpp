@@ -3,8 +3,6 @@
 #include "engine/core/WorldInternal.h"
 
 #include "engine/core/Random.h"
-#include "engine/scene/AssetCatalogue.h"
-#include "engine/scene/SceneRuntime.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -36,8 +34,7 @@ World::World(WorldOptions options) : clock_(std::move(options.clock)) {
     Worlds().push_back(this);
     g_current = this;
     Random::InitState(options.seed);
-    assets_ = std::make_unique<AssetCatalogue>(*this);
-    scenes_ = std::make_unique<SceneRuntime>(*this);
+    scenes_ = MakeSceneHost(*this);
     Log::SetTimeSource([this] { return time_.unscaledTime; });
 }
 
@@ -62,7 +59,6 @@ World::~World() {
     templates_.clear();
     systems_.clear();
     scenes_.reset();
-    assets_.reset();
     auto& worlds = Worlds();
     worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
     g_current = worlds.empty() ? nullptr : worlds.back();

@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneHost.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
 
@@ -52,8 +53,10 @@ public:
     bool InFrame() const { return inFrame_; }
 
     // ---- content and scenes ----
-    AssetCatalogue& Assets() { return *assets_; }
-    SceneRuntime& Scenes() { return *scenes_; }
+    // The scene folder's runtime and asset catalogue (include their headers).
+    AssetCatalogue& Assets() { return scenes_->Assets(); }
+    SceneRuntime& Scenes() { return scenes_->Runtime(); }
+    SceneHost& SceneHosting() { return *scenes_; }
 
     // ---- objects ----
     GameObject* CreateGameObject(std::string name = "GameObject");
@@ -223,8 +226,7 @@ private:
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;
 
-    std::unique_ptr<AssetCatalogue> assets_;
-    std::unique_ptr<SceneRuntime> scenes_;
+    std::unique_ptr<SceneHost> scenes_;
 };
 
 // Object-model conveniences on the current world.

@@ -2,8 +2,6 @@
 
 #include "engine/core/WorldInternal.h"
 
-#include "engine/scene/SceneRuntime.h"
-
 #include <algorithm>
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include "engine/core/WorldInternal.h"
 
-#include "engine/scene/AsyncOperation.h"
+#include "engine/core/AsyncOperation.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneRuntime.h"
 
+#include "engine/core/SerialTypes.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/scene/ContentError.h"
@@ -10,7 +11,17 @@
 
 namespace engine {
 
-SceneRuntime::SceneRuntime(World& world) : world_(world) {
+std::unique_ptr<SceneHost> MakeSceneHost(World& world) { return std::make_unique<SceneRuntime>(world); }
+
+SceneRuntime::SceneRuntime(World& world) : world_(world), assets_(world) {
+    // The core's own asset kind; the core cannot register it, knowing
+    // nothing of the catalogue.
+    if (!AssetCatalogue::HasKind("curves"))
+        AssetCatalogue::RegisterKind("curves", [](const std::string&, const Json& data, std::string& error) {
+            auto asset = std::make_shared<CurveAsset>();
+            if (!AnimationCurve::FromJson(data, asset->curve, error)) return std::shared_ptr<Asset>();
+            return std::static_pointer_cast<Asset>(asset);
+        });
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1, 0);
     persistent_->loaded_ = true;
 }

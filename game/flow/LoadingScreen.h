@@ -3,7 +3,7 @@
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/AsyncOperation.h"
+#include "engine/core/AsyncOperation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
