@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/core/Operation.h"
+#include "engine/core/Time.h"
+
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -9,7 +13,6 @@
 namespace engine {
 
 class Component;
-class AsyncOperation;
 struct RoutineState;
 
 // What a routine waits for between two steps.
@@ -53,10 +56,11 @@ public:
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        std::uint64_t frame = 0;     // frame of the wait (Frame)
-        double until = 0;            // time the wait ends (ScaledTime, RealTime)
+        std::uint64_t frame = 0;        // frame of the wait (Frame)
+        double until = 0;               // time the wait ends (ScaledTime, RealTime)
+        const TimeState* time = nullptr;  // the clocks of the world that runs it, set when it starts
         std::function<bool()> condition;
-        std::shared_ptr<AsyncOperation> operation;
+        std::shared_ptr<Operation> operation;
         std::shared_ptr<RoutineState> other;
         std::exception_ptr error;
 
@@ -66,13 +70,56 @@ public:
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
-        std::suspend_always await_transform(WaitForFrame);
-        std::suspend_always await_transform(WaitForSeconds w);
-        std::suspend_always await_transform(WaitForSecondsRealtime w);
-        std::suspend_always await_transform(WaitUntil w);
-        std::suspend_always await_transform(WaitWhile w);
-        std::suspend_always await_transform(std::shared_ptr<AsyncOperation> op);
-        std::suspend_always await_transform(const RoutineHandle& h);
+        std::suspend_always await_transform(WaitForFrame) {
+            wait = WaitKind::Frame;
+            frame = time->frameCount;
+            return {};
+        }
+        std::suspend_always await_transform(WaitForSeconds w) {
+            wait = WaitKind::ScaledTime;
+            until = time->time + w.seconds;
+            return {};
+        }
+        std::suspend_always await_transform(WaitForSecondsRealtime w) {
+            wait = WaitKind::RealTime;
+            until = time->unscaledTime + w.seconds;
+            return {};
+        }
+        std::suspend_always await_transform(WaitUntil w) {
+            wait = WaitKind::Until;
+            condition = std::move(w.condition);
+            return {};
+        }
+        std::suspend_always await_transform(WaitWhile w) {
+            wait = WaitKind::While;
+            condition = std::move(w.condition);
+            return {};
+        }
+        // Any operation (a scene load, a task): the routine goes on in the
+        // first routine phase after it completes and reads its outcome from it.
+        template <class Op>
+            requires std::derived_from<Op, Operation>
+        std::suspend_always await_transform(std::shared_ptr<Op> op) {
+            if (op) op->MarkObserved();
+            WaitFor(std::move(op));
+            return {};
+        }
+        std::suspend_always await_transform(const RoutineHandle& h) {
+            wait = WaitKind::OtherRoutine;
+            other = h.State();
+            return {};
+        }
+        // Things that know how a routine awaits them (engine::Task).
+        template <class A>
+            requires requires(const A& a, promise_type& p) { a.AwaitInRoutine(p); }
+        auto await_transform(const A& a) {
+            return a.AwaitInRoutine(*this);
+        }
+
+        void WaitFor(std::shared_ptr<Operation> op) {
+            wait = WaitKind::Operation;
+            operation = std::move(op);
+        }
     };
 
     Routine() = default;
@@ -102,10 +149,12 @@ private:
     Handle handle_;
 };
 
-// A running routine, owned by the world's scheduler.
+// A running routine as its handles see it. The world's scheduler keeps the
+// coroutine itself in a flat list; this block only says whether it still runs.
 struct RoutineState {
     Routine::Handle handle;
     Component* owner = nullptr;
+    std::size_t slot = 0;  // place in the scheduler's list
     bool finished = false;
     bool running = false;  // inside a step right now
     ~RoutineState();

@@ -49,6 +49,7 @@ World::~World() {
     }
     routines_.clear();
     invokes_.clear();
+    DropTasks();
     scenes_->UnloadAll();
     // Whatever is left (objects of scenes that were never registered) goes too.
     while (!objects_.empty()) {

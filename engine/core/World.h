@@ -23,6 +23,7 @@ namespace engine {
 class Scene;
 class SceneRuntime;
 class AssetCatalogue;
+class TaskCore;
 
 struct WorldOptions {
     std::unique_ptr<Clock> clock;  // a FakeClock when none is given
@@ -142,6 +143,14 @@ public:
     void StopRoutinesOf(const Component& owner);
     std::size_t RunningRoutineCount() const;
 
+    // Tasks (engine::Task): every one is tracked until done, its continuations
+    // run in the frame's task phase, and a failure nobody awaits is logged.
+    void TrackTask(std::shared_ptr<TaskCore> task);
+    void PostContinuation(std::shared_ptr<TaskCore> task);
+    void WatchUnobservedFailure(std::shared_ptr<TaskCore> task);
+    void CancelTasksOf(const Component& owner);
+    std::size_t RunningTaskCount() const;
+
     void AddInvoke(Component& owner, const std::string& method, float delaySeconds, float repeatSeconds);
     void CancelInvokes(const Component& owner, const std::string* method);
     bool IsInvoking(const Component& owner, const std::string* method) const;
@@ -193,6 +202,8 @@ private:
     void RunList(CallbackList& list, void (Component::*hook)(), int Component::Slots::*slot);
     void RunRoutines();
     void RunInvokes();
+    void RunTasks();
+    void DropTasks();
     void EndOfFrame();
     void ResumeRoutine(const std::shared_ptr<RoutineState>& state);
     void AwakeAndEnable(const std::vector<GameObject*>& objects);
@@ -222,6 +233,10 @@ private:
     CallbackList starts_, updates_, lateUpdates_, fixedUpdates_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<Invocation> invokes_;
+    std::vector<std::shared_ptr<TaskCore>> tasks_, continuations_;
+    // Failures nobody awaited yet: those of this frame, and those of the last,
+    // which are reported in this frame's task phase unless awaited by then.
+    std::vector<std::shared_ptr<TaskCore>> unobservedNew_, unobservedDue_;
     std::uint64_t nextInvokeId_ = 1;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;

@@ -79,6 +79,7 @@ void World::Tick() {
     RunList(updates_, &Component::Update, &Component::Slots::update);
     for (System* s : SystemsSnapshot()) Guard(nullptr, [&] { s->Update(static_cast<float>(time_.deltaTime)); });
     RunRoutines();
+    RunTasks();
     RunInvokes();
     scenes_->RunPendingLoads();
     RunList(lateUpdates_, &Component::LateUpdate, &Component::Slots::lateUpdate);

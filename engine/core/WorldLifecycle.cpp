@@ -92,6 +92,7 @@ void World::OnActiveChanged(GameObject& object) {
     for (GameObject* g : turnedOff) {
         for (auto& c : g->components_) {
             StopRoutinesOf(*c);
+            CancelTasksOf(*c);
             LeaveEnabled(*c);
         }
     }
@@ -185,6 +186,7 @@ void World::DestroyObjectTree(GameObject& root) {
     for (GameObject* g : subtree)
         for (auto& c : g->components_) {
             StopRoutinesOf(*c);
+            CancelTasksOf(*c);
             CancelInvokes(*c, nullptr);
             LeaveEnabled(*c);
         }
@@ -210,6 +212,7 @@ void World::DestroyObjectTree(GameObject& root) {
 
 void World::DestroyComponent(Component& c) {
     StopRoutinesOf(c);
+    CancelTasksOf(c);
     CancelInvokes(c, nullptr);
     LeaveEnabled(c);
     if (c.awoken_) {

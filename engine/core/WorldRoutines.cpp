@@ -2,7 +2,7 @@
 
 #include "engine/core/WorldInternal.h"
 
-#include "engine/core/AsyncOperation.h"
+#include "engine/core/Operation.h"
 
 #include <algorithm>
 
@@ -18,6 +18,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     auto state = std::make_shared<RoutineState>();
     state->handle = h;
     state->owner = &owner;
+    h.promise().time = &time_;
     routines_.push_back(state);
     ResumeRoutine(state);  // the first step runs inside the call
     return RoutineHandle(state);

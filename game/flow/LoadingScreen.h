@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ private:
                               bool autoHide, Action onLoadingComplete, bool byFade);
     engine::Routine LoadScenes(std::vector<std::string> sceneNames, float maxDelay, bool autoHide,
                                Action onLoadingComplete, bool byFade);
+    engine::Routine ShowLoadProgress(std::shared_ptr<engine::AsyncOperation> load, bool byFade);
     engine::Routine TimedShow(float delay, bool autoHide, Action onLoadingComplete, bool byFade);
 
     void SetUpProgressBar(bool byFade, float value);
