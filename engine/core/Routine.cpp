@@ -3,7 +3,7 @@
 namespace engine {
 
 RoutineState::~RoutineState() {
-    if (handle && !running) handle.destroy();
+    if (handle && !Running()) handle.destroy();
 }
 
 bool RoutineHandle::IsRunning() const { return state_ && !state_->finished; }

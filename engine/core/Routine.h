@@ -52,17 +52,37 @@ public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
-    enum class WaitKind : int { None, Frame, ScaledTime, RealTime, Until, While, Operation, OtherRoutine };
+    enum class WaitKind : std::uint8_t { None, Frame, ScaledTime, RealTime, Until, While, Operation, OtherRoutine };
 
-    struct promise_type {
-        WaitKind wait = WaitKind::None;
-        std::uint64_t frame = 0;        // frame of the wait (Frame)
-        double until = 0;               // time the wait ends (ScaledTime, RealTime)
-        const TimeState* time = nullptr;  // the clocks of the world that runs it, set when it starts
+    // What the rarer waits hold, out of line so the promise stays small: the
+    // scheduler touches every routine's frame each frame, and a frame that
+    // fits a cache line or two keeps ten thousand routines cheap.
+    struct RareWaits {
         std::function<bool()> condition;
         std::shared_ptr<Operation> operation;
         std::shared_ptr<RoutineState> other;
+    };
+
+    union WaitPoint {
+        std::uint64_t frame = 0;  // the frame it began in (Frame)
+        double until;             // the time it ends (ScaledTime, RealTime)
+    };
+
+    struct promise_type {
+        WaitKind wait = WaitKind::None;
+        // Here, beside what a resume touches anyway, rather than in the
+        // handles' block: the scheduler reads them on every step.
+        bool running = false;  // inside a step right now
+        bool stopped = false;  // stopped during its own step; ends when the step returns
+        WaitPoint at;  // when the wait ends
+        const TimeState* time = nullptr;  // the clocks of the world that runs it, set when it starts
         std::exception_ptr error;
+        std::unique_ptr<RareWaits> rare;
+
+        RareWaits& Rare() {
+            if (!rare) rare = std::make_unique<RareWaits>();
+            return *rare;
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -72,27 +92,27 @@ public:
 
         std::suspend_always await_transform(WaitForFrame) {
             wait = WaitKind::Frame;
-            frame = time->frameCount;
+            at.frame = time->frameCount;
             return {};
         }
         std::suspend_always await_transform(WaitForSeconds w) {
             wait = WaitKind::ScaledTime;
-            until = time->time + w.seconds;
+            at.until = time->time + w.seconds;
             return {};
         }
         std::suspend_always await_transform(WaitForSecondsRealtime w) {
             wait = WaitKind::RealTime;
-            until = time->unscaledTime + w.seconds;
+            at.until = time->unscaledTime + w.seconds;
             return {};
         }
         std::suspend_always await_transform(WaitUntil w) {
             wait = WaitKind::Until;
-            condition = std::move(w.condition);
+            Rare().condition = std::move(w.condition);
             return {};
         }
         std::suspend_always await_transform(WaitWhile w) {
             wait = WaitKind::While;
-            condition = std::move(w.condition);
+            Rare().condition = std::move(w.condition);
             return {};
         }
         // Any operation (a scene load, a task): the routine goes on in the
@@ -106,7 +126,7 @@ public:
         }
         std::suspend_always await_transform(const RoutineHandle& h) {
             wait = WaitKind::OtherRoutine;
-            other = h.State();
+            Rare().other = h.State();
             return {};
         }
         // Things that know how a routine awaits them (engine::Task).
@@ -118,7 +138,7 @@ public:
 
         void WaitFor(std::shared_ptr<Operation> op) {
             wait = WaitKind::Operation;
-            operation = std::move(op);
+            Rare().operation = std::move(op);
         }
     };
 
@@ -152,11 +172,11 @@ private:
 // A running routine as its handles see it. The world's scheduler keeps the
 // coroutine itself in a flat list; this block only says whether it still runs.
 struct RoutineState {
-    Routine::Handle handle;
+    Routine::Handle handle;  // until it ends
     Component* owner = nullptr;
     std::size_t slot = 0;  // place in the scheduler's list
     bool finished = false;
-    bool running = false;  // inside a step right now
+    bool Running() const { return handle && handle.promise().running; }
     ~RoutineState();
 };
 

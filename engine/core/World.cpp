@@ -40,14 +40,14 @@ World::World(WorldOptions options) : clock_(std::move(options.clock)) {
 
 World::~World() {
     tearingDown_ = true;
-    for (auto& r : routines_) {
-        if (r->handle && !r->running) {
-            r->handle.destroy();
-            r->handle = {};
-        }
-        r->finished = true;
+    for (auto& r : routineOwners_) {
+        RoutineState& s = *r.state;
+        if (s.handle && !s.Running()) s.handle.destroy();
+        s.handle = {};
+        s.finished = true;
     }
     routines_.clear();
+    routineOwners_.clear();
     invokes_.clear();
     DropTasks();
     scenes_->UnloadAll();

@@ -205,7 +205,9 @@ private:
     void RunTasks();
     void DropTasks();
     void EndOfFrame();
-    void ResumeRoutine(const std::shared_ptr<RoutineState>& state);
+    void ResumeRoutine(std::size_t slot);
+    void EndRoutine(RoutineState& state);
+    void CompactRoutines();
     void AwakeAndEnable(const std::vector<GameObject*>& objects);
     void EnterEnabled(Component& c);
     void LeaveEnabled(Component& c);
@@ -231,7 +233,24 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
 
     CallbackList starts_, updates_, lateUpdates_, fixedUpdates_;
-    std::vector<std::shared_ptr<RoutineState>> routines_;
+    // The routine scheduler: a slot's handle is cleared when its routine ends.
+    // The slot carries a copy of the wait, taken right after each step, so
+    // the frame's readiness check reads this list alone and touches a
+    // routine's coroutine frame only to resume it.
+    // Who owns each routine and its handles' block sit in a list of their
+    // own, in step with the slots, so the slots stay small.
+    struct RoutineSlot {
+        Routine::Handle handle;
+        Routine::WaitPoint at;
+        Routine::WaitKind wait = Routine::WaitKind::None;
+    };
+    struct RoutineOwner {
+        const Component* owner = nullptr;
+        std::shared_ptr<RoutineState> state;
+    };
+    std::vector<RoutineSlot> routines_;
+    std::vector<RoutineOwner> routineOwners_;
+    std::size_t routinesEnded_ = 0;  // slots cleared since the last compaction
     std::vector<Invocation> invokes_;
     std::vector<std::shared_ptr<TaskCore>> tasks_, continuations_;
     // Failures nobody awaited yet: those of this frame, and those of the last,

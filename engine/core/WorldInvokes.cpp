@@ -18,9 +18,12 @@ void World::AddInvoke(Component& owner, const std::string& method, float delaySe
     inv.repeat = repeatSeconds;
     inv.id = nextInvokeId_++;
     invokes_.push_back(std::move(inv));
+    owner.hasInvokes_ = true;
 }
 
 void World::CancelInvokes(const Component& owner, const std::string* method) {
+    if (!owner.hasInvokes_) return;
+    if (!method) owner.hasInvokes_ = false;
     invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
                                   [&](const Invocation& i) {
                                       return i.owner.Raw() == &owner && (!method || i.method == *method);
@@ -29,6 +32,7 @@ void World::CancelInvokes(const Component& owner, const std::string* method) {
 }
 
 bool World::IsInvoking(const Component& owner, const std::string* method) const {
+    if (!owner.hasInvokes_) return false;
     for (const auto& i : invokes_)
         if (i.owner.Get() == &owner && (!method || i.method == *method)) return true;
     return false;
