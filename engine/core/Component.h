@@ -98,6 +98,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    mutable bool hasRoutines_ = false;  // it may own routines: stopping them needs a scan
+    mutable bool hasInvokes_ = false;   // it may have timed invokes
     Slots slots_;
 };
 

@@ -101,6 +101,7 @@ private:
     friend class World;
     friend class Transform;
     friend class SceneLoader;
+    friend class Scene;
     void Attach(std::unique_ptr<Component> c);
 
     std::string name_;
@@ -113,6 +114,7 @@ private:
     std::string fileId_;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
+    int rootSlot_ = -1;  // place in the scene's root list while a root
     World* world_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/core/Operation.h"
+#include "engine/core/Time.h"
+
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -9,7 +13,6 @@
 namespace engine {
 
 class Component;
-class AsyncOperation;
 struct RoutineState;
 
 // What a routine waits for between two steps.
@@ -49,16 +52,37 @@ public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
-    enum class WaitKind : int { None, Frame, ScaledTime, RealTime, Until, While, Operation, OtherRoutine };
+    enum class WaitKind : std::uint8_t { None, Frame, ScaledTime, RealTime, Until, While, Operation, OtherRoutine };
+
+    // What the rarer waits hold, out of line so the promise stays small: the
+    // scheduler touches every routine's frame each frame, and a frame that
+    // fits a cache line or two keeps ten thousand routines cheap.
+    struct RareWaits {
+        std::function<bool()> condition;
+        std::shared_ptr<Operation> operation;
+        std::shared_ptr<RoutineState> other;
+    };
+
+    union WaitPoint {
+        std::uint64_t frame = 0;  // the frame it began in (Frame)
+        double until;             // the time it ends (ScaledTime, RealTime)
+    };
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        std::uint64_t frame = 0;     // frame of the wait (Frame)
-        double until = 0;            // time the wait ends (ScaledTime, RealTime)
-        std::function<bool()> condition;
-        std::shared_ptr<AsyncOperation> operation;
-        std::shared_ptr<RoutineState> other;
+        // Here, beside what a resume touches anyway, rather than in the
+        // handles' block: the scheduler reads them on every step.
+        bool running = false;  // inside a step right now
+        bool stopped = false;  // stopped during its own step; ends when the step returns
+        WaitPoint at;  // when the wait ends
+        const TimeState* time = nullptr;  // the clocks of the world that runs it, set when it starts
         std::exception_ptr error;
+        std::unique_ptr<RareWaits> rare;
+
+        RareWaits& Rare() {
+            if (!rare) rare = std::make_unique<RareWaits>();
+            return *rare;
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -66,13 +90,56 @@ public:
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
-        std::suspend_always await_transform(WaitForFrame);
-        std::suspend_always await_transform(WaitForSeconds w);
-        std::suspend_always await_transform(WaitForSecondsRealtime w);
-        std::suspend_always await_transform(WaitUntil w);
-        std::suspend_always await_transform(WaitWhile w);
-        std::suspend_always await_transform(std::shared_ptr<AsyncOperation> op);
-        std::suspend_always await_transform(const RoutineHandle& h);
+        std::suspend_always await_transform(WaitForFrame) {
+            wait = WaitKind::Frame;
+            at.frame = time->frameCount;
+            return {};
+        }
+        std::suspend_always await_transform(WaitForSeconds w) {
+            wait = WaitKind::ScaledTime;
+            at.until = time->time + w.seconds;
+            return {};
+        }
+        std::suspend_always await_transform(WaitForSecondsRealtime w) {
+            wait = WaitKind::RealTime;
+            at.until = time->unscaledTime + w.seconds;
+            return {};
+        }
+        std::suspend_always await_transform(WaitUntil w) {
+            wait = WaitKind::Until;
+            Rare().condition = std::move(w.condition);
+            return {};
+        }
+        std::suspend_always await_transform(WaitWhile w) {
+            wait = WaitKind::While;
+            Rare().condition = std::move(w.condition);
+            return {};
+        }
+        // Any operation (a scene load, a task): the routine goes on in the
+        // first routine phase after it completes and reads its outcome from it.
+        template <class Op>
+            requires std::derived_from<Op, Operation>
+        std::suspend_always await_transform(std::shared_ptr<Op> op) {
+            if (op) op->MarkObserved();
+            WaitFor(std::move(op));
+            return {};
+        }
+        std::suspend_always await_transform(const RoutineHandle& h) {
+            wait = WaitKind::OtherRoutine;
+            Rare().other = h.State();
+            return {};
+        }
+        // Things that know how a routine awaits them (engine::Task).
+        template <class A>
+            requires requires(const A& a, promise_type& p) { a.AwaitInRoutine(p); }
+        auto await_transform(const A& a) {
+            return a.AwaitInRoutine(*this);
+        }
+
+        void WaitFor(std::shared_ptr<Operation> op) {
+            wait = WaitKind::Operation;
+            Rare().operation = std::move(op);
+        }
     };
 
     Routine() = default;
@@ -102,12 +169,14 @@ private:
     Handle handle_;
 };
 
-// A running routine, owned by the world's scheduler.
+// A running routine as its handles see it. The world's scheduler keeps the
+// coroutine itself in a flat list; this block only says whether it still runs.
 struct RoutineState {
-    Routine::Handle handle;
+    Routine::Handle handle;  // until it ends
     Component* owner = nullptr;
+    std::size_t slot = 0;  // place in the scheduler's list
     bool finished = false;
-    bool running = false;  // inside a step right now
+    bool Running() const { return handle && handle.promise().running; }
     ~RoutineState();
 };
 

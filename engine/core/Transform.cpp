@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/World.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>

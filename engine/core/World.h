@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneHost.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorldSlots.h"
@@ -23,6 +24,7 @@ namespace engine {
 class Scene;
 class SceneRuntime;
 class AssetCatalogue;
+class TaskCore;
 
 struct WorldOptions {
     std::unique_ptr<Clock> clock;  // a FakeClock when none is given
@@ -53,8 +55,10 @@ public:
     bool InFrame() const { return inFrame_; }
 
     // ---- content and scenes ----
-    AssetCatalogue& Assets() { return *assets_; }
-    SceneRuntime& Scenes() { return *scenes_; }
+    // The scene folder's runtime and asset catalogue (include their headers).
+    AssetCatalogue& Assets() { return scenes_->Assets(); }
+    SceneRuntime& Scenes() { return scenes_->Runtime(); }
+    SceneHost& SceneHosting() { return *scenes_; }
     // Scene singletons and static events of this world (see SceneInstance).
     WorldSlots& Slots() { return slots_; }
 
@@ -142,6 +146,14 @@ public:
     void StopRoutinesOf(const Component& owner);
     std::size_t RunningRoutineCount() const;
 
+    // Tasks (engine::Task): every one is tracked until done, its continuations
+    // run in the frame's task phase, and a failure nobody awaits is logged.
+    void TrackTask(std::shared_ptr<TaskCore> task);
+    void PostContinuation(std::shared_ptr<TaskCore> task);
+    void WatchUnobservedFailure(std::shared_ptr<TaskCore> task);
+    void CancelTasksOf(const Component& owner);
+    std::size_t RunningTaskCount() const;
+
     void AddInvoke(Component& owner, const std::string& method, float delaySeconds, float repeatSeconds);
     void CancelInvokes(const Component& owner, const std::string* method);
     bool IsInvoking(const Component& owner, const std::string* method) const;
@@ -193,8 +205,12 @@ private:
     void RunList(CallbackList& list, void (Component::*hook)(), int Component::Slots::*slot);
     void RunRoutines();
     void RunInvokes();
+    void RunTasks();
+    void DropTasks();
     void EndOfFrame();
-    void ResumeRoutine(const std::shared_ptr<RoutineState>& state);
+    void ResumeRoutine(std::size_t slot);
+    void EndRoutine(RoutineState& state);
+    void CompactRoutines();
     void AwakeAndEnable(const std::vector<GameObject*>& objects);
     void EnterEnabled(Component& c);
     void LeaveEnabled(Component& c);
@@ -221,14 +237,34 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
 
     CallbackList starts_, updates_, lateUpdates_, fixedUpdates_;
-    std::vector<std::shared_ptr<RoutineState>> routines_;
+    // The routine scheduler: a slot's handle is cleared when its routine ends.
+    // The slot carries a copy of the wait, taken right after each step, so
+    // the frame's readiness check reads this list alone and touches a
+    // routine's coroutine frame only to resume it.
+    // Who owns each routine and its handles' block sit in a list of their
+    // own, in step with the slots, so the slots stay small.
+    struct RoutineSlot {
+        Routine::Handle handle;
+        Routine::WaitPoint at;
+        Routine::WaitKind wait = Routine::WaitKind::None;
+    };
+    struct RoutineOwner {
+        const Component* owner = nullptr;
+        std::shared_ptr<RoutineState> state;
+    };
+    std::vector<RoutineSlot> routines_;
+    std::vector<RoutineOwner> routineOwners_;
+    std::size_t routinesEnded_ = 0;  // slots cleared since the last compaction
     std::vector<Invocation> invokes_;
+    std::vector<std::shared_ptr<TaskCore>> tasks_, continuations_;
+    // Failures nobody awaited yet: those of this frame, and those of the last,
+    // which are reported in this frame's task phase unless awaited by then.
+    std::vector<std::shared_ptr<TaskCore>> unobservedNew_, unobservedDue_;
     std::uint64_t nextInvokeId_ = 1;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;
 
-    std::unique_ptr<AssetCatalogue> assets_;
-    std::unique_ptr<SceneRuntime> scenes_;
+    std::unique_ptr<SceneHost> scenes_;
 };
 
 // Object-model conveniences on the current world.

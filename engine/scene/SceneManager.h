@@ -2,8 +2,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Serial.h"
-#include "engine/scene/AsyncOperation.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Scene.h"
 
 #include <memory>
 #include <string>

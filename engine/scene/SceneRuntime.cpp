@@ -1,5 +1,6 @@
 #include "engine/scene/SceneRuntime.h"
 
+#include "engine/core/SerialTypes.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/scene/ContentError.h"
@@ -10,7 +11,17 @@
 
 namespace engine {
 
-SceneRuntime::SceneRuntime(World& world) : world_(world) {
+std::unique_ptr<SceneHost> MakeSceneHost(World& world) { return std::make_unique<SceneRuntime>(world); }
+
+SceneRuntime::SceneRuntime(World& world) : world_(world), assets_(world) {
+    // The core's own asset kind; the core cannot register it, knowing
+    // nothing of the catalogue.
+    if (!AssetCatalogue::HasKind("curves"))
+        AssetCatalogue::RegisterKind("curves", [](const std::string&, const Json& data, std::string& error) {
+            auto asset = std::make_shared<CurveAsset>();
+            if (!AnimationCurve::FromJson(data, asset->curve, error)) return std::shared_ptr<Asset>();
+            return std::static_pointer_cast<Asset>(asset);
+        });
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1, 0);
     persistent_->loaded_ = true;
 }
@@ -49,14 +60,17 @@ Scene& SceneRuntime::CreateScene(const std::string& name) {
 }
 
 void SceneRuntime::UnloadAll() {
-    for (auto& s : loaded_) {
-        auto roots = s->roots_;
-        for (GameObject* g : roots) world_.DestroyImmediate(g);
-    }
-    auto roots = persistent_->roots_;
-    for (GameObject* g : roots) world_.DestroyImmediate(g);
+    for (auto& s : loaded_) DestroyRoots(*s);
+    DestroyRoots(*persistent_);
     loaded_.clear();
     active_ = nullptr;
+}
+
+void SceneRuntime::DestroyRoots(const Scene& scene) {
+    // By handle: an OnDestroy may take a later root with it.
+    std::vector<Ref<GameObject>> roots(scene.RootObjects().begin(), scene.RootObjects().end());
+    for (auto& r : roots)
+        if (GameObject* g = r.Get()) world_.DestroyImmediate(g);
 }
 
 Scene* SceneRuntime::SceneAt(int index) const {
@@ -140,10 +154,7 @@ Scene& SceneRuntime::LoadNow(const std::string& name, LoadSceneMode mode) {
         auto old = std::move(loaded_);
         loaded_.clear();
         active_ = nullptr;
-        for (auto& s : old) {
-            auto roots = s->roots_;
-            for (GameObject* g : roots) world_.DestroyImmediate(g);
-        }
+        for (auto& s : old) DestroyRoots(*s);
     }
     loaded_.push_back(std::make_unique<Scene>(name, index, nextHandle_++));
     Scene& scene = *loaded_.back();

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "engine/scene/AsyncOperation.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneHost.h"
+#include "engine/scene/AssetCatalogue.h"
 
 #include <filesystem>
 #include <memory>
@@ -15,10 +17,10 @@ class GameObject;
 
 // The world's scenes: the build list, the loaded scenes, the scene of the
 // persistent objects and the loads waiting for the frame's scene-load phase.
-class SceneRuntime {
+class SceneRuntime final : public SceneHost {
 public:
     explicit SceneRuntime(World& world);
-    ~SceneRuntime();
+    ~SceneRuntime() override;
 
     // Reads content/build.json; throws ContentError.
     void OpenBuildList(const std::filesystem::path& contentDir);
@@ -33,18 +35,21 @@ public:
     // Frames an asynchronous load takes before it completes (at least 1).
     void SetAsyncLoadFrames(int frames) { asyncFrames_ = frames < 1 ? 1 : frames; }
 
-    void RunPendingLoads();  // the frame's scene-load phase
+    void RunPendingLoads() override;  // the frame's scene-load phase
 
-    Scene* ActiveScene() const { return active_; }
-    Scene* PersistentScene() const { return persistent_.get(); }
+    Scene* ActiveScene() const override { return active_; }
+    Scene* PersistentScene() const override { return persistent_.get(); }
     int SceneCount() const { return static_cast<int>(loaded_.size()); }
     Scene* SceneAt(int index) const;
     Scene* SceneByName(const std::string& name) const;
-    const std::vector<std::unique_ptr<Scene>>& Loaded() const { return loaded_; }
+    const std::vector<std::unique_ptr<Scene>>& Loaded() const override { return loaded_; }
 
     // Creates an empty scene (objects made in code before any load go here).
-    Scene& CreateScene(const std::string& name);
-    void UnloadAll();
+    Scene& CreateScene(const std::string& name) override;
+    void UnloadAll() override;
+
+    SceneRuntime& Runtime() override { return *this; }
+    AssetCatalogue& Assets() override { return assets_; }
 
     // The content error of the last failed load, for the application.
     const std::string& LastError() const { return lastError_; }
@@ -58,8 +63,10 @@ private:
         int framesLeft = 0;
     };
     void Commit(Pending& p);
+    void DestroyRoots(const Scene& scene);
 
     World& world_;
+    AssetCatalogue assets_;  // first in, last out: scenes refer to its templates
     std::filesystem::path contentDir_;
     std::vector<std::string> build_;
     std::vector<std::unique_ptr<Scene>> loaded_;

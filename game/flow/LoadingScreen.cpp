@@ -70,11 +70,8 @@ engine::Routine LoadingScreen::LoadScene(std::string sceneName, float preDelay, 
         co_await WaitForSecondsRealtime{preDelay};
         ShowRandomHint();
         load = engine::SceneManager::LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
-        while (!load->IsDone()) {
-            // The load reports 0 to 0.9 while it reads; the bar reaches 1 when the data is in.
-            SetUpProgressBar(byFade, load->Progress() / 0.9f);
-            co_await WaitForFrame{};
-        }
+        StartCoroutine(ShowLoadProgress(load, byFade));
+        co_await load;
         if (load->Failed()) {
             FailLoad(sceneName, *load, autoHide);
             co_return;
@@ -89,7 +86,7 @@ engine::Routine LoadingScreen::LoadScene(std::string sceneName, float preDelay, 
         }
         ShowRandomHint();
         load = engine::SceneManager::LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
-        while (!load->IsDone()) co_await WaitForFrame{};
+        co_await load;
         if (load->Failed()) {
             FailLoad(sceneName, *load, autoHide);
             co_return;
@@ -124,7 +121,7 @@ engine::Routine LoadingScreen::LoadScenes(std::vector<std::string> sceneNames, f
             }
             auto mode = i == 0 ? engine::LoadSceneMode::Single : engine::LoadSceneMode::Additive;
             auto load = engine::SceneManager::LoadSceneAsync(sceneNames[i], mode);
-            while (!load->IsDone()) co_await WaitForFrame{};
+            co_await load;
             if (load->Failed()) {
                 FailLoad(sceneNames[i], *load, autoHide);
                 co_return;
@@ -139,6 +136,15 @@ engine::Routine LoadingScreen::LoadScenes(std::vector<std::string> sceneNames, f
     }
     SetUpProgressBar(byFade, 1.0f);
     Finish(autoHide, onLoadingComplete);
+}
+
+// The bar follows the load frame by frame while the loading routine awaits it.
+engine::Routine LoadingScreen::ShowLoadProgress(std::shared_ptr<engine::AsyncOperation> load, bool byFade) {
+    while (!load->IsDone()) {
+        // The load reports 0 to 0.9 while it reads; the bar reaches 1 when the data is in.
+        SetUpProgressBar(byFade, load->Progress() / 0.9f);
+        co_await WaitForFrame{};
+    }
 }
 
 engine::Routine LoadingScreen::TimedShow(float delay, bool autoHide, Action onLoadingComplete, bool byFade) {

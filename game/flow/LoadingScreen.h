@@ -3,11 +3,12 @@
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/AsyncOperation.h"
+#include "engine/core/AsyncOperation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ private:
                               bool autoHide, Action onLoadingComplete, bool byFade);
     engine::Routine LoadScenes(std::vector<std::string> sceneNames, float maxDelay, bool autoHide,
                                Action onLoadingComplete, bool byFade);
+    engine::Routine ShowLoadProgress(std::shared_ptr<engine::AsyncOperation> load, bool byFade);
     engine::Routine TimedShow(float delay, bool autoHide, Action onLoadingComplete, bool byFade);
 
     void SetUpProgressBar(bool byFade, float value);

@@ -3,7 +3,7 @@
 #include "CoreTestKit.h"
 
 #include "engine/core/Time.h"
-#include "engine/scene/AsyncOperation.h"
+#include "engine/core/AsyncOperation.h"
 
 #include <functional>
 #include <memory>

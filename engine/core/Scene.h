@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,16 +19,26 @@ public:
     int BuildIndex() const { return buildIndex_; }
     int Handle() const { return handle_; }
     bool IsLoaded() const { return loaded_; }
-    const std::vector<GameObject*>& RootObjects() const { return roots_; }
+    // In creation order; a root that left (destroyed, parented, moved to
+    // another scene) is gone from it at once.
+    const std::vector<GameObject*>& RootObjects() const;
 
 private:
     friend class World;
     friend class SceneRuntime;
+    void AddRoot(GameObject& object);
+    void RemoveRoot(GameObject& object);
+    void CompactRoots() const;
+
     std::string name_;
     int buildIndex_;
     int handle_;
     bool loaded_ = false;
-    std::vector<GameObject*> roots_;
+    // A root that leaves only clears its slot (each object knows its own);
+    // the next read closes the gaps in one pass, so taking N roots away costs
+    // N, not N squared.
+    mutable std::vector<GameObject*> roots_;
+    mutable std::size_t holes_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/core/World.h"
+
+#include "engine/core/WorldInternal.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine {
+
+using namespace world_detail;
+
+// ---------------------------------------------------------------- callback lists
+
+void World::CallbackList::Add(Component* c, int& slot) {
+    if (slot >= 0) return;
+    slot = static_cast<int>(items.size());
+    items.push_back(c);
+}
+
+void World::CallbackList::Remove(int& slot) {
+    if (slot < 0) return;
+    items[static_cast<std::size_t>(slot)] = nullptr;
+    slot = -1;
+    dirty = true;
+}
+
+void World::CallbackList::Compact(int Component::Slots::*slot) {
+    if (!dirty) return;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Component* c = items[i];
+        if (!c) continue;
+        items[out] = c;
+        c->ListSlots().*slot = static_cast<int>(out);
+        ++out;
+    }
+    items.resize(out);
+    dirty = false;
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::Step(double dtSeconds) {
+    if (!fake_) throw std::logic_error("World::Step needs the fake clock; use Tick with a real clock.");
+    fake_->Advance(dtSeconds);
+    Tick();
+}
+
+void World::RunFor(double seconds, double dtSeconds) {
+    if (dtSeconds <= 0) throw std::invalid_argument("frame step must be positive");
+    auto frames = static_cast<long long>(seconds / dtSeconds + 0.5);
+    for (long long i = 0; i < frames; ++i) Step(dtSeconds);
+}
+
+void World::Tick() {
+    inFrame_ = true;
+    double now = clock_->Now();
+    double realDt = std::max(0.0, now - time_.lastRealNow);
+    time_.lastRealNow = now;
+    time_.unscaledDeltaTime = realDt;
+    time_.unscaledTime += realDt;
+    double scaledDt = std::min(realDt, time_.maximumDeltaTime) * time_.timeScale;
+    time_.deltaTime = scaledDt;
+    time_.time += scaledDt;
+    time_.fixedAccumulator += scaledDt;
+    ++time_.frameCount;
+
+    // A system added during a phase joins from the next phase on.
+    auto systems = SystemsSnapshot();
+    for (System* s : systems) Guard(nullptr, [&] { s->FrameStart(static_cast<float>(time_.deltaTime)); });
+
+    const double fixed = Time::kFixedDeltaTime;
+    while (time_.fixedAccumulator + kTimeEpsilon >= fixed) {
+        time_.fixedAccumulator -= fixed;
+        RunFixedStep();
+    }
+
+    RunStarts();
+    RunList(updates_, &Component::Update, &Component::Slots::update);
+    for (System* s : SystemsSnapshot()) Guard(nullptr, [&] { s->Update(static_cast<float>(time_.deltaTime)); });
+    RunRoutines();
+    RunTasks();
+    RunInvokes();
+    scenes_->RunPendingLoads();
+    RunList(lateUpdates_, &Component::LateUpdate, &Component::Slots::lateUpdate);
+    for (System* s : SystemsSnapshot()) Guard(nullptr, [&] { s->LateUpdate(static_cast<float>(time_.deltaTime)); });
+    EndOfFrame();
+    inFrame_ = false;
+}
+
+void World::RunFixedStep() {
+    time_.inFixedStep = true;
+    time_.fixedTime += Time::kFixedDeltaTime;
+    RunList(fixedUpdates_, &Component::FixedUpdate, &Component::Slots::fixedUpdate);
+    for (System* s : SystemsSnapshot()) Guard(nullptr, [&] { s->FixedStep(Time::kFixedDeltaTime); });
+    time_.inFixedStep = false;
+}
+
+void World::RunList(CallbackList& list, void (Component::*hook)(), int Component::Slots::*slot) {
+    const std::size_t n = list.items.size();  // components added during the phase wait for the next frame
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list.items[i];
+        if (!c) continue;
+        Guarded(c, [&] { (c->*hook)(); });
+    }
+    list.Compact(slot);
+}
+
+void World::RunStarts() {
+    const std::size_t n = starts_.items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = starts_.items[i];
+        if (!c) continue;
+        starts_.Remove(c->slots_.start);
+        c->started_ = true;
+        Guarded(c, [&] { c->Start(); });
+        if (c->enableCalled_) {
+            const HookFlags& h = c->GetClass().Hooks();
+            if (h.update) updates_.Add(c, c->slots_.update);
+            if (h.lateUpdate) lateUpdates_.Add(c, c->slots_.lateUpdate);
+            if (h.fixedUpdate) fixedUpdates_.Add(c, c->slots_.fixedUpdate);
+        }
+    }
+    starts_.Compact(&Component::Slots::start);
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+// Helpers the world's sources share; not part of the engine's interface.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
+#include <string>
+#include <vector>
+
+namespace engine::world_detail {
+
+constexpr double kTimeEpsilon = 1e-6;  // a wait of 1 s stepped in 1/60 s frames ends on frame 60, not 61
+
+inline void LogException(const LogContext* context, const char* what) { Log::Error(what, context); }
+
+// The message of the exception being handled; game code may throw things
+// that are not std::exception, and those must not cross the loop either.
+inline std::string CurrentExceptionText() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+// Runs a callback; whatever it throws becomes an error line about `context`
+// and goes no further. False when it threw.
+template <class F>
+bool Guarded(const LogContext* context, F&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (...) {
+        LogException(context, CurrentExceptionText().c_str());
+        return false;
+    }
+}
+
+inline void Preorder(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* c : root.transform()->Children()) Preorder(*c->gameObject(), out);
+}
+
+}  // namespace engine::world_detail
