@@ -11,6 +11,11 @@ const ClassInfo& Component::StaticClass() {
     return info;
 }
 
+// The virtual table pointer, the side block and the flags, then the owner:
+// a derived component's first field comes right after, on the first cache
+// line of the object. The frame of many small components depends on it.
+static_assert(sizeof(Component) <= 40, "keep the component's own members small; cold ones go in the side block");
+
 Component::Component() = default;
 Component::~Component() = default;
 

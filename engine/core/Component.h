@@ -82,10 +82,8 @@ public:
     std::string DescribeForLog() const override;
 
     // ---- engine internals ----
-    struct Slots {
-        int start = -1, update = -1, lateUpdate = -1, fixedUpdate = -1;
-    };
-    Slots& ListSlots() { return slots_; }
+    using Slots = Life::ListSlots;
+    Slots& ListSlots() { return LifeBlock()->listSlots; }
     bool Awoken() const { return awoken_; }
     bool Started() const { return started_; }
 
@@ -93,14 +91,15 @@ private:
     friend class GameObject;
     friend class World;
     friend class SceneLoader;
-    GameObject* gameObject_ = nullptr;
+    // The flags first: they fill the tail of Object, so the first field of a
+    // derived component sits 40 bytes in, on the first cache line.
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     mutable bool hasRoutines_ = false;  // it may own routines: stopping them needs a scan
     mutable bool hasInvokes_ = false;   // it may have timed invokes
-    Slots slots_;
+    GameObject* gameObject_ = nullptr;
 };
 
 }  // namespace engine

@@ -13,7 +13,10 @@ std::uint64_t NextInstanceId() {
 }
 }  // namespace
 
-Object::Object() : life_(std::make_shared<Life>()), instanceId_(NextInstanceId()) { life_->target = this; }
+Object::Object() : life_(std::make_shared<Life>()) {
+    life_->target = this;
+    life_->instanceId = NextInstanceId();
+}
 
 Object::~Object() { KillLife(); }
 

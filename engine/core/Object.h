@@ -25,8 +25,17 @@ public:
 // object is really destroyed, so every handle then reads as none.
 class Object : public LogContext {
 public:
+    // The object's side block: what handles share (the target, cleared when
+    // the object is really destroyed) and the cold bookkeeping kept off the
+    // object itself, so that a component's own fields start on the same
+    // cache line as its virtual table pointer.
     struct Life {
         Object* target = nullptr;
+        std::uint64_t instanceId = 0;
+        // A component's places in the world's per-frame lists (-1: not in it).
+        struct ListSlots {
+            int start = -1, update = -1, lateUpdate = -1, fixedUpdate = -1;
+        } listSlots;
     };
 
     Object();
@@ -35,7 +44,7 @@ public:
     Object& operator=(const Object&) = delete;
 
     const std::shared_ptr<Life>& LifeBlock() const { return life_; }
-    std::uint64_t InstanceId() const { return instanceId_; }
+    std::uint64_t InstanceId() const { return life_->instanceId; }
 
     // Marked for destruction at the end of the frame.
     bool IsPendingDestroy() const { return pendingDestroy_; }
@@ -47,15 +56,14 @@ public:
         Destroy(static_cast<Object*>(ref.Get()), delaySeconds);
     }
 
+private:
+    std::shared_ptr<Life> life_;  // first: the flags below and a component's own fill the tail
+
 protected:
     friend class World;
     friend class GameObject;
     void KillLife();
     bool pendingDestroy_ = false;
-
-private:
-    std::shared_ptr<Life> life_;
-    std::uint64_t instanceId_;
 };
 
 }  // namespace engine

@@ -202,7 +202,9 @@ private:
     void AddSystemImpl(std::unique_ptr<System> system);
     void RunFixedStep();
     void RunStarts();
-    void RunList(CallbackList& list, void (Component::*hook)(), int Component::Slots::*slot);
+    // The hook as a template argument: a plain virtual call per component.
+    template <void (Component::*Hook)()>
+    void RunList(CallbackList& list, int Component::Slots::*slot);
     void RunRoutines();
     void RunInvokes();
     void RunTasks();

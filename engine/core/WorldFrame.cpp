@@ -76,13 +76,13 @@ void World::Tick() {
     }
 
     RunStarts();
-    RunList(updates_, &Component::Update, &Component::Slots::update);
+    RunList<&Component::Update>(updates_, &Component::Slots::update);
     for (System* s : SystemsSnapshot()) Guard(nullptr, [&] { s->Update(static_cast<float>(time_.deltaTime)); });
     RunRoutines();
     RunTasks();
     RunInvokes();
     scenes_->RunPendingLoads();
-    RunList(lateUpdates_, &Component::LateUpdate, &Component::Slots::lateUpdate);
+    RunList<&Component::LateUpdate>(lateUpdates_, &Component::Slots::lateUpdate);
     for (System* s : SystemsSnapshot()) Guard(nullptr, [&] { s->LateUpdate(static_cast<float>(time_.deltaTime)); });
     EndOfFrame();
     inFrame_ = false;
@@ -91,17 +91,18 @@ void World::Tick() {
 void World::RunFixedStep() {
     time_.inFixedStep = true;
     time_.fixedTime += Time::kFixedDeltaTime;
-    RunList(fixedUpdates_, &Component::FixedUpdate, &Component::Slots::fixedUpdate);
+    RunList<&Component::FixedUpdate>(fixedUpdates_, &Component::Slots::fixedUpdate);
     for (System* s : SystemsSnapshot()) Guard(nullptr, [&] { s->FixedStep(Time::kFixedDeltaTime); });
     time_.inFixedStep = false;
 }
 
-void World::RunList(CallbackList& list, void (Component::*hook)(), int Component::Slots::*slot) {
+template <void (Component::*Hook)()>
+void World::RunList(CallbackList& list, int Component::Slots::*slot) {
     const std::size_t n = list.items.size();  // components added during the phase wait for the next frame
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list.items[i];
         if (!c) continue;
-        Guarded(c, [&] { (c->*hook)(); });
+        Guarded(c, [c] { (c->*Hook)(); });
     }
     list.Compact(slot);
 }
@@ -111,14 +112,14 @@ void World::RunStarts() {
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = starts_.items[i];
         if (!c) continue;
-        starts_.Remove(c->slots_.start);
+        starts_.Remove(c->ListSlots().start);
         c->started_ = true;
         Guarded(c, [&] { c->Start(); });
         if (c->enableCalled_) {
             const HookFlags& h = c->GetClass().Hooks();
-            if (h.update) updates_.Add(c, c->slots_.update);
-            if (h.lateUpdate) lateUpdates_.Add(c, c->slots_.lateUpdate);
-            if (h.fixedUpdate) fixedUpdates_.Add(c, c->slots_.fixedUpdate);
+            if (h.update) updates_.Add(c, c->ListSlots().update);
+            if (h.lateUpdate) lateUpdates_.Add(c, c->ListSlots().lateUpdate);
+            if (h.fixedUpdate) fixedUpdates_.Add(c, c->ListSlots().fixedUpdate);
         }
     }
     starts_.Compact(&Component::Slots::start);

@@ -19,21 +19,21 @@ void World::EnterEnabled(Component& c) {
     if (!c.enableCalled_ || !c.IsActiveAndEnabled()) return;
     const HookFlags& h = c.GetClass().Hooks();
     if (c.started_) {
-        if (h.update) updates_.Add(&c, c.slots_.update);
-        if (h.lateUpdate) lateUpdates_.Add(&c, c.slots_.lateUpdate);
-        if (h.fixedUpdate) fixedUpdates_.Add(&c, c.slots_.fixedUpdate);
+        if (h.update) updates_.Add(&c, c.ListSlots().update);
+        if (h.lateUpdate) lateUpdates_.Add(&c, c.ListSlots().lateUpdate);
+        if (h.fixedUpdate) fixedUpdates_.Add(&c, c.ListSlots().fixedUpdate);
     } else if (h.start || h.update || h.lateUpdate || h.fixedUpdate) {
-        starts_.Add(&c, c.slots_.start);
+        starts_.Add(&c, c.ListSlots().start);
     }
 }
 
 void World::LeaveEnabled(Component& c) {
     if (!c.enableCalled_) return;
     c.enableCalled_ = false;
-    starts_.Remove(c.slots_.start);
-    updates_.Remove(c.slots_.update);
-    lateUpdates_.Remove(c.slots_.lateUpdate);
-    fixedUpdates_.Remove(c.slots_.fixedUpdate);
+    starts_.Remove(c.ListSlots().start);
+    updates_.Remove(c.ListSlots().update);
+    lateUpdates_.Remove(c.ListSlots().lateUpdate);
+    fixedUpdates_.Remove(c.ListSlots().fixedUpdate);
     Guarded(&c, [&] { c.OnDisable(); });
 }
 
