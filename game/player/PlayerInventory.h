@@ -10,6 +10,12 @@ class PlayerInventory : public engine::Component {
     ENGINE_COMPONENT(PlayerInventory, engine::Component)
 
 public:
+    static void Bind(engine::ClassBuilder<PlayerInventory>& b) {
+        b.Field("fireTorch", &PlayerInventory::fireTorch)
+            .Field("lightTorch", &PlayerInventory::lightTorch)
+            .Field("sucker", &PlayerInventory::sucker);
+    }
+
     engine::Ref<engine::GameObject> FireTorch() const { return fireTorch; }
     engine::Ref<engine::GameObject> LightTorch() const { return lightTorch; }
     engine::Ref<engine::GameObject> Sucker() const { return sucker; }
