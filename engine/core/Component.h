@@ -81,6 +81,13 @@ public:
 
     std::string DescribeForLog() const override;
 
+    // ---- content checks ----
+    // Called by the scene loader once every object and field of the file is
+    // read (before any Awake). A component whose data breaks a rule of its
+    // own returns false with `error` saying why; the load then fails with a
+    // content error naming the file, the object and the component.
+    virtual bool Validate(std::string& /*error*/) const { return true; }
+
     // ---- engine internals ----
     using Slots = Life::ListSlots;
     Slots& ListSlots() { return LifeBlock()->listSlots; }

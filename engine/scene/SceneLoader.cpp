@@ -309,6 +309,14 @@ std::vector<std::unique_ptr<GameObject>> SceneLoader::BuildChecked(World& world,
             }
         }
     }
+    // Rules a component keeps about its own data, checked once every field of
+    // the file is in, so a check may read objects further down the file.
+    for (Entry& e : entries)
+        for (const auto& comp : e.object->Components()) {
+            std::string error;
+            if (!comp->Validate(error))
+                throw ContentError(Where(file, e) + ": component " + comp->GetClass().Name() + ": " + error);
+        }
     return owned;
 }
 

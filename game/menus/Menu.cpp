@@ -30,6 +30,9 @@ void Menu::Start() {
     auto it = registered.find(_menuType);
     // A screen pending destruction keeps its entry until it goes; a fresh copy
     // starting meanwhile takes the type over instead of failing.
+    // The registry enters a screen it makes itself at once, so it can be
+    // closed in the frame it opened.
+    if (it != registered.end() && it->second.Get() == this) return;
     if (it != registered.end() && it->second && !it->second->IsPendingDestroy()) {
         // The earlier screen of this type stays the registered one.
         engine::Log::Error("A screen of type " + engine::EnumName(_menuType) + " is already registered.", this);

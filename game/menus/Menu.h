@@ -13,9 +13,10 @@ namespace MenuSystem {
 
 // The base of every screen: the screen's root object carries it. It
 // registers with the scene's MenuManager when it starts and leaves the
-// registry when it is destroyed. Opening it shows its object and hands the
-// shared header bar this screen's settings and its own click events, so the
-// header's buttons act for whichever screen is open.
+// registry when it is destroyed (a screen the registry makes itself is
+// entered at once, so it can close in the frame it opened). Opening it shows
+// its object and hands the shared header bar this screen's settings and its
+// own click events, so the header's buttons act for whichever screen is open.
 class Menu : public engine::Component {
     ENGINE_COMPONENT(Menu, engine::Component)
 

@@ -66,6 +66,9 @@ void MenuManager::OpenMenu(MenuSystem::MenuType menuType, bool forceInstantiate,
         if (menu) menu->DestroyMenu();
         menu = engine::Instantiate(*original, canvas->transform());
         engine::Log::Debug("Instantiated " + engine::EnumName(menuType), menu.Get());
+        // Registered now, not when it starts: a screen opened and closed in
+        // one frame (an objective done the moment it is set up) must close.
+        InSceneMenus[menu->MenuType()] = menu;
     }
 
     const bool is3D = menu->Is3DMenu();

@@ -2,11 +2,21 @@
 
 #include "engine/core/Reflection.h"
 #include "game/story/GameEnding.h"
+#include "game/story/HighlightColorRandomizer.h"
+#include "game/story/Objective.h"
+#include "game/story/ObjectiveNextTarget.h"
 #include "game/story/ObjectivesManager.h"
 #include "game/story/PathDrawer.h"
+#include "game/story/SceneObjectsEnabler.h"
+#include "game/story/SceneObjectsReferenceManager.h"
 
 void RegisterStoryClasses() {
+    engine::ClassRegistry::Register<Objective>();
     engine::ClassRegistry::Register<ObjectivesManager>();
+    engine::ClassRegistry::Register<ObjectiveNextTarget>();
     engine::ClassRegistry::Register<PathDrawer>();
+    engine::ClassRegistry::Register<SceneObjectsReferenceManager>();
+    engine::ClassRegistry::Register<SceneObjectsEnabler>();
+    engine::ClassRegistry::Register<HighlightColorRandomizer>();
     engine::ClassRegistry::Register<GameEnding>();
 }

@@ -10,7 +10,7 @@ using namespace testing_support;
 using MenuSystem::Menu;
 using MenuSystem::MenuType;
 
-TEST_F(MenuTest, AScreenIsMadeFromItsTemplateAndRegistersWhenItStarts) {
+TEST_F(MenuTest, AScreenIsMadeFromItsTemplateAndRegisteredAtOnce) {
     ProbeMenu* home = Open(MenuType::Home);
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(CountLines(engine::LogLevel::Debug, "Instantiated Home"), 1);
@@ -18,17 +18,21 @@ TEST_F(MenuTest, AScreenIsMadeFromItsTemplateAndRegistersWhenItStarts) {
     EXPECT_EQ(home->transform()->GetSiblingIndex(), 0) << "first, so the header draws over it";
     EXPECT_TRUE(home->IsMenuOpen());
     EXPECT_EQ(home->opens, 1);
-    EXPECT_FALSE(manager->IsMenuOpen(MenuType::Home)) << "not registered before it starts";
+    EXPECT_TRUE(manager->IsMenuOpen(MenuType::Home)) << "registered before it starts, so it can close in this frame";
 
-    // Asked again before it started: a second copy, whose registration then fails.
-    ProbeMenu* second = Open(MenuType::Home);
-    EXPECT_NE(second, home);
-    EXPECT_EQ(CountLines(engine::LogLevel::Debug, "Instantiated Home"), 2);
+    // Asked again before it started: the same screen, opened again, and no error when it starts.
+    EXPECT_EQ(Open(MenuType::Home), home);
+    EXPECT_EQ(home->opens, 2);
+    EXPECT_EQ(CountLines(engine::LogLevel::Debug, "Instantiated Home"), 1);
     Frames(1);
     EXPECT_EQ(manager->InSceneMenus.at(MenuType::Home).Get(), home);
-    EXPECT_EQ(CountLines(engine::LogLevel::Error, "already registered"), 1);
+    EXPECT_EQ(CountLines(engine::LogLevel::Error, "already registered"), 0);
 
-    // The unregistered copy going away leaves the live screen of its type registered.
+    // A copy made outside the registry fails to register, and its going away
+    // leaves the live screen of its type registered.
+    auto* second = world->Instantiate(*home, manager->canvas->transform());
+    Frames(1);
+    EXPECT_EQ(CountLines(engine::LogLevel::Error, "already registered"), 1);
     engine::Object::Destroy(second->gameObject());
     Frames(1);
     ASSERT_TRUE(manager->InSceneMenus.count(MenuType::Home));
@@ -36,7 +40,18 @@ TEST_F(MenuTest, AScreenIsMadeFromItsTemplateAndRegistersWhenItStarts) {
     EXPECT_TRUE(manager->IsMenuOpen(MenuType::Home));
 
     EXPECT_EQ(Open(MenuType::Home), home) << "a registered screen is reused";
-    EXPECT_EQ(CountLines(engine::LogLevel::Debug, "Instantiated Home"), 2);
+    EXPECT_EQ(CountLines(engine::LogLevel::Debug, "Instantiated Home"), 1);
+}
+
+TEST_F(MenuTest, AScreenOpenedAndClosedInOneFrameEndsClosed) {
+    ProbeMenu* home = Open(MenuType::Home);
+    ASSERT_NE(home, nullptr);
+    manager->CloseMenu(MenuType::Home);
+    EXPECT_FALSE(manager->IsMenuOpen(MenuType::Home));
+    EXPECT_EQ(home->closes, 1);
+    Frames(2);
+    EXPECT_FALSE(home->gameObject()->ActiveSelf());
+    EXPECT_FALSE(manager->IsMenuOpen(MenuType::Home));
 }
 
 TEST_F(MenuTest, OpeningTheCurrentScreenAgainRunsTheWholeOpen) {
