@@ -4,7 +4,8 @@
 #include "game/flow/GameManager.h"
 
 void CameraBrainOverride::Bind(engine::ClassBuilder<CameraBrainOverride>& b) {
-    b.Field("blendTime", &CameraBrainOverride::blendTime).Field("revertOnDisable", &CameraBrainOverride::revertOnDisable);
+    b.Field("blendTime", &CameraBrainOverride::blendTime)
+        .Field("revertOnDisable", &CameraBrainOverride::revertOnDisable);
 }
 
 void CameraBrainOverride::OnEnable() {

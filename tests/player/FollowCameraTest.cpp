@@ -79,12 +79,15 @@ protected:
         applier = rig->AddComponent<OrbitCameraInputApplier>();
         applier->orbitCamera = followCam;
         organizer = rig->AddComponent<PlayerCameraRecenterOrganizer>();
-        cameraArea->OnPointerStateChange.AddListener(organizer, &PlayerCameraRecenterOrganizer::Listener_UpdateRecenter);
+        cameraArea->OnPointerStateChange.AddListener(organizer,
+                                                     &PlayerCameraRecenterOrganizer::Listener_UpdateRecenter);
         log.Clear();  // the bare hub's complaints about its missing registry
     }
 
     UIInputMapper* Area(const char* name, glm::vec2 at) {
-        return Widget(canvas->gameObject(), name, at, {400, 600}, {0, 0}, true)->gameObject()->AddComponent<UIInputMapper>();
+        return Widget(canvas->gameObject(), name, at, {400, 600}, {0, 0}, true)
+            ->gameObject()
+            ->AddComponent<UIInputMapper>();
     }
     // A component on its own object, created disabled so that its fields go
     // in before it is first enabled.
@@ -252,12 +255,10 @@ TEST_F(FollowCameraTest, DraggingWritesTheDirectionsHorizontalPartToTheOrbitAxis
         glm::vec2 move;
         float axis;
     } cases[] = {
-        {{1, 0}, 1.0f},     // any amount right is full input
-        {{80, 0}, 1.0f},
-        {{-3, 0}, -1.0f},
-        {{0, 0}, 0.0f},     // a still finger
-        {{0, 40}, 0.0f},    // straight up does not orbit
-        {{3, 4}, 0.6f},     // the unit direction's x
+        {{1, 0}, 1.0f},                                     // any amount right is full input
+        {{80, 0}, 1.0f}, {{-3, 0}, -1.0f}, {{0, 0}, 0.0f},  // a still finger
+        {{0, 40}, 0.0f},                                    // straight up does not orbit
+        {{3, 4}, 0.6f},                                     // the unit direction's x
     };
     glm::vec2 at{600, 300};
     for (const auto& c : cases) {
@@ -458,7 +459,12 @@ TEST_F(FollowCameraTest, ABrainOverrideTakesTheHubsCameraBrainFirst) {
     } cases[] = {
         {"the hub's camera", [&] { hub->cam = otherCamera; }, otherBrain},
         {"a hub camera without a brain", [&] { hub->cam = bare; }, brain},
-        {"no hub", [&] { engine::Object::Destroy(hub->gameObject()); Frames(1); }, brain},
+        {"no hub",
+         [&] {
+             engine::Object::Destroy(hub->gameObject());
+             Frames(1);
+         },
+         brain},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -570,7 +576,8 @@ TEST_F(FollowCameraTest, DestroyedPartsOfTheRigAreFoundAgainOrLeftAlone) {
         std::function<void()> destroy;
         std::function<void()> check;
     } cases[] = {
-        {"the drag source", [this] {
+        {"the drag source",
+         [this] {
              Frames(1);
              aimArea->SetEnabled(false);
              aimArea->SetEnabled(true);
@@ -595,16 +602,14 @@ TEST_F(FollowCameraTest, DestroyedPartsOfTheRigAreFoundAgainOrLeftAlone) {
              aim = followCam->gameObject()->AddComponent<engine::AimBody>();
          },
          [this] { EXPECT_EQ(follow->AimBody(), aim); }},
-        {"the hero",
-         [this] { engine::Object::Destroy(hero->gameObject()); },
+        {"the hero", [this] { engine::Object::Destroy(hero->gameObject()); },
          [this] {
              const glm::vec3 at = RealCameraPosition();
              Frames(3);
              ExpectNear(RealCameraPosition(), at, "the camera stays where it was");
              EXPECT_EQ(followCam->Follow(), nullptr);
          }},
-        {"the follow camera",
-         [this] { engine::Object::Destroy(follow->gameObject()); },
+        {"the follow camera", [this] { engine::Object::Destroy(follow->gameObject()); },
          [this] {
              EXPECT_FALSE(PlayerVirtualCamera::Instance());
              PlayerVirtualCameraOverride* o = MakeOverride("late");
