@@ -9,6 +9,7 @@
 #include "engine/rig/OrbitalFollowBody.h"
 #include "engine/rig/TargetGroup.h"
 #include "engine/rig/VirtualCamera.h"
+#include "game/blocks/ObjectGeneratorInBounds.h"
 #include "game/flow/GameManager.h"
 #include "game/menus/GameHUDManager.h"
 #include "game/player/CameraBrainOverride.h"
@@ -634,4 +635,61 @@ TEST_F(FollowCameraTest, AFollowCameraRegisteredLaterReplacesTheEarlierOne) {
     engine::Object::Destroy(g);
     Frames(1);
     EXPECT_EQ(PlayerVirtualCamera::Instance().Get(), follow) << "found again in the scene";
+}
+
+// The camera set-up as a scene file writes it: fields, references and the
+// bindings of the recenter listener, the override's target listener and the
+// target group's spawn listener.
+class FollowCameraSceneTest : public testing_support::GameTest {};
+
+TEST_F(FollowCameraSceneTest, ASceneBindsTheCameraComponentsByName) {
+    WriteContent({
+        {"build.json", R"({"scenes": ["Play"]})"},
+        {"scenes/Play.json", R"({"objects": [
+            {"id": "hero", "name": "Hero", "tag": "Player", "components": []},
+            {"id": "follow", "name": "Follow", "components": [
+                {"type": "VirtualCamera"}, {"type": "OrbitalFollowBody"}, {"type": "AimBody"},
+                {"type": "PlayerVirtualCamera", "fields": {"playerCamera": {"ref": "follow", "component": "VirtualCamera"}}}]},
+            {"id": "look", "name": "CameraLook", "components": [
+                {"type": "UIInputMapper", "fields": {"OnPointerStateChange": [
+                    {"target": {"ref": "rig", "component": "PlayerCameraRecenterOrganizer"}, "method": "Listener_UpdateRecenter"}]}}]},
+            {"id": "override", "name": "Override", "components": [
+                {"type": "PlayerVirtualCameraOverride", "fields": {"followOffset": [0, 3, -7], "recenterEnabled": true,
+                    "lookAtTarget": {"ref": "hero"}}}]},
+            {"id": "group", "name": "Group", "components": [{"type": "TargetGroup"}]},
+            {"id": "rig", "name": "Rig", "components": [
+                {"type": "PlayerCameraRecenterOrganizer"},
+                {"type": "OrbitCameraInputApplier", "fields": {"orbitCamera": {"ref": "follow", "component": "VirtualCamera"}}},
+                {"type": "CameraBrainOverride", "fields": {"blendTime": 0.5, "revertOnDisable": true}},
+                {"type": "CameraTargetGroupModifier", "fields": {"targetGroup": {"ref": "group", "component": "TargetGroup"}}}]},
+            {"id": "spawner", "name": "Spawner", "components": [
+                {"type": "ObjectGeneratorInBounds", "enabled": false, "fields": {"onObjectCreated": [
+                    {"target": {"ref": "rig", "component": "CameraTargetGroupModifier"}, "method": "AddToTargetGroup"},
+                    {"target": {"ref": "override", "component": "PlayerVirtualCameraOverride"}, "method": "Listener_SetUpFollow"}]}}]}
+        ]})"},
+    });
+    OpenContent();
+    world->Scenes().LoadNow("Play", engine::LoadSceneMode::Single);
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 0);
+
+    engine::Ref<PlayerVirtualCamera> follow = PlayerVirtualCamera::Instance();
+    ASSERT_TRUE(follow);
+    engine::OrbitalFollowBody* orbit = follow->OrbitBody();
+    ASSERT_TRUE(orbit);
+    ExpectNear(orbit->followOffset, {0, 3, -7}, "the override applied while the scene loaded");
+    EXPECT_TRUE(orbit->recentering.enabled);
+    engine::GameObject* hero = world->FindByName("Hero");
+    EXPECT_EQ(follow->PlayerCamera()->LookAt(), hero->transform());
+
+    auto* look = world->FindByName("CameraLook")->GetComponent<UIInputMapper>();
+    look->OnPointerStateChange.Invoke(true);
+    EXPECT_FALSE(orbit->recentering.enabled) << "bound to the press";
+    look->OnPointerStateChange.Invoke(false);
+    EXPECT_TRUE(orbit->recentering.enabled);
+
+    auto* spawner = world->FindByName("Spawner")->GetComponent<ObjectGeneratorInBounds>();
+    spawner->onObjectCreated.Invoke(hero);
+    auto* group = world->FindByName("Group")->GetComponent<engine::TargetGroup>();
+    EXPECT_GE(group->FindMember(hero->transform()), 0);
+    EXPECT_EQ(follow->PlayerCamera()->Follow(), hero->transform()) << "an object's transform reaches the override";
 }
