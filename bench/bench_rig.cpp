@@ -1,11 +1,13 @@
 // The camera rig's late update: the brain following one orbiting virtual
-// camera, and the brain blending between two of them.
+// camera, the brain blending between two of them, and the game's follow
+// camera (a drag driving the orbit, then the rig) as a play scene has it.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -14,6 +16,12 @@
 #include "engine/rig/OrbitalFollowBody.h"
 #include "engine/rig/RigSystem.h"
 #include "engine/rig/VirtualCamera.h"
+#include "game/flow/GameManager.h"
+#include "game/menus/GameHUDManager.h"
+#include "game/player/OrbitCameraInputApplier.h"
+#include "game/player/PlayerVirtualCamera.h"
+#include "game/player/PlayerVirtualCameraOverride.h"
+#include "game/player/UIInputMapper.h"
 
 namespace {
 
@@ -78,6 +86,46 @@ void BM_BrainLateUpdateBlendingTwo(benchmark::State& state) {
     benchmark::DoNotOptimize(r.brain->transform()->Position());
 }
 BENCHMARK(BM_BrainLateUpdateBlendingTwo);
+
+// The hub's touch controls with a drag held on the camera-look area, the
+// player follow camera with a scene override applied, and the orbit applier;
+// each iteration is the applier's late update and then the rig's.
+void BM_FollowCameraLateUpdateWithBrain(benchmark::State& state) {
+    Rig r;
+    LogCapture quiet;  // the bare hub's complaints about its missing registry
+    World& w = *r.world;
+    VirtualCamera* cam = FollowCamera(w, r.hero, 10, 110.0f);
+    cam->gameObject()->AddComponent<PlayerVirtualCamera>()->playerCamera = cam;
+    GameObject* overrideObject = w.CreateGameObject("Override");
+    overrideObject->SetActive(false);
+    auto* scene = overrideObject->AddComponent<PlayerVirtualCameraOverride>();
+    scene->followTarget = r.hero;
+    scene->lookAtTarget = r.hero;
+    overrideObject->SetActive(true);
+    auto* hud = w.CreateGameObject("Controls")->AddComponent<GameHUDManager>();
+    hud->cameraInput = w.CreateGameObject("CameraLook")->AddComponent<UIInputMapper>();
+    hud->aimInput = w.CreateGameObject("AimArea")->AddComponent<UIInputMapper>();
+    hud->cameraInput->inputVector = {3.0f, 0.0f};
+    GameObject* hubObject = w.CreateGameObject("GameManager");
+    hubObject->SetActive(false);
+    hubObject->AddComponent<GameManager>()->controllerHud = hud;
+    hubObject->SetActive(true);
+    auto* applier = w.CreateGameObject("Rig")->AddComponent<OrbitCameraInputApplier>();
+    applier->orbitCamera = cam;
+    Component& late = *applier;  // the late update the frame loop calls
+    RigSystem& rig = RigSystem::Of(w);
+    late.LateUpdate();
+    rig.LateUpdate(1.0f / 60.0f);
+    if (r.brain->ActiveVirtualCamera() != cam || cam->GetOrbitalBody()->horizontalAxis.inputValue != 1.0f)
+        state.SkipWithError("the follow camera is not live or not driven");
+    int frame = 0;
+    for (auto _ : state) {
+        late.LateUpdate();
+        r.Step(rig, frame++);
+    }
+    benchmark::DoNotOptimize(r.brain->transform()->Position());
+}
+BENCHMARK(BM_FollowCameraLateUpdateWithBrain);
 
 }  // namespace
 

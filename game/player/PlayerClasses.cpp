@@ -1,9 +1,15 @@
 #include "game/player/PlayerClasses.h"
 
 #include "engine/core/Reflection.h"
+#include "game/player/CameraBrainOverride.h"
+#include "game/player/CameraTargetGroupModifier.h"
 #include "game/player/GamePlayCameraHolder.h"
 #include "game/player/Joystick.h"
+#include "game/player/OrbitCameraInputApplier.h"
+#include "game/player/PlayerCameraRecenterOrganizer.h"
 #include "game/player/PlayerMovement.h"
+#include "game/player/PlayerVirtualCamera.h"
+#include "game/player/PlayerVirtualCameraOverride.h"
 #include "game/player/UIInputMapper.h"
 
 void RegisterPlayerClasses() {
@@ -11,4 +17,10 @@ void RegisterPlayerClasses() {
     engine::ClassRegistry::Register<Joystick>();
     engine::ClassRegistry::Register<UIInputMapper>();
     engine::ClassRegistry::Register<PlayerMovement>();
+    engine::ClassRegistry::Register<PlayerVirtualCamera>();
+    engine::ClassRegistry::Register<PlayerVirtualCameraOverride>();
+    engine::ClassRegistry::Register<PlayerCameraRecenterOrganizer>();
+    engine::ClassRegistry::Register<OrbitCameraInputApplier>();
+    engine::ClassRegistry::Register<CameraBrainOverride>();
+    engine::ClassRegistry::Register<CameraTargetGroupModifier>();
 }
