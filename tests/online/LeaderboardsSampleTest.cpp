@@ -65,7 +65,7 @@ TEST_F(LeaderboardsSampleTest, EveryOperationAsksItsOwnEndpointAndReadsTheAnswer
              auto t = board->GetPlayerRange(20, true);
              if (Finish(t) != "ok" || !t.Value()) return std::string("no scores");
              const auto& r = t.Value()->results;
-             return r.size() == 3 && r[0].playerName == "Ember" && r[2].metadata ? "" : t.Value()->ToJson().dump();
+             return r.size() == 3 && r[0].playerName.rfind("Ember#", 0) == 0 && r[2].metadata ? "" : t.Value()->ToJson().dump();
          },
          "GET /v1/leaderboards/ghost-capture/scores/player-range?rangeLimit=20&includeMetadata=true"},
         {"GetPlayerRange with nothing given passes nothing",
@@ -135,7 +135,7 @@ TEST_F(LeaderboardsSampleTest, EveryOperationAsksItsOwnEndpointAndReadsTheAnswer
         EXPECT_EQ(c.run(), "");
         std::vector<std::string> sent;
         for (const auto& e : Journal())
-            if (e.path != "/") sent.push_back(e.method + " " + e.path + "?" + e.query);
+            if (e.path != "/" && e.fault.empty()) sent.push_back(e.method + " " + e.path + "?" + e.query);
         EXPECT_EQ(sent, std::vector<std::string>{c.sent});
         EXPECT_TRUE(Toasts().empty());
     }
@@ -213,7 +213,7 @@ TEST_F(LeaderboardsSampleTest, DebugLogsEachResultAsJson) {
     board->debug = true;
     auto t = board->GetScores();
     StepUntil([&] { return t.IsDone(); });
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Debug, R"("playerName":"Ember")"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Debug, R"("playerName":"Ember#)"));
 }
 
 TEST_F(LeaderboardsSampleTest, BadRequestsFailLocallyAndSendNothing) {

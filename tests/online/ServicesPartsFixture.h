@@ -86,10 +86,19 @@ protected:
 
     void Faults(const std::string& script) { services->SetFaults(server::FaultScript::FromJson(nlohmann::json::parse(script))); }
 
-    // "METHOD /path" of every request the server saw, in order.
+    // "METHOD /path" of every request the server saw, in order. The
+    // transport sends a request once more when a kept connection dies before
+    // any answer (a dropped or refused one); that resend is one request here.
+    // The probes ("/") open a connection of their own each time and never resend.
     std::vector<std::string> Sent() const {
         std::vector<std::string> out;
-        for (const auto& e : services->Journal()) out.push_back(e.method + " " + e.path);
+        const server::JournalEntry* last = nullptr;
+        for (const auto& e : services->Journal()) {
+            bool resend = last && e.path != "/" && !last->fault.empty() && last->fault != "delay" && last->method == e.method &&
+                          last->path == e.path && last->body == e.body;
+            if (!resend) out.push_back(e.method + " " + e.path);
+            last = &e;
+        }
         return out;
     }
     std::vector<server::JournalEntry> Journal() const { return services->Journal(); }
