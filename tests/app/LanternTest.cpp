@@ -65,7 +65,7 @@ TEST_F(LanternTest, BootsIntoTheHomeSceneAndKeepsThePlayerNameAcrossRuns) {
     EXPECT_NE(first.output.find("Loading screen hidden"), std::string::npos);
     auto name = [](const std::string& out) {
         auto at = out.find("player: ");
-        return at == std::string::npos ? std::string() : out.substr(at + 8, out.find('\n', at) - at - 8);
+        return at == std::string::npos ? std::string() : out.substr(at + 8, out.find_first_of(";\n", at) - at - 8);
     };
     std::string player = name(first.output);
     EXPECT_EQ(player.rfind("Player_", 0), 0u) << first.output;
