@@ -35,7 +35,7 @@ void ServicesWiring::Start(const std::filesystem::path& contentDir, const std::s
         auto seed = contentDir / "services" / "seed.json";
         if (std::filesystem::exists(seed)) options.seed = engine::ReadContentFile(seed);
         if (!choice.faultsFile.empty()) options.faults = server::FaultScript::FromFile(choice.faultsFile);
-        options.log = [](const std::string& line) { engine::Log::Debug("Services: " + line); };
+        options.log = [](const std::string& line) { engine::Log::Debug(line); };
         server_ = std::make_unique<server::ServicesServer>(std::move(options));
         baseUrl_ = server_->Start();
         engine::Log::Debug("Game services embedded at " + baseUrl_);
