@@ -613,8 +613,11 @@ Task<ConfigResponse> GameServices::FetchConfigsAsync(Json userAttributes, Json a
         bool noAnswer = StartsWith(failure, kNoAnswer) || failure == kNotSignedIn || failure == kServicesOff;
         if (!noAnswer) throw std::runtime_error(failure);
         // Nothing came back: what an earlier run fetched applies, else the defaults.
+        // Settings already held this run (fetched, or read from the cache
+        // without a data folder to reload them from) count as cached too.
         ConfigResponse response;
-        if (LoadConfigCache()) {
+        if (LoadConfigCache() || config_.origin != ConfigOrigin::Default) {
+            config_.origin = ConfigOrigin::Cached;
             response.requestOrigin = ConfigOrigin::Cached;
         } else {
             ApplyConfig(Json::object(), ConfigOrigin::Default);

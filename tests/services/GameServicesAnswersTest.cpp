@@ -168,6 +168,18 @@ TEST_F(GameServicesAnswersTest, RemoteValuesKeepOnlyPlainOnes) {
     ASSERT_FALSE(t.Failed()) << t.Error();
     EXPECT_EQ(Client().AppConfig().settings, Json::parse(R"({"ok": 1, "text": "t", "flag": true})"));
     EXPECT_EQ(log.Count(LogLevel::Warning, "was left out"), 3);
+
+    // No answer later in the run (here: nobody signed in, nothing sent) keeps
+    // what was fetched, as cached settings, even without a data folder.
+    Client().SignOut();
+    std::vector<ConfigOrigin> origins;
+    Client().FetchCompleted().Subscribe(this, [&](ConfigResponse r) { origins.push_back(r.requestOrigin); });
+    auto again = Client().FetchConfigsAsync(Json::object(), Json::object());
+    Finish(again);
+    ASSERT_FALSE(again.Failed()) << again.Error();
+    EXPECT_EQ(origins, std::vector<ConfigOrigin>{ConfigOrigin::Cached});
+    EXPECT_EQ(Client().AppConfig().GetInt("ok"), 1);
+    Client().FetchCompleted().Unsubscribe(this);
 }
 
 }  // namespace
