@@ -36,7 +36,8 @@ void PlayReporter::AfterFrame(engine::World& world) {
         toastsShown_.resize(toasts->toastsPool.size());
         for (std::size_t i = 0; i < toasts->toastsPool.size(); ++i) {
             const auto& t = toasts->toastsPool[i];
-            std::string text = t && t->gameObject()->ActiveInHierarchy() && t->textComponent ? t->textComponent->GetText() : "";
+            std::string text =
+                t && t->gameObject()->ActiveInHierarchy() && t->textComponent ? t->textComponent->GetText() : "";
             if (!text.empty() && text != toastsShown_[i]) engine::Log::Debug("Toast: " + text);
             toastsShown_[i] = text;
         }
@@ -79,9 +80,9 @@ void PlayReporter::Summary(engine::World& world, std::uint64_t frames) {
     std::snprintf(Buffer, sizeof Buffer, "Run finished: %.2f s simulated in %llu frames; scenes: ",
                   world.TimeData().unscaledTime, static_cast<unsigned long long>(frames));
     auto& services = engine::GameServices::Of(world);
-    std::string online = services.IsSignedIn()
-                             ? "signed in as " + services.PlayerId() + " (" + services.PlayerName().value_or("no name") + ")"
-                             : std::string("not signed in");
+    std::string online = services.IsSignedIn() ? "signed in as " + services.PlayerId() + " (" +
+                                                     services.PlayerName().value_or("no name") + ")"
+                                               : std::string("not signed in");
     engine::Log::Debug(std::string(Buffer) + LoadedScenes(world) + "; player: " + GameConstants::PlayerName() + "; " +
                        online);
 }

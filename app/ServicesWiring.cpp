@@ -31,7 +31,8 @@ void ServicesWiring::Start(const std::filesystem::path& contentDir, const std::s
         server::ServicesOptions options;
         std::error_code ec;
         std::filesystem::create_directories(dataFolder, ec);
-        if (!dataFolder.empty() && !ec) options.databaseFile = std::filesystem::path(dataFolder) / server::ServicesServer::kDatabaseFileName;
+        if (!dataFolder.empty() && !ec)
+            options.databaseFile = std::filesystem::path(dataFolder) / server::ServicesServer::kDatabaseFileName;
         auto seed = contentDir / "services" / "seed.json";
         if (std::filesystem::exists(seed)) options.seed = engine::ReadContentFile(seed);
         if (!choice.faultsFile.empty()) options.faults = server::FaultScript::FromFile(choice.faultsFile);

@@ -155,7 +155,8 @@ std::string PageQuery(const GetScoresOptions& options) {
 }
 
 void CheckId(const std::string& id, const char* what) {
-    if (!IsId(id)) throw std::runtime_error(std::string("bad_request: ") + what + " \"" + Bounded(id, 64) + "\" is not an id");
+    if (!IsId(id))
+        throw std::runtime_error(std::string("bad_request: ") + what + " \"" + Bounded(id, 64) + "\" is not an id");
 }
 
 // Writes `text` to `path` through a temporary file and a rename, so a crash
@@ -218,7 +219,10 @@ const Json* Setting(const Json& settings, const std::string& key) {
 // ---- records ----
 
 Json LeaderboardEntry::ToJson() const {
-    Json j = {{"playerId", playerId}, {"playerName", playerName}, {"rank", rank}, {"score", score},
+    Json j = {{"playerId", playerId},
+              {"playerName", playerName},
+              {"rank", rank},
+              {"score", score},
               {"updatedTime", updatedTime}};
     if (metadata) j["metadata"] = *metadata;
     return j;
@@ -366,8 +370,10 @@ void GameServices::LoadSession() {
     auto text = ReadSmallFile(path, kMaxTokenBytes + 2);
     if (!text) return;
     while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
-    if (IsToken(*text)) storedToken_ = *text;
-    else Log::Warning("The stored services session is not one; a new player will be made");
+    if (IsToken(*text))
+        storedToken_ = *text;
+    else
+        Log::Warning("The stored services session is not one; a new player will be made");
 }
 
 void GameServices::SaveSession() const {
@@ -409,8 +415,7 @@ void GameServices::SignOut() {
     playerName_.reset();
 }
 
-Task<Json> GameServices::CallAsync(std::string method, std::string path, std::optional<Json> body,
-                                   bool authenticated) {
+Task<Json> GameServices::CallAsync(std::string method, std::string path, std::optional<Json> body, bool authenticated) {
     TaskSource<Json> result;
     if (settings_.baseUrl.empty()) {
         result.SetError(kServicesOff);
@@ -497,16 +502,18 @@ Task<std::string> GameServices::UpdatePlayerNameAsync(std::string name) {
 }
 
 Task<std::string> GameServices::GetPlayerNameAsync(bool autoGenerate) {
-    Json answer =
-        co_await CallAsync("GET", std::string("/v1/player/name") + (autoGenerate ? "?generate=true" : ""), std::nullopt, true);
+    Json answer = co_await CallAsync("GET", std::string("/v1/player/name") + (autoGenerate ? "?generate=true" : ""),
+                                     std::nullopt, true);
     const Json& name = Member(answer, "name");
-    if (name.is_string()) playerName_ = OutsideInput::SanitizeName(name.get_ref<const std::string&>(), 40);
-    else if (!name.is_null()) BadAnswer("name is not a text");
+    if (name.is_string())
+        playerName_ = OutsideInput::SanitizeName(name.get_ref<const std::string&>(), 40);
+    else if (!name.is_null())
+        BadAnswer("name is not a text");
     co_return playerName_.value_or(std::string());
 }
 
 Task<LeaderboardEntry> GameServices::AddPlayerScoreAsync(std::string leaderboardId, double score,
-                                                        AddPlayerScoreOptions options) {
+                                                         AddPlayerScoreOptions options) {
     CheckId(leaderboardId, "leaderboard");
     if (!std::isfinite(score)) throw std::runtime_error("bad_request: the score is not a finite number");
     Json body = {{"score", score}};
@@ -543,7 +550,7 @@ Task<LeaderboardEntry> GameServices::GetPlayerScoreAsync(std::string leaderboard
 }
 
 Task<LeaderboardScoresWithNotFound> GameServices::GetScoresByPlayerIdsAsync(std::string leaderboardId,
-                                                                           std::vector<std::string> playerIds) {
+                                                                            std::vector<std::string> playerIds) {
     CheckId(leaderboardId, "leaderboard");
     for (const auto& id : playerIds) CheckId(id, "player");
     Json body = {{"playerIds", playerIds}};
@@ -572,9 +579,8 @@ Task<LeaderboardVersions> GameServices::GetVersionsAsync(std::string leaderboard
     co_return out;
 }
 
-Task<LeaderboardVersionScoresPage> GameServices::GetVersionScoresAsync(std::string leaderboardId,
-                                                                      std::string versionId,
-                                                                      GetScoresOptions options) {
+Task<LeaderboardVersionScoresPage> GameServices::GetVersionScoresAsync(std::string leaderboardId, std::string versionId,
+                                                                       GetScoresOptions options) {
     CheckId(leaderboardId, "leaderboard");
     CheckId(versionId, "version");
     std::string path = "/v1/leaderboards/" + leaderboardId + "/versions/" + versionId + "/scores" + PageQuery(options);

@@ -108,8 +108,8 @@ struct GameServicesSettings {
     std::string baseUrl;  // "http://127.0.0.1:PORT"; empty: the services are off
     double connectTimeoutSeconds = 5.0;
     double timeoutSeconds = 10.0;
-    std::size_t maxEntries = 200;        // rows taken from one answer
-    std::size_t maxSettings = 1000;      // remote values taken from one answer
+    std::size_t maxEntries = 200;    // rows taken from one answer
+    std::size_t maxSettings = 1000;  // remote values taken from one answer
     std::size_t maxSettingBytes = 64 * 1024;
 };
 
@@ -162,7 +162,7 @@ public:
                                                                   std::vector<std::string> playerIds);
     Task<LeaderboardVersions> GetVersionsAsync(std::string leaderboardId);
     Task<LeaderboardVersionScoresPage> GetVersionScoresAsync(std::string leaderboardId, std::string versionId,
-                                                            GetScoresOptions options);
+                                                             GetScoresOptions options);
     Task<LeaderboardEntry> GetVersionPlayerScoreAsync(std::string leaderboardId, std::string versionId);
 
     // ---- remote configuration ----
@@ -189,8 +189,8 @@ private:
     bool initialized_ = false;
     bool signedIn_ = false;
     std::string playerId_;
-    std::string sessionToken_;   // never logged
-    std::string storedToken_;    // the one from an earlier run
+    std::string sessionToken_;  // never logged
+    std::string storedToken_;   // the one from an earlier run
     std::optional<std::string> playerName_;
     RuntimeConfig config_;
     Event<> signedInEvent_;

@@ -57,7 +57,7 @@ engine::Task<engine::LeaderboardScoresPage> LeaderboardsSample::GetScores() {
 }
 
 engine::Task<engine::LeaderboardScoresPage> LeaderboardsSample::GetPaginatedScores(std::optional<int> Offset,
-                                                                                  std::optional<int> Limit) {
+                                                                                   std::optional<int> Limit) {
     engine::GetScoresOptions options;
     options.offset = Offset;
     options.limit = Limit;

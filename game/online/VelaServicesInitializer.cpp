@@ -49,8 +49,10 @@ void VelaServicesInitializer::SubscribeSignInHandlers() {
     if (subscribed_) return;
     subscribed_ = true;
     auto& services = engine::GameServices::Current();
-    services.SignedIn().Subscribe(this, [this] { OnSignedIn(); }, this);
-    services.SignInFailed().Subscribe(this, [this](std::string error) { OnSignInFailed(error); }, this);
+    services.SignedIn().Subscribe(
+        this, [this] { OnSignedIn(); }, this);
+    services.SignInFailed().Subscribe(
+        this, [this](std::string error) { OnSignInFailed(error); }, this);
 }
 
 void VelaServicesInitializer::OnSignedIn() {

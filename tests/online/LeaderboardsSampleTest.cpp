@@ -65,7 +65,9 @@ TEST_F(LeaderboardsSampleTest, EveryOperationAsksItsOwnEndpointAndReadsTheAnswer
              auto t = board->GetPlayerRange(20, true);
              if (Finish(t) != "ok" || !t.Value()) return std::string("no scores");
              const auto& r = t.Value()->results;
-             return r.size() == 3 && r[0].playerName.rfind("Ember#", 0) == 0 && r[2].metadata ? "" : t.Value()->ToJson().dump();
+             return r.size() == 3 && r[0].playerName.rfind("Ember#", 0) == 0 && r[2].metadata
+                        ? ""
+                        : t.Value()->ToJson().dump();
          },
          "GET /v1/leaderboards/ghost-capture/scores/player-range?rangeLimit=20&includeMetadata=true"},
         {"GetPlayerRange with nothing given passes nothing",
@@ -154,18 +156,37 @@ TEST_F(LeaderboardsSampleTest, PostingAndReadingTheRangeUnderFaults) {
                       range = "GET /v1/leaderboards/ghost-capture/scores/player-range";
     const std::vector<Case> cases = {
         {"online", "", "ok", {}, {probe, add, probe, range}, true},
-        {"slow", R"({"rules": [{"method": "*", "path": "/v1/*", "delayMs": 100}]})", "ok", {},
-         {probe, add, probe, range}, true},
+        {"slow",
+         R"({"rules": [{"method": "*", "path": "/v1/*", "delayMs": 100}]})",
+         "ok",
+         {},
+         {probe, add, probe, range},
+         true},
         // The results screen without a connection: two toasts in a row, nothing sent.
-        {"offline", R"({"offline": true})", "none",
+        {"offline",
+         R"({"offline": true})",
+         "none",
          {"No Internet the score will not be Uploaded", "No Internet the score will not be Retrieved"},
-         {probe, probe}, false},
-        {"error status", R"({"rules": [{"method": "*", "path": "/v1/leaderboards/*", "status": 503}]})", "failed",
-         {}, {probe, add, probe, range}, false},
-        {"dropped", R"({"rules": [{"method": "*", "path": "/v1/leaderboards/*", "drop": true}]})", "failed", {},
-         {probe, add, probe, range}, false},
-        {"hang", R"({"rules": [{"method": "*", "path": "/v1/leaderboards/*", "hang": true, "hangMs": 5000}]})",
-         "failed", {}, {probe, add, probe, range}, false},
+         {probe, probe},
+         false},
+        {"error status",
+         R"({"rules": [{"method": "*", "path": "/v1/leaderboards/*", "status": 503}]})",
+         "failed",
+         {},
+         {probe, add, probe, range},
+         false},
+        {"dropped",
+         R"({"rules": [{"method": "*", "path": "/v1/leaderboards/*", "drop": true}]})",
+         "failed",
+         {},
+         {probe, add, probe, range},
+         false},
+        {"hang",
+         R"({"rules": [{"method": "*", "path": "/v1/leaderboards/*", "hang": true, "hangMs": 5000}]})",
+         "failed",
+         {},
+         {probe, add, probe, range},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,12 +29,24 @@ protected:
             v.valueType = r.type;
             std::string d = r.defaultText;
             switch (r.type) {
-                case RCType::Int: v.intValue.defaultValue = std::stoi(d); break;
-                case RCType::Float: v.floatValue.defaultValue = std::stof(d); break;
-                case RCType::Bool: v.boolValue.defaultValue = d == "true"; break;
-                case RCType::String: v.stringValue.defaultValue = d; break;
-                case RCType::Long: v.longValue.defaultValue = std::stoll(d); break;
-                case RCType::Json: v.jsonValue.defaultValue = d; break;
+                case RCType::Int:
+                    v.intValue.defaultValue = std::stoi(d);
+                    break;
+                case RCType::Float:
+                    v.floatValue.defaultValue = std::stof(d);
+                    break;
+                case RCType::Bool:
+                    v.boolValue.defaultValue = d == "true";
+                    break;
+                case RCType::String:
+                    v.stringValue.defaultValue = d;
+                    break;
+                case RCType::Long:
+                    v.longValue.defaultValue = std::stoll(d);
+                    break;
+                case RCType::Json:
+                    v.jsonValue.defaultValue = d;
+                    break;
             }
             m->rCValues.push_back(std::move(v));
         }
@@ -43,9 +55,11 @@ protected:
             std::string key = v.key;
             v.onIntValueFetched.AddListener(m, [this, key](int x) { raised.push_back(key + "=" + std::to_string(x)); });
             v.onFloatValueFetched.AddListener(m, [this, key](float x) { raised.push_back(key + "=" + Num(x)); });
-            v.onBoolValueFetched.AddListener(m, [this, key](bool x) { raised.push_back(key + "=" + (x ? "true" : "false")); });
+            v.onBoolValueFetched.AddListener(
+                m, [this, key](bool x) { raised.push_back(key + "=" + (x ? "true" : "false")); });
             v.onStringValueFetched.AddListener(m, [this, key](std::string x) { raised.push_back(key + "=" + x); });
-            v.onLongValueFetched.AddListener(m, [this, key](std::int64_t x) { raised.push_back(key + "=" + std::to_string(x)); });
+            v.onLongValueFetched.AddListener(
+                m, [this, key](std::int64_t x) { raised.push_back(key + "=" + std::to_string(x)); });
             v.onJsonValueFetched.AddListener(m, [this, key](std::string x) { raised.push_back(key + "=" + x); });
         }
         return m;
@@ -115,21 +129,31 @@ TEST_F(RemoteConfigManagerTest, OriginsRemoteThenCachedThenDefault) {
                                    {"missing", RCType::String, "dflt", "dflt", false}};
     struct Case {
         const char* name;
-        bool freshData;   // a data folder without the cache
+        bool freshData;  // a data folder without the cache
         bool offline;
         std::string line;  // the origin's log line
         std::vector<std::string> raised;
         std::vector<std::string> sent;
     };
     const std::vector<Case> cases = {
-        {"online", false, false, "New settings loaded this session; update values accordingly.",
-         {"dailyBonusCoins=50", "missing=dflt"}, {"POST /v1/auth/anonymous", "POST /v1/config/fetch"}},
-        {"offline with the cache of the earlier run", false, true,
+        {"online",
+         false,
+         false,
+         "New settings loaded this session; update values accordingly.",
+         {"dailyBonusCoins=50", "missing=dflt"},
+         {"POST /v1/auth/anonymous", "POST /v1/config/fetch"}},
+        {"offline with the cache of the earlier run",
+         false,
+         true,
          "No settings loaded this session; using cached values from a previous session.",
-         {"dailyBonusCoins=50", "missing=dflt"}, {"POST /v1/auth/anonymous"}},
-        {"offline on a fresh data folder", true, true,
+         {"dailyBonusCoins=50", "missing=dflt"},
+         {"POST /v1/auth/anonymous"}},
+        {"offline on a fresh data folder",
+         true,
+         true,
          "No settings loaded this session and no local cache file exists; using default values.",
-         {"dailyBonusCoins=5", "missing=dflt"}, {"POST /v1/auth/anonymous"}},
+         {"dailyBonusCoins=5", "missing=dflt"},
+         {"POST /v1/auth/anonymous"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -59,19 +59,43 @@ TEST_F(ServicesInitializerTest, StartUpSignsInAndUploadsTheNameOrSaysWhyNot) {
         {"slow", R"({"rules": [{"method": "*", "path": "/v1/*", "delayMs": 120}]})", {}, {auth, name}, true, true},
         // Offline: the probe fails too, so both toasts show; the upload is
         // refused locally (nobody is signed in) and sends nothing.
-        {"offline", R"({"offline": true})",
-         {"No Internet: Login Failed", "No Internet: Player Name will not Update"}, {auth, probe, probe}, false, false},
+        {"offline",
+         R"({"offline": true})",
+         {"No Internet: Login Failed", "No Internet: Player Name will not Update"},
+         {auth, probe, probe},
+         false,
+         false},
         // The services fail while the site answers: no toast, the start-up goes on.
-        {"error status", R"({"rules": [{"method": "POST", "path": "/v1/auth/*", "status": 503}]})", {},
-         {auth, probe, probe}, false, false},
-        {"dropped", R"({"rules": [{"method": "POST", "path": "/v1/auth/*", "drop": true}]})", {},
-         {auth, probe, probe}, false, false},
-        {"hang", R"({"rules": [{"method": "POST", "path": "/v1/auth/*", "hang": true, "hangMs": 5000}]})", {},
-         {auth, probe, probe}, false, false},
-        {"name refused", R"({"rules": [{"method": "PUT", "path": "/v1/player/name", "status": 500}]})", {},
-         {auth, name, probe}, true, false},
-        {"name offline", R"({"rules": [{"method": "PUT", "path": "/v1/player/name", "drop": true}, {"method": "GET", "path": "/", "drop": true}]})",
-         {"No Internet: Player Name will not Update"}, {auth, name, probe}, true, false},
+        {"error status",
+         R"({"rules": [{"method": "POST", "path": "/v1/auth/*", "status": 503}]})",
+         {},
+         {auth, probe, probe},
+         false,
+         false},
+        {"dropped",
+         R"({"rules": [{"method": "POST", "path": "/v1/auth/*", "drop": true}]})",
+         {},
+         {auth, probe, probe},
+         false,
+         false},
+        {"hang",
+         R"({"rules": [{"method": "POST", "path": "/v1/auth/*", "hang": true, "hangMs": 5000}]})",
+         {},
+         {auth, probe, probe},
+         false,
+         false},
+        {"name refused",
+         R"({"rules": [{"method": "PUT", "path": "/v1/player/name", "status": 500}]})",
+         {},
+         {auth, name, probe},
+         true,
+         false},
+        {"name offline",
+         R"({"rules": [{"method": "PUT", "path": "/v1/player/name", "drop": true}, {"method": "GET", "path": "/", "drop": true}]})",
+         {"No Internet: Player Name will not Update"},
+         {auth, name, probe},
+         true,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +168,7 @@ TEST_F(ServicesInitializerTest, TheSessionIsKeptPrivatelySoTheNextRunIsTheSamePl
     SignInDirectly();
     const std::string id = Client().PlayerId();
     auto file = dataDir / engine::GameServices::kSessionFileName;
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     for (const auto& e : log.Entries()) {
@@ -195,9 +219,13 @@ TEST_F(ServicesInitializerTest, GetNameFetchesAGeneratedNameOrToastsWithoutProbi
     };
     const std::vector<Case> cases = {
         {"online", "", true, {}},
-        {"offline", R"({"rules": [{"method": "GET", "path": "/v1/player/name", "drop": true}]})", false,
+        {"offline",
+         R"({"rules": [{"method": "GET", "path": "/v1/player/name", "drop": true}]})",
+         false,
          {"No Internet: Player Name will not Retrieved"}},
-        {"error status", R"({"rules": [{"method": "GET", "path": "/v1/player/name", "status": 503}]})", false,
+        {"error status",
+         R"({"rules": [{"method": "GET", "path": "/v1/player/name", "status": 503}]})",
+         false,
          {"No Internet: Player Name will not Retrieved"}},
     };
     for (const auto& c : cases) {

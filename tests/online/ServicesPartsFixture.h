@@ -11,8 +11,8 @@
 #include "game/menus/ToastsManager.h"
 #include "server/ServicesServer.h"
 
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <filesystem>
@@ -84,7 +84,9 @@ protected:
 
     engine::GameServices& Client() { return engine::GameServices::Of(*world); }
 
-    void Faults(const std::string& script) { services->SetFaults(server::FaultScript::FromJson(nlohmann::json::parse(script))); }
+    void Faults(const std::string& script) {
+        services->SetFaults(server::FaultScript::FromJson(nlohmann::json::parse(script)));
+    }
 
     // "METHOD /path" of every request the server saw, in order. The
     // transport sends a request once more when a kept connection dies before
@@ -94,8 +96,8 @@ protected:
         std::vector<std::string> out;
         const server::JournalEntry* last = nullptr;
         for (const auto& e : services->Journal()) {
-            bool resend = last && e.path != "/" && !last->fault.empty() && last->fault != "delay" && last->method == e.method &&
-                          last->path == e.path && last->body == e.body;
+            bool resend = last && e.path != "/" && !last->fault.empty() && last->fault != "delay" &&
+                          last->method == e.method && last->path == e.path && last->body == e.body;
             if (!resend) out.push_back(e.method + " " + e.path);
             last = &e;
         }

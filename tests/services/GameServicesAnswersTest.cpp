@@ -100,13 +100,18 @@ TEST_F(GameServicesAnswersTest, AnEntryIsCheckedMemberByMember) {
     const std::vector<Case> cases = {
         {"plain", Row(R"("Wick#0421")", "17"), "", "Wick#0421"},
         {"control and direction characters are dropped", Row(R"("Ev\u202eil\u0007 One\u2028")", "1"), "", "Evil One"},
-        {"ill-formed text is no JSON", Row("\"A\xff" "B\"", "1"), "bad_answer", ""},
+        {"ill-formed text is no JSON",
+         Row("\"A\xff"
+             "B\"",
+             "1"),
+         "bad_answer", ""},
         {"a name of 100 letters is cut", Row('"' + std::string(100, 'n') + '"', "1"), "", std::string(40, 'n')},
         {"not JSON", "<html>", "bad_answer", ""},
         {"too deep", deep, "bad_answer", ""},
         {"a score as text", Row(R"("W")", R"("17")"), "score", ""},
         {"a score out of range is no JSON", Row(R"("W")", "1e999"), "bad_answer", ""},
-        {"a player id that is no id", R"({"playerId": "../x", "playerName": "W", "rank": 0, "score": 1})", "playerId", ""},
+        {"a player id that is no id", R"({"playerId": "../x", "playerName": "W", "rank": 0, "score": 1})", "playerId",
+         ""},
         {"a negative rank", R"({"playerId": "p", "playerName": "W", "rank": -1, "score": 1})", "rank", ""},
         {"metadata of numbers", Row(R"("W")", "1", R"(, "metadata": {"Time": 5})"), "metadata", ""},
         {"metadata as JSON text of strings", Row(R"("W")", "1", R"(, "metadata": "{\"Time\": \"00:01\"}")"), "", "W"},
@@ -143,9 +148,9 @@ TEST_F(GameServicesAnswersTest, ListsAreCappedAndOversizedAnswersRefused) {
 }
 
 TEST_F(GameServicesAnswersTest, ASignInAnswerWithoutAUsableSessionIsAFailedSignIn) {
-    for (const char* auth : {R"({"playerId": "p-1", "sessionToken": "has space"})",
-                             R"({"playerId": "p-1", "sessionToken": 5})", R"({"playerId": "", "sessionToken": "t"})",
-                             "[]"}) {
+    for (const char* auth :
+         {R"({"playerId": "p-1", "sessionToken": "has space"})", R"({"playerId": "p-1", "sessionToken": 5})",
+          R"({"playerId": "", "sessionToken": "t"})", "[]"}) {
         SCOPED_TRACE(auth);
         services.Auth(auth);
         std::vector<std::string> failed;
