@@ -4,8 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneRuntime.h"
+#include "engine/services/GameServices.h"
 #include "game/flow/GameConstants.h"
 #include "game/flow/LoadingScreen.h"
+#include "game/menus/Toast.h"
+#include "game/menus/ToastsManager.h"
 
 #include <cstdio>
 
@@ -27,6 +30,17 @@ void PlayReporter::AfterFrame(engine::World& world) {
     if (scenes != scenes_) {
         scenes_ = scenes;
         engine::Log::Debug("Scenes loaded: " + scenes);
+    }
+    // Toasts: each one the moment it shows.
+    if (auto toasts = ToastsManager::Instance()) {
+        toastsShown_.resize(toasts->toastsPool.size());
+        for (std::size_t i = 0; i < toasts->toastsPool.size(); ++i) {
+            const auto& t = toasts->toastsPool[i];
+            std::string text =
+                t && t->gameObject()->ActiveInHierarchy() && t->textComponent ? t->textComponent->GetText() : "";
+            if (!text.empty() && text != toastsShown_[i]) engine::Log::Debug("Toast: " + text);
+            toastsShown_[i] = text;
+        }
     }
     auto screen = LoadingScreen::Instance();
     if (!screen) return;
@@ -65,5 +79,10 @@ void PlayReporter::AfterFrame(engine::World& world) {
 void PlayReporter::Summary(engine::World& world, std::uint64_t frames) {
     std::snprintf(Buffer, sizeof Buffer, "Run finished: %.2f s simulated in %llu frames; scenes: ",
                   world.TimeData().unscaledTime, static_cast<unsigned long long>(frames));
-    engine::Log::Debug(std::string(Buffer) + LoadedScenes(world) + "; player: " + GameConstants::PlayerName());
+    auto& services = engine::GameServices::Of(world);
+    std::string online = services.IsSignedIn() ? "signed in as " + services.PlayerId() + " (" +
+                                                     services.PlayerName().value_or("no name") + ")"
+                                               : std::string("not signed in");
+    engine::Log::Debug(std::string(Buffer) + LoadedScenes(world) + "; player: " + GameConstants::PlayerName() + "; " +
+                       online);
 }

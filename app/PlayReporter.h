@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 class World;
@@ -20,4 +21,5 @@ private:
     std::string hint_;
     int lastFadeStep_ = -1;
     int lastBarStep_ = -1;
+    std::vector<std::string> toastsShown_;  // the text of each toast of the pool while it shows
 };

@@ -2,6 +2,7 @@
 // printing the log with the simulated time of each line.
 
 #include "PlayReporter.h"
+#include "ServicesWiring.h"
 
 #include "engine/EngineClasses.h"
 #include "engine/audio/AudioDevice.h"
@@ -137,6 +138,11 @@ int main(int argc, char** argv) {
     bool verbose = false;
     cli.add_flag("--verbose", verbose,
                  "also print what the audio device plays, every button click, outline and live camera change");
+    // Game services: where the online calls go, and a fault script for the embedded server.
+    std::string servicesMode;
+    ServicesWiring::Choice servicesChoice;
+    cli.add_option("--services", servicesMode, "game services: embedded (default), off, or a server's URL");
+    cli.add_option("--services-faults", servicesChoice.faultsFile, "a fault script for the embedded services server");
     // A later --seconds, --dt, --seed or --input wins, so `make play ARGS=...` can override its own.
     for (const char* name : {"--seconds", "--dt", "--seed", "--input"})
         cli.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -170,6 +176,7 @@ int main(int argc, char** argv) {
     options.seed =
         seed ? *seed : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     int status = 0;
+    ServicesWiring services;  // outlives the world, so no request is left without its server
     {
         engine::World world(std::move(options));
         engine::RegisterEngineClasses();
@@ -178,6 +185,8 @@ int main(int argc, char** argv) {
         engine::Application::SetDataPath(data);
         try {
             ApplyConfig(content);
+            if (cli.count("--services")) servicesChoice.mode = servicesMode;
+            services.Start(content, data, servicesChoice);
             world.Assets().Open(content);
             world.Scenes().OpenBuildList(content);
             const std::string& first = world.Scenes().BuildList().front();
@@ -186,6 +195,11 @@ int main(int argc, char** argv) {
             if (!input.empty()) engine::ScriptedInputSource::Play(world, input);
         } catch (const engine::ContentError& e) {
             std::fprintf(stderr, "lantern: bad content: %s\n", e.what());
+            engine::PlayerPrefs::Close();
+            engine::Log::RemoveSink(sink);
+            return 1;
+        } catch (const std::runtime_error& e) {
+            std::fprintf(stderr, "lantern: game services: %s\n", e.what());
             engine::PlayerPrefs::Close();
             engine::Log::RemoveSink(sink);
             return 1;
@@ -221,6 +235,7 @@ int main(int argc, char** argv) {
         engine::AudioDevice::SetVerbose(false);
         reporter.Summary(world, frames);
     }
+    services.Stop();
     engine::PlayerPrefs::Close();
     engine::Log::RemoveSink(sink);
     return status;

@@ -4,10 +4,12 @@
 #include "engine/core/World.h"
 #include "engine/net/UrlPolicy.h"
 #include "engine/scene/AssetCatalogue.h"
+#include "engine/services/GameServices.h"
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -18,9 +20,16 @@ struct Slot {
 };
 
 // An address the game may request: the URL policy's rule, which already
-// means https except to this machine.
-bool RequestableUrl(const engine::Json& value) {
-    return value.is_string() && engine::UrlPolicy::Check(value.get<std::string>()).allowed;
+// means https except to this machine. "${services}" at the start names the
+// game services' base; while they are off it is no address at all, which the
+// components read as being offline.
+std::optional<std::string> RequestableUrl(const engine::Json& value) {
+    if (!value.is_string()) return std::nullopt;
+    const std::string& raw = value.get_ref<const std::string&>();
+    std::string url = engine::GameServices::ExpandUrl(raw);
+    if (url.empty() && !raw.empty()) return url;
+    if (!engine::UrlPolicy::Check(url).allowed) return std::nullopt;
+    return url;
 }
 
 bool SchemeName(const std::string& s) {
@@ -59,8 +68,8 @@ std::vector<std::string> OnlineSettings::Apply(const engine::Json& config, Onlin
             faults.push_back("online.storeSchemes must be a list of scheme names");
     }
     if (auto u = online->find("watcherUrl"); u != online->end()) {
-        if (RequestableUrl(*u))
-            settings.watcherUrl = u->get<std::string>();
+        if (auto url = RequestableUrl(*u))
+            settings.watcherUrl = *url;
         else
             faults.push_back("online.watcherUrl must be an https address (plain http only to this machine)");
     }
@@ -71,8 +80,8 @@ std::vector<std::string> OnlineSettings::Apply(const engine::Json& config, Onlin
             faults.push_back("online.watcherTimeoutSeconds must be a number of seconds above 0, at most 600");
     }
     if (auto u = online->find("debugRequestUrl"); u != online->end()) {
-        if (RequestableUrl(*u))
-            settings.debugRequestUrl = u->get<std::string>();
+        if (auto url = RequestableUrl(*u))
+            settings.debugRequestUrl = *url;
         else
             faults.push_back(
                 "online.debugRequestUrl must be an http or https address (plain http only to this machine)");

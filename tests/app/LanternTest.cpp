@@ -65,7 +65,7 @@ TEST_F(LanternTest, BootsIntoTheHomeSceneAndKeepsThePlayerNameAcrossRuns) {
     EXPECT_NE(first.output.find("Loading screen hidden"), std::string::npos);
     auto name = [](const std::string& out) {
         auto at = out.find("player: ");
-        return at == std::string::npos ? std::string() : out.substr(at + 8, out.find('\n', at) - at - 8);
+        return at == std::string::npos ? std::string() : out.substr(at + 8, out.find_first_of(";\n", at) - at - 8);
     };
     std::string player = name(first.output);
     EXPECT_EQ(player.rfind("Player_", 0), 0u) << first.output;
@@ -216,5 +216,47 @@ TEST_F(LanternTest, AProbeTimeOutThatIsNoPositiveNumberIsRefused) {
         RunResult r = Lantern(Args(1));
         EXPECT_EQ(r.status, 1) << timeout << "\n" << r.output;
         EXPECT_NE(r.output.find("config.json"), std::string::npos) << timeout << "\n" << r.output;
+    }
+}
+
+TEST_F(LanternTest, SignsInToTheEmbeddedServicesAsTheSamePlayerOnEveryRun) {
+    auto signedIn = [](const std::string& out) {
+        auto at = out.find("signed in as ");
+        return at == std::string::npos ? std::string() : out.substr(at + 13, out.find('\n', at) - at - 13);
+    };
+    RunResult first = Lantern(Args(2), 60);
+    ASSERT_EQ(first.status, 0) << first.output;
+    std::string who = signedIn(first.output);
+    ASSERT_FALSE(who.empty()) << first.output;
+    EXPECT_NE(who.find('#'), std::string::npos) << "the account's name, with the services' suffix: " << who;
+    EXPECT_TRUE(fs::exists(root / "data" / "services.sqlite3"));
+    RunResult second = Lantern(Args(2), 60);
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(signedIn(second.output), who) << second.output;
+}
+
+TEST_F(LanternTest, OfflineByFaultScriptShowsTheToastsAndPlayGoesOn) {
+    RunResult r = Lantern(Args(3) + " --services-faults " + (root / "content/services/faults/offline.json").string(), 60);
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto login = r.output.find("Toast: No Internet: Login Failed");
+    auto name = r.output.find("Toast: No Internet: Player Name will not Update");
+    EXPECT_NE(login, std::string::npos) << r.output;
+    EXPECT_NE(name, std::string::npos) << r.output;
+    EXPECT_LT(login, name);
+    EXPECT_NE(r.output.find("Run finished"), std::string::npos);
+    EXPECT_NE(r.output.find("not signed in"), std::string::npos);
+}
+
+TEST_F(LanternTest, ServicesOffOrABadChoiceOfServices) {
+    RunResult off = Lantern(Args(1) + " --services off", 60);
+    ASSERT_EQ(off.status, 0) << off.output;
+    EXPECT_NE(off.output.find("Game services off"), std::string::npos);
+    EXPECT_NE(off.output.find("not signed in"), std::string::npos);
+    for (const char* bad : {"--services http://example.com/", "--services ftp://127.0.0.1/",
+                            "--services-faults /nonexistent/faults.json"}) {
+        SCOPED_TRACE(bad);
+        RunResult r = Lantern(Args(1) + " " + bad, 60);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("lantern: game services:"), std::string::npos) << r.output;
     }
 }
