@@ -77,6 +77,13 @@ private:
         glm::vec3 scale{1.0f};
         glm::vec3 position{0.0f};  // world pose when static, pose in the body's frame otherwise
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // Which kinds of contact news a component of the object (or of the
+        // body's object) takes, one bit per trigger/collision and phase,
+        // worked out again when either object's component list changes.
+        std::uint8_t receivers = 0;
+        bool receiversKnown = false;
+        std::uint32_t ownComponents = 0;
+        std::uint32_t bodyComponents = 0;
     };
     Applied applied_;
     bool registered_ = false;

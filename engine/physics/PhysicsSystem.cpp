@@ -336,9 +336,46 @@ Collider* ColliderOf(std::uintptr_t userData) {
     return reinterpret_cast<Collider*>(userData);
 }
 
+int ReceiverBit(ContactPhase phase, bool trigger) {
+    return 1 << (int(phase) + (trigger ? 3 : 0));
+}
+
+std::uint8_t ReceiversOf(const GameObject& g) {
+    std::uint8_t bits = 0;
+    for (const auto& comp : g.Components()) {
+        const HookFlags& h = comp->GetClass().Hooks();
+        for (ContactPhase phase : {ContactPhase::Enter, ContactPhase::Stay, ContactPhase::Exit}) {
+            for (bool trigger : {false, true}) {
+                if (Takes(h, trigger, phase)) bits |= std::uint8_t(ReceiverBit(phase, trigger));
+            }
+        }
+    }
+    return bits;
+}
+
 }  // namespace
 
+bool PhysicsSystem::AnyReceiver(Collider& self, ContactPhase phase, bool trigger) {
+    // Most contacts are between objects nobody listens on (bodies against the
+    // floor): the answer is kept per collider rather than walking both
+    // objects' components for every contact of every step.
+    Collider::Applied& a = self.applied_;
+    const GameObject* own = self.gameObject();
+    const GameObject* bodyObject = a.body ? a.body->gameObject() : nullptr;
+    if (bodyObject == own) bodyObject = nullptr;
+    const std::uint32_t bodyComponents = bodyObject ? bodyObject->ComponentsVersion() : 0;
+    if (!a.receiversKnown || a.ownComponents != own->ComponentsVersion() || a.bodyComponents != bodyComponents) {
+        a.receivers = ReceiversOf(*own);
+        if (bodyObject) a.receivers |= ReceiversOf(*bodyObject);
+        a.ownComponents = own->ComponentsVersion();
+        a.bodyComponents = bodyComponents;
+        a.receiversKnown = true;
+    }
+    return (a.receivers & ReceiverBit(phase, trigger)) != 0;
+}
+
 void PhysicsSystem::Queue(Collider& self, Collider& other, ContactPhase phase, bool trigger, int collision) {
+    if (!AnyReceiver(self, phase, trigger)) return;
     auto add = [&](GameObject* g) {
         for (const auto& comp : g->Components()) {
             if (!Takes(comp->GetClass().Hooks(), trigger, phase)) continue;

@@ -71,6 +71,8 @@ private:
     void WriteBack();
     void Dispatch();
     void Queue(Collider& self, Collider& other, ContactPhase phase, bool trigger, int collision);
+    // Whether any component that hears of `self`'s contacts takes this kind.
+    static bool AnyReceiver(Collider& self, ContactPhase phase, bool trigger);
 
     std::unique_ptr<PhysicsWorld> sim_;
     std::vector<Collider*> colliders_;
