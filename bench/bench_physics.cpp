@@ -193,7 +193,8 @@ struct RawArena {
         for (auto& o : objects) world.removeCollisionObject(o.get());
     }
 
-    void Step() {
+    // Kept out of line so an instruction count (callgrind) can name it.
+    [[gnu::noinline]] void Step() {
         world.stepSimulation(kStep, 0, kStep);
         const int count = dispatcher.getNumManifolds();
         for (int i = 0; i < count; ++i) {

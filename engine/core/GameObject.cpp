@@ -30,6 +30,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     if (world_ && !template_) world_->OnComponentAdded(*raw);
 }
 

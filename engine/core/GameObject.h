@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,10 @@ public:
     T* GetComponentInParent(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Grows whenever a component joins or leaves the object, so systems that
+    // keep something worked out from the component list (the physics' contact
+    // receivers) can tell when to work it out again.
+    std::uint32_t ComponentsVersion() const { return componentsVersion_; }
 
     // Calls the handler named `method` on every component that has it.
     void SendMessage(const std::string& method, const Value& arg = {}) const;
@@ -107,6 +112,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    std::uint32_t componentsVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool template_ = false;

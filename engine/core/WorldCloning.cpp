@@ -65,6 +65,7 @@ void World::CloneTree(const GameObject& original, std::vector<GameObject*>& crea
             dc->enabled_ = sc->enabled_;
             map[sc] = dc.get();
             dst->components_.push_back(std::move(dc));
+            ++dst->componentsVersion_;
         }
         if (!it.parent) root = dst;
         created.push_back(dst);

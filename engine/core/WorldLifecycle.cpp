@@ -249,6 +249,7 @@ void World::DestroyComponent(Component& c) {
     for (auto it = comps.begin(); it != comps.end(); ++it)
         if (it->get() == &c) {
             comps.erase(it);
+            ++g->componentsVersion_;
             return;
         }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -77,6 +78,19 @@ private:
         glm::vec3 scale{1.0f};
         glm::vec3 position{0.0f};  // world pose when static, pose in the body's frame otherwise
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // The components that hear of this collider's contacts (its object's,
+        // then its body object's, if another), each with the kinds of news its
+        // class takes (one bit per trigger/collision and phase). Worked out
+        // again when either object's component list changes, so the pointers
+        // never outlive their components.
+        struct Receiver {
+            Component* component;
+            std::uint8_t kinds;
+        };
+        std::vector<Receiver> receivers;
+        bool receiversKnown = false;
+        std::uint32_t ownComponents = 0;
+        std::uint32_t bodyComponents = 0;
     };
     Applied applied_;
     bool registered_ = false;

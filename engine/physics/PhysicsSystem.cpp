@@ -336,19 +336,55 @@ Collider* ColliderOf(std::uintptr_t userData) {
     return reinterpret_cast<Collider*>(userData);
 }
 
+int ReceiverBit(ContactPhase phase, bool trigger) {
+    return 1 << (int(phase) + (trigger ? 3 : 0));
+}
+
+std::uint8_t KindsTaken(const HookFlags& h) {
+    std::uint8_t bits = 0;
+    for (ContactPhase phase : {ContactPhase::Enter, ContactPhase::Stay, ContactPhase::Exit}) {
+        for (bool trigger : {false, true}) {
+            if (Takes(h, trigger, phase)) bits |= std::uint8_t(ReceiverBit(phase, trigger));
+        }
+    }
+    return bits;
+}
+
 }  // namespace
 
+const std::vector<Collider::Applied::Receiver>& PhysicsSystem::ReceiversOf(Collider& self) {
+    // Most contacts are between objects nobody listens on (bodies against the
+    // floor), and the listeners seldom change: the list is kept per collider
+    // rather than walking both objects' components for every contact of every step.
+    Collider::Applied& a = self.applied_;
+    const GameObject* own = self.gameObject();
+    const GameObject* bodyObject = a.body ? a.body->gameObject() : nullptr;
+    if (bodyObject == own) bodyObject = nullptr;
+    const std::uint32_t bodyComponents = bodyObject ? bodyObject->ComponentsVersion() : 0;
+    if (!a.receiversKnown || a.ownComponents != own->ComponentsVersion() || a.bodyComponents != bodyComponents) {
+        a.receivers.clear();
+        auto add = [&a](const GameObject& g) {
+            for (const auto& comp : g.Components()) {
+                const std::uint8_t kinds = KindsTaken(comp->GetClass().Hooks());
+                if (kinds) a.receivers.push_back({comp.get(), kinds});
+            }
+        };
+        add(*own);
+        if (bodyObject) add(*bodyObject);
+        a.ownComponents = own->ComponentsVersion();
+        a.bodyComponents = bodyComponents;
+        a.receiversKnown = true;
+    }
+    return a.receivers;
+}
+
 void PhysicsSystem::Queue(Collider& self, Collider& other, ContactPhase phase, bool trigger, int collision) {
-    auto add = [&](GameObject* g) {
-        for (const auto& comp : g->Components()) {
-            if (!Takes(comp->GetClass().Hooks(), trigger, phase)) continue;
-            deliveries_.push_back(
-                {Ref<Component>(comp.get()), Ref<Collider>(&self), Ref<Collider>(&other), phase, trigger, collision});
-        }
-    };
-    GameObject* own = self.gameObject();
-    add(own);
-    if (Rigidbody* rb = self.applied_.body; rb && rb->gameObject() != own) add(rb->gameObject());
+    const int kind = ReceiverBit(phase, trigger);
+    for (const Collider::Applied::Receiver& r : ReceiversOf(self)) {
+        if (!(r.kinds & kind)) continue;
+        deliveries_.push_back(
+            {Ref<Component>(r.component), Ref<Collider>(&self), Ref<Collider>(&other), phase, trigger, collision});
+    }
 }
 
 void PhysicsSystem::Dispatch() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -71,6 +72,8 @@ private:
     void WriteBack();
     void Dispatch();
     void Queue(Collider& self, Collider& other, ContactPhase phase, bool trigger, int collision);
+    // The components that hear of `self`'s contacts, kept on the collider.
+    static const std::vector<Collider::Applied::Receiver>& ReceiversOf(Collider& self);
 
     std::unique_ptr<PhysicsWorld> sim_;
     std::vector<Collider*> colliders_;

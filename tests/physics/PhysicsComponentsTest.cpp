@@ -183,6 +183,39 @@ TEST_F(PhysicsComponentsTest, ContactNewsReachesTheClassesThatTakeItOwnOrInherit
     EXPECT_EQ(enters->count, 1) << "one enter, with its contact points";
 }
 
+// Who takes contact news is worked out once and kept until a component list
+// changes: a listener that joins (or is swapped for another) while the contact
+// goes on hears of it from the next step, wherever the news goes.
+TEST_F(PhysicsComponentsTest, ListenersJoiningOrLeavingDuringAContactHearOfItFromTheNextStep) {
+    enum class Where { ZoneObject, BodyObject, ColliderChild };
+    for (Where where : {Where::ZoneObject, Where::BodyObject, Where::ColliderChild}) {
+        SCOPED_TRACE(int(where));
+        world = std::make_unique<World>();
+        GameObject* zone = world->CreateGameObject("Zone");
+        auto* box = zone->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = glm::vec3(4.0f);
+        // A body resting inside the zone, its sphere on a child object.
+        GameObject* body = world->CreateGameObject("Body");
+        body->AddComponent<Rigidbody>()->useGravity = false;
+        GameObject* child = world->CreateGameObject("Child");
+        child->transform()->SetParent(body->transform());
+        child->AddComponent<SphereCollider>()->radius = 0.25f;
+        GameObject* target = where == Where::ZoneObject ? zone : where == Where::BodyObject ? body : child;
+
+        Steps(3);  // the contact goes on with nobody listening
+        auto* first = target->AddComponent<TriggerStayCounter>();
+        Steps(4);
+        EXPECT_EQ(first->count, 4);
+
+        world->Destroy(first);
+        Steps(1);  // the first one is gone at the end of this frame
+        auto* second = target->AddComponent<TriggerStayCounter>();
+        Steps(2);
+        EXPECT_EQ(second->count, 2);
+    }
+}
+
 TEST_F(PhysicsComponentsTest, DestroyedBodyGetsNoMoreCallbacksAndCausesNone) {
     GameObject* zone = world->CreateGameObject("Zone");
     auto* box = zone->AddComponent<BoxCollider>();
