@@ -1,9 +1,16 @@
 #include "game/player/PlayerClasses.h"
 
 #include "engine/core/Reflection.h"
+#include "game/player/GameOverCreator.h"
 #include "game/player/GamePlayCameraHolder.h"
+#include "game/player/GamePlayHudOverride.h"
 #include "game/player/Joystick.h"
+#include "game/player/PlayerCustomizationApplier.h"
+#include "game/player/PlayerGetter.h"
+#include "game/player/PlayerHeath.h"
+#include "game/player/PlayerInventory.h"
 #include "game/player/PlayerMovement.h"
+#include "game/player/PlayerOrganizer.h"
 #include "game/player/UIInputMapper.h"
 
 void RegisterPlayerClasses() {
@@ -11,4 +18,11 @@ void RegisterPlayerClasses() {
     engine::ClassRegistry::Register<Joystick>();
     engine::ClassRegistry::Register<UIInputMapper>();
     engine::ClassRegistry::Register<PlayerMovement>();
+    engine::ClassRegistry::Register<PlayerHeath>();
+    engine::ClassRegistry::Register<PlayerInventory>();
+    engine::ClassRegistry::Register<PlayerOrganizer>();
+    engine::ClassRegistry::Register<GameOverCreator>();
+    engine::ClassRegistry::Register<GamePlayHudOverride>();
+    engine::ClassRegistry::Register<PlayerGetter>();
+    engine::ClassRegistry::Register<PlayerCustomizationApplier>();
 }
