@@ -88,8 +88,7 @@ void HUDMenu::EnableShooter(bool enable) {
 }
 
 void HUDMenu::EnableNavigation() {
-    if (engine::Ref<GameManager> hub = GameManager::Instance())
-        SetActive(hub->PathDrawer().Get(), true);
+    if (engine::Ref<GameManager> hub = GameManager::Instance()) SetActive(hub->PathDrawer().Get(), true);
     SetActive(navigationBtn.Get(), false);
 }
 
@@ -111,7 +110,8 @@ void HUDMenu::Listener_WatchAdForNavigation() {
     ::RewardedAd* ad = ads ? ads->RewardedAd().Get() : nullptr;
     if (!ad) {
         // No ad can be shown, so no reward: say so as a failed show would.
-        if (engine::Ref<ToastsManager> toasts = ToastsManager::Instance()) toasts->ShowToast("Rewarded Ad Failed to Show");
+        if (engine::Ref<ToastsManager> toasts = ToastsManager::Instance())
+            toasts->ShowToast("Rewarded Ad Failed to Show");
         return;
     }
     // The ad may finish after this screen or its scene is gone (a scene

@@ -10,5 +10,6 @@ void GamePlayHudOverride::Bind(engine::ClassBuilder<GamePlayHudOverride>& b) {
 void GamePlayHudOverride::OnEnable() {
     engine::Ref<GameManager> hub = GameManager::Instance();
     GameHUDManager* controls = hub ? hub->ControllerHud().Get() : nullptr;
-    if (::Joystick* stick = controls ? controls->Joystick().Get() : nullptr) stick->gameObject()->SetActive(needJoyStick);
+    if (::Joystick* stick = controls ? controls->Joystick().Get() : nullptr)
+        stick->gameObject()->SetActive(needJoyStick);
 }

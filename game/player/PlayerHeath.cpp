@@ -38,7 +38,9 @@ void PlayerHeath::SetCurrentHealth(int value) {
     }
 }
 
-void PlayerHeath::UpdateHealth(int amount) { SetCurrentHealth(SaturatingAdd(currentHealth, amount)); }
+void PlayerHeath::UpdateHealth(int amount) {
+    SetCurrentHealth(SaturatingAdd(currentHealth, amount));
+}
 
 void PlayerHeath::Listener_EnableFillBar() {
     // Without a bar there is nothing to show.

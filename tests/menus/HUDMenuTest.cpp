@@ -8,6 +8,7 @@
 #include "game/menus/ToastsManager.h"
 #include "game/story/Objective.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -180,8 +181,12 @@ TEST_F(HUDMenuTest, ARewardArrivingAfterTheHudIsGoneIsDropped) {
         OpenHud()->Listener_WatchAdForNavigation();
         ASSERT_TRUE(unit->onAdSuccess);
         switch (gone) {
-            case Gone::SceneReloaded: Load("Play"); break;
-            case Gone::SceneLeft: Load("Empty"); break;
+            case Gone::SceneReloaded:
+                Load("Play");
+                break;
+            case Gone::SceneLeft:
+                Load("Empty");
+                break;
             case Gone::HudDestroyedThisFrame:
                 engine::Object::Destroy(Registry().CurrentMenu()->gameObject());
                 break;
@@ -212,8 +217,10 @@ TEST_F(HUDMenuTest, ShooterModeSwapsTheHeldItemsPanelsAndTouchControlsAndBack) {
     for (bool enable : {true, false, true}) {
         SCOPED_TRACE(enable ? "shooter" : "normal");
         const int clicksBefore = Clicks();
-        if (enable) hud->Listener_OnShooterBtn();
-        else hud->Listener_OnCloseShooterPanel();  // also what an empty vacuum calls
+        if (enable)
+            hud->Listener_OnShooterBtn();
+        else
+            hud->Listener_OnCloseShooterPanel();  // also what an empty vacuum calls
         EXPECT_EQ(Clicks(), clicksBefore + 1);
         EXPECT_EQ(shooter->ActiveSelf(), enable);
         EXPECT_EQ(vacuumObject->ActiveSelf(), !enable);
@@ -267,4 +274,34 @@ TEST_F(HUDMenuTest, TheHubHandsOutThisHudWithItsBarsAndLabels) {
     EXPECT_TRUE(hud->ShootBtn());
     EXPECT_TRUE(hud->ShooterPanel());
     EXPECT_TRUE(hud->NormalPanel());
+}
+
+TEST_F(HUDMenuTest, TheSceneDataBindsTheButtonsToTheirHandlers) {
+    RewardedAd* unit = MakeAds();
+    HUDMenu* hud = OpenHud();
+    auto click = [](const engine::GameObject& widget) { widget.GetComponent<engine::Button>()->OnClick()->Invoke(); };
+    auto* closeShooter = hud->shooterPanel->transform()->Find("closeShooterBtn")->gameObject();
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        std::function<bool()> effect;
+    } cases[] = {
+        {"navigation", [&] { click(*hud->navigationBtn); }, [&] { return static_cast<bool>(unit->onAdSuccess); }},
+        {"enter shooter", [&] { click(*hud->shooterBtn->gameObject()); },
+         [&] { return hud->shooterPanel->ActiveSelf(); }},
+        {"close shooter", [&] { click(*closeShooter); }, [&] { return hud->normalPanel->ActiveSelf(); }},
+        {"dialog", [&] { click(*hud->objectiveDialog); }, [&] { return hud->objectiveDisplayBtn->ActiveSelf(); }},
+        {"display", [&] { click(*hud->objectiveDisplayBtn); }, [&] { return hud->objectiveDialog->ActiveSelf(); }},
+        {"header's left button", [&] { hud->onLeftBtnClick->Invoke(); },
+         [&] { return Registry().CurrentMenu()->MenuType() == MenuType::Pause; }},
+    };
+    hud->objectiveDisplayBtn->SetActive(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.effect());
+        c.press();
+        EXPECT_TRUE(c.effect());
+        // The layout hides the dialog on its click; here the test does.
+        if (std::string(c.name) == "dialog") hud->objectiveDialog->SetActive(false);
+    }
 }

@@ -105,10 +105,13 @@ TEST_F(PlayerHealthTest, ArithmeticSaturatesAtTheEndsOfTheRange) {
     };
     for (bool throughOrganizer : {false, true}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(::testing::Message() << c.start << " + " << c.amount << (throughOrganizer ? " (organiser)" : ""));
+            SCOPED_TRACE(::testing::Message()
+                         << c.start << " + " << c.amount << (throughOrganizer ? " (organiser)" : ""));
             health->SetCurrentHealth(c.start);
-            if (throughOrganizer) organizer->UpdatePlayerHealth(c.amount);
-            else health->UpdateHealth(c.amount);
+            if (throughOrganizer)
+                organizer->UpdatePlayerHealth(c.amount);
+            else
+                health->UpdateHealth(c.amount);
             EXPECT_EQ(health->CurrentHealth(), c.result);
         }
     }
@@ -121,9 +124,15 @@ TEST_F(PlayerHealthTest, ChangesAreIgnoredUnlessActiveAndEnabled) {
         Activate();
         health->UpdateHealth(-1);
         switch (off) {
-            case Off::ComponentDisabled: health->SetEnabled(false); break;
-            case Off::ObjectInactive: health->gameObject()->SetActive(false); break;
-            case Off::HeroInactive: Hub()->Player()->SetActive(false); break;
+            case Off::ComponentDisabled:
+                health->SetEnabled(false);
+                break;
+            case Off::ObjectInactive:
+                health->gameObject()->SetActive(false);
+                break;
+            case Off::HeroInactive:
+                Hub()->Player()->SetActive(false);
+                break;
         }
         const int changesBefore = changes, deathsBefore = deaths;
         health->UpdateHealth(-10);

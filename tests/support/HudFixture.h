@@ -69,6 +69,12 @@ protected:
                    R"(", "active": )" + (active ? "true" : "false") + R"(, "components": [{"type": "RectTransform"})" +
                    components + "]}";
         };
+        // A button whose click the scene data binds to a handler of the HUD.
+        auto button = [](const char* handler) {
+            return std::string(R"(, {"type": "Image"}, {"type": "Button", "fields": {"onClick": [
+                {"target": {"ref": "root", "component": "HUDMenu"}, "method": ")") +
+                   handler + R"("}]}})";
+        };
         auto bar = [&](const char* id) {
             const std::string fill = std::string(id) + "Fill", percent = std::string(id) + "Percent";
             return node(id, "root", false,
@@ -95,17 +101,20 @@ protected:
                     "shootBtn": {"ref": "shootBtn", "component": "Button"},
                     "shooterBtn": {"ref": "shooterBtn", "component": "Button"},
                     "shooterPanel": {"ref": "shooterPanel"},
-                    "normalPanel": {"ref": "normalPanel"}}}]},
-            )" + node("dialog", "root", false, "") + ",\n" +
-                                node("title", "dialog", true, R"(, {"type": "Text"})") + ",\n" +
+                    "normalPanel": {"ref": "normalPanel"},
+                    "needLeftBtn": true,
+                    "onLeftBtnClick": [{"target": {"ref": "root", "component": "HUDMenu"}, "method": "Listener_LeftBtn"}]}}]},
+            )" + node("dialog", "root", false, button("Listener_ObjectiveDialogClick")) +
+                                ",\n" + node("title", "dialog", true, R"(, {"type": "Text"})") + ",\n" +
                                 node("description", "dialog", true, R"(, {"type": "Text"})") + ",\n" +
                                 node("icon", "dialog", true, R"(, {"type": "Image"})") + ",\n" +
-                                node("displayBtn", "root", false, R"(, {"type": "Image"}, {"type": "Button"})") + ",\n" +
-                                node("navigationBtn", "root", false, R"(, {"type": "Image"}, {"type": "Button"})") + ",\n" +
-                                node("shootBtn", "shooterPanel", true, R"(, {"type": "Image"}, {"type": "Button"})") + ",\n" +
-                                node("shooterBtn", "normalPanel", true, R"(, {"type": "Image"}, {"type": "Button"})") + ",\n" +
-                                node("shooterPanel", "root", false, "") + ",\n" +
-                                node("normalPanel", "root", true, "") + ",\n" +
+                                node("displayBtn", "root", false, button("Listener_ObjectiveDisplayBtn")) + ",\n" +
+                                node("navigationBtn", "root", false, button("Listener_WatchAdForNavigation")) + ",\n" +
+                                node("shootBtn", "shooterPanel", true, R"(, {"type": "Image"}, {"type": "Button"})") +
+                                ",\n" + node("shooterBtn", "normalPanel", true, button("Listener_OnShooterBtn")) +
+                                ",\n" + node("shooterPanel", "root", false, "") + ",\n" +
+                                node("closeShooterBtn", "shooterPanel", true, button("Listener_OnCloseShooterPanel")) +
+                                ",\n" + node("normalPanel", "root", true, "") + ",\n" +
                                 node("timer", "root", true, R"(, {"type": "Text"})") + ",\n" +
                                 node("score", "root", true, R"(, {"type": "Text"})") + ",\n" + bar("bossBar") + ",\n" +
                                 bar("playerBar") + "]}";
