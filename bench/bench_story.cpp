@@ -115,7 +115,7 @@ struct PlayScene {
         auto* inventory = hero->AddComponent<PlayerInventory>();
         inventory->fireTorch = Child(world, "FireTorch", hero);
         inventory->lightTorch = Child(world, "LightTorch", hero);
-        inventory->sucker = Child(world, "Sucker", hero);
+        inventory->sucker = Child(world, "Sucker", hero)->AddComponent<SuckObject>();
         GameObject* controls = world.CreateGameObject("Controls");
         controls->AddComponent<GameHUDManager>();
 

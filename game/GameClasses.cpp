@@ -1,6 +1,7 @@
 #include "game/GameClasses.h"
 
 #include "game/blocks/BlocksClasses.h"
+#include "game/enemies/EnemiesClasses.h"
 #include "game/flow/FlowClasses.h"
 #include "game/menus/MenusClasses.h"
 #include "game/online/OnlineClasses.h"
@@ -14,4 +15,5 @@ void RegisterGameClasses() {
     RegisterPlayerClasses();
     RegisterOnlineClasses();
     RegisterStoryClasses();
+    RegisterEnemiesClasses();
 }

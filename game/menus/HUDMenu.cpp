@@ -1,7 +1,146 @@
 #include "game/menus/HUDMenu.h"
 
+#include "engine/core/World.h"
+#include "engine/ui/TextUtility.h"
+#include "game/ads/AdsInitializer.h"
+#include "game/blocks/AudioPlayer.h"
+#include "game/enemies/LichBossController.h"
+#include "game/enemies/SuckObject.h"
+#include "game/flow/GameManager.h"
+#include "game/menus/MenuManager.h"
+#include "game/menus/ToastsManager.h"
+#include "game/player/PlayerInventory.h"
+#include "game/story/Objective.h"
+
+namespace {
+
+void SetActive(engine::GameObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+void SetActive(const engine::Component* component, bool active) {
+    if (component) component->gameObject()->SetActive(active);
+}
+
+}  // namespace
+
 void HUDMenu::Bind(engine::ClassBuilder<HUDMenu>& b) {
-    b.Field("timerText", &HUDMenu::timerText).Field("scoreText", &HUDMenu::scoreText)
+    b.Field("titleText", &HUDMenu::titleText)
+        .Field("descriptionText", &HUDMenu::descriptionText)
+        .Field("timerText", &HUDMenu::timerText)
+        .Field("scoreText", &HUDMenu::scoreText)
+        .Field("iconImage", &HUDMenu::iconImage)
+        .Field("objectiveDialog", &HUDMenu::objectiveDialog)
+        .Field("objectiveDisplayBtn", &HUDMenu::objectiveDisplayBtn)
+        .Field("navigationBtn", &HUDMenu::navigationBtn)
         .Field("bossHealthBar", &HUDMenu::bossHealthBar)
-        .Field("playerHealthBar", &HUDMenu::playerHealthBar);
+        .Field("playerHealthBar", &HUDMenu::playerHealthBar)
+        .Field("shootBtn", &HUDMenu::shootBtn)
+        .Field("shooterBtn", &HUDMenu::shooterBtn)
+        .Field("shooterPanel", &HUDMenu::shooterPanel)
+        .Field("normalPanel", &HUDMenu::normalPanel)
+        .Handler("Listener_LeftBtn", &HUDMenu::Listener_LeftBtn)
+        .Handler("Listener_WatchAdForNavigation", &HUDMenu::Listener_WatchAdForNavigation)
+        .Handler("Listener_OnShooterBtn", &HUDMenu::Listener_OnShooterBtn)
+        .Handler("Listener_OnCloseShooterPanel", &HUDMenu::Listener_OnCloseShooterPanel)
+        .Handler("Listener_ObjectiveDialogClick", &HUDMenu::Listener_ObjectiveDialogClick)
+        .Handler("Listener_ObjectiveDisplayBtn", &HUDMenu::Listener_ObjectiveDisplayBtn);
+}
+
+void HUDMenu::OnMenuOpen() {
+    SetActive(shooterBtn.Get(), false);
+    engine::Ref<GameManager> hub = GameManager::Instance();
+    if (engine::GameObject* nav = navigationBtn.Get()) {
+        ::PathDrawer* path = hub ? hub->PathDrawer().Get() : nullptr;
+        nav->SetActive(hub && path && !path->gameObject()->ActiveSelf());
+    }
+    SetActive(objectiveDisplayBtn.Get(), static_cast<bool>(hub));
+    Menu::OnMenuOpen();
+}
+
+void HUDMenu::SetUpUI(const Objective& objective) {
+    if (engine::Text* t = titleText.Get()) t->SetText(engine::ToUpperInvariant(objective.Title()));
+    if (engine::Text* t = descriptionText.Get()) t->SetText(engine::ToUpperInvariant(objective.Description()));
+    if (engine::Image* icon = iconImage.Get()) {
+        icon->SetSprite(objective.Icon());
+        icon->gameObject()->SetActive(static_cast<bool>(objective.Icon()));
+    }
+    SetActive(objectiveDialog.Get(), true);
+    SetActive(navigationBtn.Get(), objective.NeedViewPathBtn());
+}
+
+void HUDMenu::EnableShooter(bool enable) {
+    engine::Ref<GameManager> hub = GameManager::Instance();
+    if (hub) {
+        engine::GameObject* player = hub->Player().Get();
+        if (PlayerInventory* inventory = player ? player->GetComponent<PlayerInventory>() : nullptr) {
+            SetActive(inventory->Shooter().Get(), enable);
+            SetActive(inventory->Sucker().Get(), !enable);
+        }
+    }
+    SetActive(shooterPanel.Get(), enable);
+    SetActive(normalPanel.Get(), !enable);
+    if (GameHUDManager* controls = hub ? hub->ControllerHud().Get() : nullptr) {
+        SetActive(controls->Joystick().Get(), !enable);
+        SetActive(controls->AimInput().Get(), enable);
+        SetActive(controls->CameraInput().Get(), !enable);
+    }
+}
+
+void HUDMenu::EnableNavigation() {
+    if (engine::Ref<GameManager> hub = GameManager::Instance()) SetActive(hub->PathDrawer().Get(), true);
+    SetActive(navigationBtn.Get(), false);
+}
+
+void HUDMenu::PlayClick() const {
+    if (engine::Ref<AudioPlayer> audio = AudioPlayer::Instance()) audio->PlaySFXAudio(AudioPlayer::AudioType::BtnClick);
+}
+
+void HUDMenu::Listener_LeftBtn() {
+    PlayClick();
+    if (engine::Ref<MenuSystem::MenuManager> registry = MenuSystem::MenuManager::Instance()) {
+        registry->CloseMenu(MenuSystem::MenuType::HUD);
+        registry->OpenMenu(MenuSystem::MenuType::Pause);
+    }
+}
+
+void HUDMenu::Listener_WatchAdForNavigation() {
+    PlayClick();
+    engine::Ref<AdsInitializer> ads = AdsInitializer::Instance();
+    ::RewardedAd* ad = ads ? ads->RewardedAd().Get() : nullptr;
+    if (!ad) {
+        // No ad can be shown, so no reward: say so as a failed show would.
+        if (engine::Ref<ToastsManager> toasts = ToastsManager::Instance())
+            toasts->ShowToast("Rewarded Ad Failed to Show");
+        return;
+    }
+    // The ad may finish after this screen or its scene is gone (a scene
+    // change while the ad plays); that reward belongs to nobody and is dropped.
+    ad->ShowAd([self = engine::Ref<HUDMenu>(this)] {
+        HUDMenu* hud = self.Get();
+        if (!hud || hud->IsPendingDestroy()) return;
+        hud->EnableNavigation();
+    });
+}
+
+void HUDMenu::Listener_OnShooterBtn() {
+    PlayClick();
+    EnableShooter(true);
+}
+
+void HUDMenu::Listener_OnCloseShooterPanel() {
+    PlayClick();
+    EnableShooter(false);
+}
+
+void HUDMenu::Listener_ObjectiveDialogClick() {
+    PlayClick();
+    SetActive(objectiveDisplayBtn.Get(), true);
+    SetActive(bossHealthBar.Get(), engine::FindFirstObjectOfType<LichBossController>() != nullptr);
+}
+
+void HUDMenu::Listener_ObjectiveDisplayBtn() {
+    PlayClick();
+    SetActive(objectiveDialog.Get(), true);
+    SetActive(bossHealthBar.Get(), false);
 }

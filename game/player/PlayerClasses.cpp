@@ -3,11 +3,18 @@
 #include "engine/core/Reflection.h"
 #include "game/player/CameraBrainOverride.h"
 #include "game/player/CameraTargetGroupModifier.h"
+#include "game/player/GameOverCreator.h"
 #include "game/player/GamePlayCameraHolder.h"
+#include "game/player/GamePlayHudOverride.h"
 #include "game/player/Joystick.h"
 #include "game/player/OrbitCameraInputApplier.h"
 #include "game/player/PlayerCameraRecenterOrganizer.h"
+#include "game/player/PlayerCustomizationApplier.h"
+#include "game/player/PlayerGetter.h"
+#include "game/player/PlayerHeath.h"
+#include "game/player/PlayerInventory.h"
 #include "game/player/PlayerMovement.h"
+#include "game/player/PlayerOrganizer.h"
 #include "game/player/PlayerVirtualCamera.h"
 #include "game/player/PlayerVirtualCameraOverride.h"
 #include "game/player/UIInputMapper.h"
@@ -23,4 +30,11 @@ void RegisterPlayerClasses() {
     engine::ClassRegistry::Register<OrbitCameraInputApplier>();
     engine::ClassRegistry::Register<CameraBrainOverride>();
     engine::ClassRegistry::Register<CameraTargetGroupModifier>();
+    engine::ClassRegistry::Register<PlayerHeath>();
+    engine::ClassRegistry::Register<PlayerInventory>();
+    engine::ClassRegistry::Register<PlayerOrganizer>();
+    engine::ClassRegistry::Register<GameOverCreator>();
+    engine::ClassRegistry::Register<GamePlayHudOverride>();
+    engine::ClassRegistry::Register<PlayerGetter>();
+    engine::ClassRegistry::Register<PlayerCustomizationApplier>();
 }

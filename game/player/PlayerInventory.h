@@ -3,24 +3,26 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/enemies/SuckObject.h"
+#include "game/player/PlayerHeath.h"
 
-// What the hero can hold. Only what the objectives switch per objective is
-// here so far; the health and inventory work fills this class in.
+// What the hero can hold, each shown or hidden by the objectives and the HUD,
+// and the hero's health.
 class PlayerInventory : public engine::Component {
     ENGINE_COMPONENT(PlayerInventory, engine::Component)
 
 public:
-    static void Bind(engine::ClassBuilder<PlayerInventory>& b) {
-        b.Field("fireTorch", &PlayerInventory::fireTorch)
-            .Field("lightTorch", &PlayerInventory::lightTorch)
-            .Field("sucker", &PlayerInventory::sucker);
-    }
+    static void Bind(engine::ClassBuilder<PlayerInventory>& b);
 
     engine::Ref<engine::GameObject> FireTorch() const { return fireTorch; }
     engine::Ref<engine::GameObject> LightTorch() const { return lightTorch; }
-    engine::Ref<engine::GameObject> Sucker() const { return sucker; }
+    engine::Ref<SuckObject> Sucker() const { return sucker; }
+    engine::Ref<engine::GameObject> Shooter() const { return shooter; }
+    engine::Ref<PlayerHeath> DamageReceiver() const { return damageReceiver; }
 
     engine::Ref<engine::GameObject> fireTorch;
     engine::Ref<engine::GameObject> lightTorch;
-    engine::Ref<engine::GameObject> sucker;
+    engine::Ref<SuckObject> sucker;
+    engine::Ref<engine::GameObject> shooter;
+    engine::Ref<PlayerHeath> damageReceiver;
 };

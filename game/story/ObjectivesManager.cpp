@@ -171,7 +171,7 @@ void ObjectivesManager::SetUpObjective(engine::Ref<Objective> objective) {
         else engine::Log::Error("ObjectivesManager: no MenuManager in the scene; the HUD is not opened", this);
         if (hub && hub->ControllerHud()) hub->ControllerHud()->gameObject()->SetActive(true);
         if (hub && copy)
-            if (engine::Ref<HUDMenu> hud = hub->HudMenu()) hud->SetUpUI(copy.Get());
+            if (engine::Ref<HUDMenu> hud = hub->HudMenu()) hud->SetUpUI(*copy);
         if (copy) copy->OnObjectiveCompleted.AddListener(this, &ObjectivesManager::OnObjectiveCompleted);
 
         engine::GameObject* player = hub ? hub->Player().Get() : nullptr;

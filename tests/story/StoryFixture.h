@@ -110,7 +110,7 @@ protected:
                                                        "sucker": {"ref": "sucker"}}}]},
             {"id": "fire", "name": "FireTorch", "parent": "hero"},
             {"id": "light", "name": "LightTorch", "parent": "hero"},
-            {"id": "sucker", "name": "Sucker", "parent": "hero"},
+            {"id": "sucker", "name": "Sucker", "parent": "hero", "components": [{"type": "SuckObject"}]},
             {"id": "path", "name": "PathDrawer", "active": false, "components": [{"type": "LineRenderer"}, {"type": "PathDrawer"}]},
             {"id": "controls", "name": "Controls", "active": false, "components": [{"type": "GameHUDManager"}]},
             {"id": "holder", "name": "Objectives Holder", "active": false},)";

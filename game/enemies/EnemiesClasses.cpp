@@ -1,0 +1,6 @@
+#include "game/enemies/EnemiesClasses.h"
+
+#include "engine/core/Reflection.h"
+#include "game/enemies/SuckObject.h"
+
+void RegisterEnemiesClasses() { engine::ClassRegistry::Register<SuckObject>(); }

@@ -1,0 +1,17 @@
+#include "game/player/GameOverCreator.h"
+
+#include "game/flow/GameManager.h"
+#include "game/story/Objective.h"
+#include "game/story/ObjectivesManager.h"
+
+void GameOverCreator::Bind(engine::ClassBuilder<GameOverCreator>& b) {
+    b.Handler("Listener_GameOver", &GameOverCreator::Listener_GameOver);
+}
+
+void GameOverCreator::Listener_GameOver() {
+    // Without a hub, objectives or a running objective there is nothing to fail.
+    engine::Ref<GameManager> hub = GameManager::Instance();
+    ::ObjectivesManager* objectives = hub ? hub->ObjectivesManager().Get() : nullptr;
+    if (Objective* objective = objectives ? objectives->CurrentObjectiveGO().Get() : nullptr)
+        objective->Listener_ObjectiveFailed();
+}

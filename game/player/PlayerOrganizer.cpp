@@ -1,0 +1,85 @@
+#include "game/player/PlayerOrganizer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/flow/GameManager.h"
+#include "game/menus/HUDMenu.h"
+#include "game/player/PlayerInventory.h"
+#include "game/player/PlayerMovement.h"
+#include "game/player/PlayerVirtualCamera.h"
+
+void PlayerOrganizer::Bind(engine::ClassBuilder<PlayerOrganizer>& b) {
+    b.Field("enablePlayerDamageReceiver", &PlayerOrganizer::enablePlayerDamageReceiver)
+        .Event("onFillBarAvailable", &PlayerOrganizer::onFillBarAvailable)
+        .Handler("SetEnablePlayerMovement", &PlayerOrganizer::SetEnablePlayerMovement)
+        .Handler("SetSetUpPlayerCameraTarget", &PlayerOrganizer::SetSetUpPlayerCameraTarget)
+        .Handler("UpdatePlayerHealth", &PlayerOrganizer::UpdatePlayerHealth)
+        .Handler("UpdatePlayerMaxHealth", &PlayerOrganizer::UpdatePlayerMaxHealth);
+}
+
+void PlayerOrganizer::OnEnable() {
+    waiting = StartCoroutine(WaitForConditionThenExecute(
+        [] {
+            engine::Ref<GameManager> hub = GameManager::Instance();
+            return hub && hub->HudMenu();
+        },
+        [this] { onFillBarAvailable.Invoke(GameManager::Instance()->HudMenu()->PlayerHealthBar().Get()); }));
+
+    if (enablePlayerDamageReceiver) {
+        engine::Ref<GameManager> hub = GameManager::Instance();
+        engine::GameObject* player = hub ? hub->Player().Get() : nullptr;
+        PlayerInventory* inventory = player ? player->GetComponent<PlayerInventory>() : nullptr;
+        damageReceiver = inventory ? inventory->DamageReceiver() : engine::Ref<PlayerHeath>{};
+        // Activating it enables it, which restores its maximum.
+        if (PlayerHeath* health = damageReceiver.Get()) health->gameObject()->SetActive(true);
+    }
+}
+
+void PlayerOrganizer::OnDisable() {
+    // Routines outlive a disabled component; this wait belongs to the enabled period.
+    StopCoroutine(waiting);
+}
+
+engine::Routine PlayerOrganizer::WaitForConditionThenExecute(std::function<bool()> condition,
+                                                             std::function<void()> action) {
+    while (!condition()) co_await engine::WaitForFrame{};
+    action();
+}
+
+void PlayerOrganizer::SetEnablePlayerMovement(bool value) {
+    PlayerMovement* movement = nullptr;
+    if (engine::Ref<GameManager> hub = GameManager::Instance())
+        if (engine::GameObject* player = hub->Player().Get()) movement = player->GetComponent<PlayerMovement>();
+    if (!movement) movement = engine::FindFirstObjectOfType<PlayerMovement>();
+    if (!movement) {
+        engine::Log::Warning("PlayerOrganizer: no PlayerMovement in the scene to switch", this);
+        return;
+    }
+    movement->SetEnabled(value);
+    if (auto* body = movement->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(!value);
+    if (auto* collider = movement->GetComponent<engine::Collider>()) collider->SetEnabled(value);
+}
+
+void PlayerOrganizer::SetSetUpPlayerCameraTarget(engine::Transform* value) {
+    if (engine::Ref<PlayerVirtualCamera> camera = PlayerVirtualCamera::Instance()) camera->SetTarget(value);
+}
+
+void PlayerOrganizer::UpdatePlayerHealth(int amount) {
+    if (PlayerHeath* health = damageReceiver.Get())
+        health->SetCurrentHealth(SaturatingAdd(health->currentHealth, amount));
+}
+
+void PlayerOrganizer::UpdatePlayerMaxHealth(int maxHealth) {
+    if (PlayerHeath* health = damageReceiver.Get()) {
+        health->maxHealth = maxHealth;
+        health->SetCurrentHealth(maxHealth);
+    }
+}
+
+void PlayerOrganizer::OverridePlayerDeath(const engine::BindableEvent<>& event) {
+    // Assigning takes the event's scene bindings and drops the code listeners.
+    if (PlayerHeath* health = damageReceiver.Get()) health->onDead = event;
+}
