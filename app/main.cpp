@@ -13,6 +13,7 @@
 #include "engine/net/ConnectivityProbe.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Application.h"
+#include "engine/services/LocalNotifications.h"
 #include "engine/render/OutlineEffect.h"
 #include "engine/rig/CameraBrain.h"
 #include "engine/scene/AssetCatalogue.h"
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
     cli.add_option("--input", input, "an input script to play (taps, drags, axes, typing, focus)");
     bool verbose = false;
     cli.add_flag("--verbose", verbose,
-                 "also print what the audio device plays, every button click, outline and live camera change");
+                 "also print what the audio device plays, every button click, outline and live camera change, ad shows, banners and notifications");
     // A later --seconds, --dt, --seed or --input wins, so `make play ARGS=...` can override its own.
     for (const char* name : {"--seconds", "--dt", "--seed", "--input"})
         cli.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
     engine::Button::SetLogClicks(verbose);
     engine::OutlineEffect::SetLogChanges(verbose);
     engine::CameraBrain::SetLogChanges(verbose);
+    engine::LocalNotifications::SetVerbose(verbose);
 
     int sink = engine::Log::AddSink(PrintEntry);
 
@@ -176,6 +178,8 @@ int main(int argc, char** argv) {
         RegisterGameClasses();
         PlayReporter reporter;
         engine::Application::SetDataPath(data);
+        // Notifications that came due while the game was closed arrive at start-up.
+        engine::LocalNotifications::Open();
         try {
             ApplyConfig(content);
             world.Assets().Open(content);

@@ -1,5 +1,6 @@
 #include "game/GameClasses.h"
 
+#include "game/ads/AdsClasses.h"
 #include "game/blocks/BlocksClasses.h"
 #include "game/flow/FlowClasses.h"
 #include "game/menus/MenusClasses.h"
@@ -14,4 +15,5 @@ void RegisterGameClasses() {
     RegisterPlayerClasses();
     RegisterOnlineClasses();
     RegisterStoryClasses();
+    RegisterAdsClasses();
 }
