@@ -13,6 +13,7 @@
 #include "engine/net/ConnectivityProbe.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Application.h"
+#include "engine/services/AdsClient.h"
 #include "engine/services/LocalNotifications.h"
 #include "engine/render/OutlineEffect.h"
 #include "engine/rig/CameraBrain.h"
@@ -160,6 +161,7 @@ int main(int argc, char** argv) {
     engine::OutlineEffect::SetLogChanges(verbose);
     engine::CameraBrain::SetLogChanges(verbose);
     engine::LocalNotifications::SetVerbose(verbose);
+    engine::AdsClient::SetVerbose(verbose);
 
     int sink = engine::Log::AddSink(PrintEntry);
 

@@ -187,6 +187,12 @@ AdAnswer AdNetwork::Show(const nlohmann::json& body) {
             {{"unitId", unitId}, {"outcome", outcome}, {"durationMs", unit->durationMs}, {"clicked", unit->clicked}}};
 }
 
+nlohmann::json& AdNetwork::Banner(const std::string& game) {
+    auto& state = banners_[game];
+    if (!state.is_object()) state = {{"unitId", ""}, {"loaded", false}, {"shown", false}, {"position", 4}};
+    return state;
+}
+
 AdAnswer AdNetwork::BannerLoad(const nlohmann::json& body) {
     AdAnswer answer;
     std::string game, unitId;
@@ -195,10 +201,9 @@ AdAnswer AdNetwork::BannerLoad(const nlohmann::json& body) {
     if (!Game(body, answer, game) || !UnitOf(body, answer, unitId, unit)) return answer;
     if (unit->type != "banner") return Error(400, "invalid_argument", "\"" + unitId + "\" is not a banner unit");
     if (!unit->fill) return Error(404, "no_fill", "no banner to show for \"" + unitId + "\"");
-    auto& state = banners_[game];
+    auto& state = Banner(game);
     state["unitId"] = unitId;
     state["loaded"] = true;
-    if (!state.contains("shown")) state["shown"] = false;
     return {200, {{"unitId", unitId}, {"loaded", true}}};
 }
 
@@ -207,7 +212,7 @@ AdAnswer AdNetwork::BannerShow(const nlohmann::json& body) {
     std::string game;
     std::lock_guard lock(mutex_);
     if (!Game(body, answer, game)) return answer;
-    auto& state = banners_[game];
+    auto& state = Banner(game);
     if (!state.value("loaded", false) || state.value("unitId", "") != Text(body, "unitId"))
         return Error(409, "not_ready", "load the banner \"" + Text(body, "unitId") + "\" first");
     int position = body.contains("position") && body.at("position").is_number_integer() ? body.at("position").get<int>() : 4;
@@ -222,7 +227,7 @@ AdAnswer AdNetwork::BannerHide(const nlohmann::json& body) {
     std::string game;
     std::lock_guard lock(mutex_);
     if (!Game(body, answer, game)) return answer;
-    auto& state = banners_[game];
+    auto& state = Banner(game);
     state["shown"] = false;
     if (body.value("destroy", false)) state["loaded"] = false;
     return {200, state};

@@ -57,6 +57,7 @@ private:
     static Unit ReadUnit(const nlohmann::json& j, const std::string& where, Unit base, bool partial);
     // The game of the request, initialised; sends an error otherwise.
     bool Game(const nlohmann::json& body, AdAnswer& answer, std::string& game);
+    nlohmann::json& Banner(const std::string& game);  // made on first use
     bool UnitOf(const nlohmann::json& body, AdAnswer& answer, std::string& unitId, Unit*& unit);
 
     std::mutex mutex_;

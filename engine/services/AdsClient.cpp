@@ -77,6 +77,7 @@ public:
     std::optional<Showing> showing;
     std::vector<std::function<void()>> queued;
     BannerState banner;
+    BannerOptions bannerOptions;  // of the banner's latest show
 };
 
 AdsState& State() { return *World::Require().EnsureSystem<AdsState>(); }
@@ -270,6 +271,7 @@ void AdsClient::ShowBanner(const std::string& adUnitId, BannerOptions options) {
     Post("/v1/ads/banner/show",
          {{"gameId", s.gameId}, {"unitId", adUnitId}, {"position", static_cast<int>(s.banner.position)}},
          [](const Json*, const Failure*) {});
+    s.bannerOptions = options;
     s.queued.push_back([options] {
         if (options.showCallback) options.showCallback();
     });
@@ -282,6 +284,9 @@ void AdsClient::HideBanner(bool destroy) {
     if (destroy) s.banner.loaded = false;
     if (!wasShown) return;
     if (g_verbose) Log::Debug("[ads] banner " + s.banner.unitId + " hidden");
+    s.queued.push_back([hide = s.bannerOptions.hideCallback] {
+        if (hide) hide();
+    });
     Post("/v1/ads/banner/hide", {{"gameId", s.gameId}, {"destroy", destroy}}, [](const Json*, const Failure*) {});
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -23,27 +24,6 @@ bool g_verbose = false;
 std::string Cut(std::string text) {
     if (text.size() > LocalNotifications::kMaxTextBytes) text.resize(LocalNotifications::kMaxTextBytes);
     return text;
-}
-
-nlohmann::json ToJson(const NotificationChannel& c) {
-    return {{"id", c.id},         {"name", c.name},         {"description", c.description},
-            {"importance", c.importance}, {"badge", c.badge}, {"lights", c.lights},
-            {"vibration", c.vibration}, {"bypassDoNotDisturb", c.bypassDoNotDisturb},
-            {"lockScreenVisibility", c.lockScreenVisibility}};
-}
-
-nlohmann::json ToJson(const LocalNotification& n) {
-    return {{"id", n.id},
-            {"channel", n.channel},
-            {"title", n.title},
-            {"text", n.text},
-            {"smallIcon", n.smallIcon},
-            {"largeIcon", n.largeIcon},
-            {"group", n.group},
-            {"groupSummary", n.groupSummary},
-            {"autoCancel", n.autoCancel},
-            {"fireTimeMs", n.fireTimeMs},
-            {"deliveredTimeMs", n.deliveredTimeMs}};
 }
 
 // Reads what this code writes; anything else is a fault of the file.
@@ -87,6 +67,98 @@ LocalNotification NotificationFrom(const nlohmann::json& j) {
 std::string Describe(const LocalNotification& n) {
     return "#" + std::to_string(n.id) + " on \"" + n.channel + "\" \"" + n.title + "\": \"" + n.text + "\" at " +
            LocalNotifications::DateTimeText(n.fireTimeMs);
+}
+
+
+// A JSON string; bytes that are not well-formed UTF-8 become U+FFFD, so the
+// file always reads back.
+void WriteString(std::string& out, const std::string& s) {
+    out += '"';
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += static_cast<char>(c);
+            } else if (c < 0x20) {
+                char buffer[8];
+                std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                out += buffer;
+            } else {
+                out += static_cast<char>(c);
+            }
+            ++i;
+            continue;
+        }
+        std::size_t length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+        bool ok = length > 0 && i + length <= s.size();
+        for (std::size_t k = 1; ok && k < length; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+        if (ok && length == 3) {
+            unsigned char d = static_cast<unsigned char>(s[i + 1]);
+            ok = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d >= 0xA0);
+        }
+        if (ok && length == 4) {
+            unsigned char d = static_cast<unsigned char>(s[i + 1]);
+            ok = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90);
+        }
+        if (ok) {
+            out.append(s, i, length);
+            i += length;
+        } else {
+            out += "\\ufffd";
+            ++i;
+        }
+    }
+    out += '"';
+}
+
+void WriteField(std::string& out, const char* name, const std::string& value, bool first = false) {
+    if (!first) out += ',';
+    out += '"';
+    out += name;
+    out += "\":";
+    WriteString(out, value);
+}
+void WriteField(std::string& out, const char* name, std::int64_t value) {
+    out += ",\"";
+    out += name;
+    out += "\":";
+    out += std::to_string(value);
+}
+void WriteField(std::string& out, const char* name, bool value) {
+    out += ",\"";
+    out += name;
+    out += "\":";
+    out += value ? "true" : "false";
+}
+
+void WriteChannel(std::string& out, const NotificationChannel& c) {
+    out += '{';
+    WriteField(out, "id", c.id, true);
+    WriteField(out, "name", c.name);
+    WriteField(out, "description", c.description);
+    WriteField(out, "importance", static_cast<std::int64_t>(c.importance));
+    WriteField(out, "badge", c.badge);
+    WriteField(out, "lights", c.lights);
+    WriteField(out, "vibration", c.vibration);
+    WriteField(out, "bypassDoNotDisturb", c.bypassDoNotDisturb);
+    WriteField(out, "lockScreenVisibility", c.lockScreenVisibility);
+    out += '}';
+}
+
+void WriteNotification(std::string& out, const LocalNotification& n) {
+    out += "{\"id\":" + std::to_string(n.id);
+    WriteField(out, "channel", n.channel);
+    WriteField(out, "title", n.title);
+    WriteField(out, "text", n.text);
+    WriteField(out, "smallIcon", n.smallIcon);
+    WriteField(out, "largeIcon", n.largeIcon);
+    WriteField(out, "group", n.group);
+    WriteField(out, "groupSummary", n.groupSummary);
+    WriteField(out, "autoCancel", n.autoCancel);
+    WriteField(out, "fireTimeMs", n.fireTimeMs);
+    WriteField(out, "deliveredTimeMs", n.deliveredTimeMs);
+    out += '}';
 }
 
 // The service of one world: a system so that delivery runs at every frame start.
@@ -158,20 +230,32 @@ public:
 
     void Save() {
         if (file.empty()) return;
-        nlohmann::json doc = {{"version", 1}, {"nextId", nextId}};
-        doc["channels"] = nlohmann::json::array();
-        doc["pending"] = nlohmann::json::array();
-        doc["delivered"] = nlohmann::json::array();
-        for (const auto& c : channels) doc["channels"].push_back(ToJson(c));
-        for (const auto& n : pending) doc["pending"].push_back(ToJson(n));
-        for (const auto& n : delivered) doc["delivered"].push_back(ToJson(n));
+        // Written by hand: the whole list goes out at every change, so this is the hot path.
+        std::string text;
+        text.reserve(256 + 320 * (pending.size() + delivered.size()));
+        text += "{\"version\":1,\"nextId\":" + std::to_string(nextId) + ",\"channels\":[";
+        for (std::size_t i = 0; i < channels.size(); ++i) {
+            if (i) text += ',';
+            WriteChannel(text, channels[i]);
+        }
+        text += "],\"pending\":[";
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            if (i) text += ',';
+            WriteNotification(text, pending[i]);
+        }
+        text += "],\"delivered\":[";
+        for (std::size_t i = 0; i < delivered.size(); ++i) {
+            if (i) text += ',';
+            WriteNotification(text, delivered[i]);
+        }
+        text += "]}";
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
         std::filesystem::path temp = file;
         temp += ".tmp";
         {
             std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out << doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
             out.flush();
             if (!out) {
                 if (!saveFailed) Log::Error("Notifications cannot be written to " + temp.string() + "; kept in memory");

@@ -239,6 +239,19 @@ TEST_F(NotificationsTest, ScheduledNotificationsSurviveARestartAndAreDeliveredWh
     EXPECT_EQ(LocalNotifications::Channels().size(), 1u);
 }
 
+TEST_F(NotificationsTest, IllFormedTextStillReadsBackAfterARestart) {
+    GameNotification* n = Make();
+    n->title = std::string("Bad \xff byte \"quoted\"\n");
+    n->text = "caf\xc3\xa9 \xe0\x80 end";
+    n->offsetSeconds = 60;
+    n->Schedule();
+    StartWorld(kBase + 1000);
+    auto pending = LocalNotifications::Pending();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].title, "Bad \xef\xbf\xbd byte \"quoted\"\n");
+    EXPECT_EQ(pending[0].text, "caf\xc3\xa9 \xef\xbf\xbd\xef\xbf\xbd end");
+}
+
 TEST_F(NotificationsTest, AnUnreadableFileIsMovedAsideNotLost) {
     const char* contents[] = {"not json", "[]", R"({"version": 2})", R"({"version": 1, "nextId": 1})",
                               R"({"version": 1, "nextId": 1, "channels": [], "pending": [{"id": "x"}], "delivered": []})"};
