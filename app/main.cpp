@@ -14,6 +14,8 @@
 #include "engine/net/ConnectivityProbe.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Application.h"
+#include "engine/services/AdsClient.h"
+#include "engine/services/LocalNotifications.h"
 #include "engine/render/OutlineEffect.h"
 #include "engine/rig/CameraBrain.h"
 #include "engine/scene/AssetCatalogue.h"
@@ -137,7 +139,7 @@ int main(int argc, char** argv) {
     cli.add_option("--input", input, "an input script to play (taps, drags, axes, typing, focus)");
     bool verbose = false;
     cli.add_flag("--verbose", verbose,
-                 "also print what the audio device plays, every button click, outline and live camera change");
+                 "also print what the audio device plays, every button click, outline and live camera change, ad shows, banners and notifications");
     // Game services: where the online calls go, and a fault script for the embedded server.
     std::string servicesMode;
     ServicesWiring::Choice servicesChoice;
@@ -164,6 +166,8 @@ int main(int argc, char** argv) {
     engine::Button::SetLogClicks(verbose);
     engine::OutlineEffect::SetLogChanges(verbose);
     engine::CameraBrain::SetLogChanges(verbose);
+    engine::LocalNotifications::SetVerbose(verbose);
+    engine::AdsClient::SetVerbose(verbose);
 
     int sink = engine::Log::AddSink(PrintEntry);
 
@@ -183,10 +187,14 @@ int main(int argc, char** argv) {
         RegisterGameClasses();
         PlayReporter reporter;
         engine::Application::SetDataPath(data);
+        // Notifications that came due while the game was closed arrive at start-up.
+        engine::LocalNotifications::Open();
         try {
             ApplyConfig(content);
             if (cli.count("--services")) servicesChoice.mode = servicesMode;
             services.Start(content, data, servicesChoice);
+            // The ad network is a part of the services server.
+            engine::AdsClient::SetBaseUrl(services.BaseUrl());
             world.Assets().Open(content);
             world.Scenes().OpenBuildList(content);
             const std::string& first = world.Scenes().BuildList().front();

@@ -1,5 +1,6 @@
 #include "game/GameClasses.h"
 
+#include "game/ads/AdsClasses.h"
 #include "game/blocks/BlocksClasses.h"
 #include "game/enemies/EnemiesClasses.h"
 #include "game/flow/FlowClasses.h"
@@ -16,4 +17,5 @@ void RegisterGameClasses() {
     RegisterOnlineClasses();
     RegisterStoryClasses();
     RegisterEnemiesClasses();
+    RegisterAdsClasses();
 }

@@ -1,5 +1,7 @@
 #include "server/FaultScript.h"
 
+#include "server/AdNetwork.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -41,7 +43,7 @@ bool ReadBool(const nlohmann::json& rule, const char* key, const std::string& wh
 
 FaultScript FaultScript::FromJson(const nlohmann::json& script) {
     if (!script.is_object()) throw ServicesError("fault script: must be an object");
-    static const char* kKnown[] = {"offline", "rules", "comment"};
+    static const char* kKnown[] = {"offline", "rules", "ads", "comment"};
     for (const auto& [key, value] : script.items()) {
         bool known = false;
         for (const char* k : kKnown) known = known || key == k;
@@ -49,6 +51,10 @@ FaultScript FaultScript::FromJson(const nlohmann::json& script) {
     }
     FaultScript result;
     result.offline = ReadBool(script, "offline", "fault script");
+    if (script.contains("ads")) {
+        AdNetwork::CheckScript(script.at("ads"));
+        result.ads = script.at("ads");
+    }
     if (!script.contains("rules")) return result;
     const auto& rules = script.at("rules");
     if (!rules.is_array()) throw ServicesError("fault script: \"rules\" must be an array");

@@ -60,7 +60,7 @@ public:
     static FaultScript FromFile(const std::filesystem::path& file);
     static FaultScript Offline();
 
-    bool IsEmpty() const { return !offline && rules.empty(); }
+    bool IsEmpty() const { return !offline && rules.empty() && ads.is_null(); }
     FaultDecision Decide(std::string_view method, std::string_view path);
 
     // '*' in the pattern matches any run of characters, itself included none.
@@ -68,6 +68,8 @@ public:
 
     bool offline = false;
     std::vector<FaultRule> rules;
+    // The ad network's behaviour by unit while the script is in force (AdNetwork::SetScript).
+    nlohmann::json ads;
 };
 
 // Reads a whole JSON file; a missing or malformed file is a ServicesError.

@@ -18,6 +18,7 @@
 #include <optional>
 #include <thread>
 
+#include "server/AdNetwork.h"
 #include "server/Validation.h"
 
 namespace server {
@@ -234,6 +235,7 @@ constexpr const char* kStorePage =
 struct ServicesServer::Impl {
     ServicesOptions options;
     std::unique_ptr<ServicesStore> store;
+    AdNetwork ads;
     std::unique_ptr<httplib::Server> http;
     std::thread thread;
     std::atomic<bool> running{false};
@@ -596,6 +598,22 @@ struct ServicesServer::Impl {
             SendJson(res, 200, {{"origin", "remote"}, {"settings", store->Settings()}});
         }));
 
+        // The ad network: no sign-in, the game id travels in the body.
+        auto adRoute = [this](AdAnswer (AdNetwork::*call)(const nlohmann::json&)) {
+            return Endpoint([this, call](const auto& req, auto& res) {
+                auto body = ObjectBody(req, res, false);
+                if (!body) return;
+                AdAnswer answer = (ads.*call)(*body);
+                SendJson(res, answer.status, answer.body);
+            });
+        };
+        s.Post("/v1/ads/initialize", adRoute(&AdNetwork::Initialize));
+        s.Post("/v1/ads/load", adRoute(&AdNetwork::Load));
+        s.Post("/v1/ads/show", adRoute(&AdNetwork::Show));
+        s.Post("/v1/ads/banner/load", adRoute(&AdNetwork::BannerLoad));
+        s.Post("/v1/ads/banner/show", adRoute(&AdNetwork::BannerShow));
+        s.Post("/v1/ads/banner/hide", adRoute(&AdNetwork::BannerHide));
+
         if (!options.admin) return;
         auto loopback = [](const httplib::Request& req, httplib::Response& res) {
             if (req.remote_addr == "127.0.0.1" || req.remote_addr == "::1") return true;
@@ -637,6 +655,7 @@ struct ServicesServer::Impl {
     }
 
     void SetFaults(FaultScript script) {
+        ads.SetScript(script.ads);
         {
             std::lock_guard lock(faultsMutex);
             faults = std::move(script);
@@ -664,6 +683,8 @@ std::string ServicesServer::Start() {
     d.store.reset();
     d.store = std::make_unique<ServicesStore>(d.options.databaseFile);
     if (!d.options.seed.is_null()) d.store->ApplySeed(d.options.seed);
+    if (d.options.seed.is_object() && d.options.seed.contains("ads")) d.ads.ApplySeed(d.options.seed.at("ads"));
+    d.ads.SetScript(d.faults.ads);
 
     d.http = std::make_unique<httplib::Server>();
     auto& s = *d.http;

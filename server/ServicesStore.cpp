@@ -565,7 +565,7 @@ std::string SeedText(const nlohmann::json& object, const char* key, const std::s
 void ServicesStore::ApplySeed(const nlohmann::json& seed) {
     if (!seed.is_object()) throw ServicesError("seed: must be an object");
     for (const auto& [key, value] : seed.items()) {
-        if (key != "leaderboards" && key != "settings" && key != "comment") {
+        if (key != "leaderboards" && key != "settings" && key != "ads" && key != "comment") {
             throw ServicesError("seed: unknown member \"" + key + "\"");
         }
     }

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/TextUtility.h"
 #include "game/ads/AdsInitializer.h"
+#include "game/ads/RewardedAd.h"
 #include "game/blocks/AudioPlayer.h"
 #include "game/enemies/LichBossController.h"
 #include "game/enemies/SuckObject.h"
@@ -120,7 +121,7 @@ void HUDMenu::Listener_WatchAdForNavigation() {
         HUDMenu* hud = self.Get();
         if (!hud || hud->IsPendingDestroy()) return;
         hud->EnableNavigation();
-    });
+    }, this);
 }
 
 void HUDMenu::Listener_OnShooterBtn() {

@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "game/blocks/AudioPlayer.h"
 #include "game/flow/GameManager.h"
+#include "game/ads/AdsInitializer.h"
+#include "game/ads/RewardedAd.h"
 #include "game/menus/HUDMenu.h"
 #include "game/menus/MenuManager.h"
 #include "game/player/PlayerHeath.h"

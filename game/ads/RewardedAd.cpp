@@ -1,0 +1,85 @@
+#include "game/ads/RewardedAd.h"
+
+#include "engine/core/Log.h"
+#include "game/menus/ToastsManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+void RewardedAd::Bind(engine::ClassBuilder<RewardedAd>& b) {
+    b.Field("_androidAdUnitId", &RewardedAd::_androidAdUnitId)
+        .Field("_iOSAdUnitId", &RewardedAd::_iOSAdUnitId)
+        .Field("rewardLoadingScreen", &RewardedAd::rewardLoadingScreen)
+        .Field("autoLoadNextAd", &RewardedAd::autoLoadNextAd)
+        .Field("retryAttempt", &RewardedAd::retryAttempt)
+        .Field("debug", &RewardedAd::debug);
+    b.Handler("LoadAd", &RewardedAd::LoadAd);
+}
+
+void RewardedAd::Awake() { _adUnitId = _androidAdUnitId; }
+
+void RewardedAd::LoadAd() {
+    if (debug) engine::Log::Debug("Loading Ad: " + _adUnitId, this);
+    engine::AdsClient::Load(_adUnitId, this);
+}
+
+void RewardedAd::SetOverlay(bool on) {
+    if (rewardLoadingScreen) rewardLoadingScreen->SetActive(on);
+}
+
+void RewardedAd::ShowAd(std::function<void()> action, engine::Object* owner) {
+    SetOverlay(true);
+    onAdSuccess = std::move(action);
+    rewardOwner_ = engine::Ref<engine::Object>(owner);
+    hasOwner_ = owner != nullptr;
+    engine::AdsClient::Show(_adUnitId, this);
+}
+
+std::function<void()> RewardedAd::TakeReward() {
+    std::function<void()> action = std::move(onAdSuccess);
+    onAdSuccess = nullptr;
+    bool ownerGone = hasOwner_ && !rewardOwner_;
+    rewardOwner_ = {};
+    hasOwner_ = false;
+    if (ownerGone) return nullptr;
+    return action;
+}
+
+void RewardedAd::OnAdLoaded(const std::string& adUnitId) {
+    if (debug) engine::Log::Debug("Ad Loaded: " + adUnitId, this);
+    retryAttempt = 0.0f;
+}
+
+void RewardedAd::OnAdFailedToLoad(const std::string& adUnitId, engine::AdsLoadError error, const std::string& message) {
+    if (debug)
+        engine::Log::Debug("Error loading Ad Unit " + adUnitId + ": " + engine::EnumName(error) + " - " + message, this);
+    ReloadAd();
+}
+
+void RewardedAd::OnAdShowFailure(const std::string& adUnitId, engine::AdsShowError error, const std::string& message) {
+    SetOverlay(false);
+    TakeReward();  // a failed show grants nothing, and a later show must not grant this one
+    if (debug)
+        engine::Log::Debug("Error showing Ad Unit " + adUnitId + ": " + engine::EnumName(error) + " - " + message, this);
+    if (auto toasts = ToastsManager::Instance()) toasts->ShowToast("Rewarded Ad Failed to Show");
+    ReloadAd();
+}
+
+void RewardedAd::OnAdShowStart(const std::string&) {}
+void RewardedAd::OnAdShowClick(const std::string&) {}
+
+void RewardedAd::OnAdShowComplete(const std::string& adUnitId, engine::AdsShowCompletionState state) {
+    // Whatever the outcome, the show is over: the overlay goes and the kept action is used up.
+    SetOverlay(false);
+    std::function<void()> reward = TakeReward();
+    if (adUnitId == _adUnitId && state == engine::AdsShowCompletionState::COMPLETED) {
+        if (debug) engine::Log::Debug("Vela Ads Rewarded Ad Completed", this);
+        if (reward) reward();
+    }
+    if (autoLoadNextAd) LoadAd();
+}
+
+void RewardedAd::ReloadAd() {
+    Invoke("LoadAd", std::pow(2.0f, std::min(std::max(retryAttempt, 0.0f), 6.0f)));
+    retryAttempt += 1.0f;
+}

@@ -1,0 +1,236 @@
+#include "server/AdNetwork.h"
+
+#include <algorithm>
+
+#include "server/ServicesError.h"
+#include "server/Validation.h"
+
+namespace server {
+
+namespace {
+
+AdAnswer Error(int status, const std::string& kind, const std::string& message) {
+    return {status, {{"error", {{"kind", kind}, {"message", message}}}}};
+}
+
+bool IsOutcome(const std::string& s) { return s == "completed" || s == "skipped" || s == "unknown"; }
+
+std::string Text(const nlohmann::json& body, const char* name) {
+    auto it = body.find(name);
+    return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+AdNetwork::Unit AdNetwork::ReadUnit(const nlohmann::json& j, const std::string& where, Unit unit, bool partial) {
+    if (!j.is_object()) throw ServicesError(where + ": must be an object");
+    for (const auto& [key, value] : j.items()) {
+        if (key == "type" && !partial) {
+            if (!value.is_string() || (value != "interstitial" && value != "rewarded" && value != "banner"))
+                throw ServicesError(where + ": \"type\" must be interstitial, rewarded or banner");
+            unit.type = value.get<std::string>();
+        } else if (key == "fill") {
+            if (!value.is_boolean()) throw ServicesError(where + ": \"fill\" must be true or false");
+            unit.fill = value.get<bool>();
+        } else if (key == "clicked") {
+            if (!value.is_boolean()) throw ServicesError(where + ": \"clicked\" must be true or false");
+            unit.clicked = value.get<bool>();
+        } else if (key == "durationMs") {
+            if (!value.is_number_integer() || value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > kMaxDurationMs)
+                throw ServicesError(where + ": \"durationMs\" must be a whole number from 0 to 120000");
+            unit.durationMs = value.get<int>();
+        } else if (key == "outcome") {
+            if (!value.is_string() || !IsOutcome(value.get<std::string>()))
+                throw ServicesError(where + ": \"outcome\" must be completed, skipped or unknown");
+            unit.outcome = value.get<std::string>();
+        } else if (key == "outcomes") {
+            if (!value.is_array() || value.size() > 1000) throw ServicesError(where + ": \"outcomes\" must be a list");
+            unit.outcomes.clear();
+            for (const auto& o : value) {
+                if (!o.is_string() || !IsOutcome(o.get<std::string>()))
+                    throw ServicesError(where + ": each outcome must be completed, skipped or unknown");
+                unit.outcomes.push_back(o.get<std::string>());
+            }
+        } else {
+            throw ServicesError(where + ": unknown member \"" + key + "\"");
+        }
+    }
+    return unit;
+}
+
+void AdNetwork::ApplySeed(const nlohmann::json& ads) {
+    if (!ads.is_object()) throw ServicesError("seed: \"ads\" must be an object");
+    std::vector<std::string> games;
+    std::map<std::string, Unit> units;
+    for (const auto& [key, value] : ads.items()) {
+        if (key == "games") {
+            if (!value.is_array()) throw ServicesError("seed: \"ads.games\" must be a list of ids");
+            for (const auto& g : value) {
+                if (!g.is_string() || !Validation::IsValidId(g.get<std::string>()))
+                    throw ServicesError("seed: game ids are 1 to 64 of A-Z a-z 0-9 _ -");
+                games.push_back(g.get<std::string>());
+            }
+        } else if (key == "units") {
+            if (!value.is_object()) throw ServicesError("seed: \"ads.units\" must be an object");
+            for (const auto& [id, unit] : value.items()) {
+                if (!Validation::IsValidId(id)) throw ServicesError("seed: ad unit ids are 1 to 64 of A-Z a-z 0-9 _ -");
+                units[id] = ReadUnit(unit, "seed: ad unit \"" + id + "\"", Unit{}, false);
+            }
+        } else if (key != "comment") {
+            throw ServicesError("seed: \"ads\": unknown member \"" + key + "\"");
+        }
+    }
+    std::lock_guard lock(mutex_);
+    games_ = std::move(games);
+    units_ = std::move(units);
+}
+
+void AdNetwork::CheckScript(const nlohmann::json& ads) {
+    if (ads.is_null()) return;
+    if (!ads.is_object()) throw ServicesError("fault script: \"ads\" must be an object");
+    for (const auto& [key, value] : ads.items()) {
+        if (key != "units") throw ServicesError("fault script: \"ads\": unknown member \"" + key + "\"");
+        if (!value.is_object()) throw ServicesError("fault script: \"ads.units\" must be an object");
+        for (const auto& [id, unit] : value.items()) ReadUnit(unit, "fault script: ad unit \"" + id + "\"", Unit{}, true);
+    }
+}
+
+void AdNetwork::SetScript(const nlohmann::json& ads) {
+    CheckScript(ads);
+    std::lock_guard lock(mutex_);
+    script_.clear();
+    if (ads.is_null() || !ads.contains("units")) return;
+    for (const auto& [id, unit] : ads.at("units").items()) {
+        auto base = units_.count(id) ? units_.at(id) : Unit{};
+        base.outcomes.clear();
+        script_[id] = ReadUnit(unit, "fault script: ad unit \"" + id + "\"", base, true);
+    }
+}
+
+bool AdNetwork::Game(const nlohmann::json& body, AdAnswer& answer, std::string& game) {
+    game = Text(body, "gameId");
+    if (!Validation::IsValidId(game)) {
+        answer = Error(400, "bad_request", "\"gameId\" must be 1 to 64 of A-Z a-z 0-9 _ -");
+        return false;
+    }
+    if (!initialised_.count(game)) {
+        answer = Error(409, "not_initialized", "initialise the game first");
+        return false;
+    }
+    return true;
+}
+
+bool AdNetwork::UnitOf(const nlohmann::json& body, AdAnswer& answer, std::string& unitId, Unit*& unit) {
+    unitId = Text(body, "unitId");
+    if (!Validation::IsValidId(unitId)) {
+        answer = Error(400, "bad_request", "\"unitId\" must be 1 to 64 of A-Z a-z 0-9 _ -");
+        return false;
+    }
+    auto scripted = script_.find(unitId);
+    if (scripted != script_.end()) {
+        unit = &scripted->second;
+        return true;
+    }
+    auto it = units_.find(unitId);
+    if (it == units_.end()) {
+        answer = Error(404, "not_found", "no ad unit \"" + unitId + "\"");
+        return false;
+    }
+    unit = &it->second;
+    return true;
+}
+
+AdAnswer AdNetwork::Initialize(const nlohmann::json& body) {
+    std::string game = Text(body, "gameId");
+    if (!Validation::IsValidId(game)) return Error(400, "bad_request", "\"gameId\" must be 1 to 64 of A-Z a-z 0-9 _ -");
+    if (body.contains("testMode") && !body.at("testMode").is_boolean())
+        return Error(400, "bad_request", "\"testMode\" must be true or false");
+    bool testMode = body.value("testMode", false);
+    std::lock_guard lock(mutex_);
+    if (!games_.empty() && std::find(games_.begin(), games_.end(), game) == games_.end())
+        return Error(400, "invalid_argument", "no game \"" + game + "\" at the ad network");
+    initialised_[game] = testMode;
+    return {200, {{"gameId", game}, {"testMode", testMode}}};
+}
+
+AdAnswer AdNetwork::Load(const nlohmann::json& body) {
+    AdAnswer answer;
+    std::string game, unitId;
+    Unit* unit = nullptr;
+    std::lock_guard lock(mutex_);
+    if (!Game(body, answer, game) || !UnitOf(body, answer, unitId, unit)) return answer;
+    if (unit->type == "banner") return Error(400, "invalid_argument", "\"" + unitId + "\" is a banner unit");
+    if (!unit->fill) return {200, {{"unitId", unitId}, {"filled", false}}};
+    std::string adId = "ad-" + std::to_string(nextAd_++);
+    auto& list = loaded_[game + "/" + unitId];
+    list.push_back(adId);
+    if (list.size() > kMaxLoaded) list.erase(list.begin());
+    return {200, {{"unitId", unitId}, {"filled", true}, {"adId", adId}, {"type", unit->type}}};
+}
+
+AdAnswer AdNetwork::Show(const nlohmann::json& body) {
+    AdAnswer answer;
+    std::string game, unitId;
+    Unit* unit = nullptr;
+    std::lock_guard lock(mutex_);
+    if (!Game(body, answer, game) || !UnitOf(body, answer, unitId, unit)) return answer;
+    auto& list = loaded_[game + "/" + unitId];
+    auto it = std::find(list.begin(), list.end(), Text(body, "adId"));
+    if (it == list.end()) return Error(409, "not_ready", "no loaded ad \"" + Text(body, "adId") + "\" for \"" + unitId + "\"");
+    list.erase(it);
+    std::string outcome = unit->outcome;
+    if (!unit->outcomes.empty()) {
+        outcome = unit->outcomes.front();
+        unit->outcomes.erase(unit->outcomes.begin());
+    }
+    return {200,
+            {{"unitId", unitId}, {"outcome", outcome}, {"durationMs", unit->durationMs}, {"clicked", unit->clicked}}};
+}
+
+nlohmann::json& AdNetwork::Banner(const std::string& game) {
+    auto& state = banners_[game];
+    if (!state.is_object()) state = {{"unitId", ""}, {"loaded", false}, {"shown", false}, {"position", 4}};
+    return state;
+}
+
+AdAnswer AdNetwork::BannerLoad(const nlohmann::json& body) {
+    AdAnswer answer;
+    std::string game, unitId;
+    Unit* unit = nullptr;
+    std::lock_guard lock(mutex_);
+    if (!Game(body, answer, game) || !UnitOf(body, answer, unitId, unit)) return answer;
+    if (unit->type != "banner") return Error(400, "invalid_argument", "\"" + unitId + "\" is not a banner unit");
+    if (!unit->fill) return Error(404, "no_fill", "no banner to show for \"" + unitId + "\"");
+    auto& state = Banner(game);
+    state["unitId"] = unitId;
+    state["loaded"] = true;
+    return {200, {{"unitId", unitId}, {"loaded", true}}};
+}
+
+AdAnswer AdNetwork::BannerShow(const nlohmann::json& body) {
+    AdAnswer answer;
+    std::string game;
+    std::lock_guard lock(mutex_);
+    if (!Game(body, answer, game)) return answer;
+    auto& state = Banner(game);
+    if (!state.value("loaded", false) || state.value("unitId", "") != Text(body, "unitId"))
+        return Error(409, "not_ready", "load the banner \"" + Text(body, "unitId") + "\" first");
+    int position = body.contains("position") && body.at("position").is_number_integer() ? body.at("position").get<int>() : 4;
+    if (position < 0 || position > 6) return Error(400, "bad_request", "\"position\" must be 0 to 6");
+    state["shown"] = true;
+    state["position"] = position;
+    return {200, state};
+}
+
+AdAnswer AdNetwork::BannerHide(const nlohmann::json& body) {
+    AdAnswer answer;
+    std::string game;
+    std::lock_guard lock(mutex_);
+    if (!Game(body, answer, game)) return answer;
+    auto& state = Banner(game);
+    state["shown"] = false;
+    if (body.value("destroy", false)) state["loaded"] = false;
+    return {200, state};
+}
+
+}  // namespace server
