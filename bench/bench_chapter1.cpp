@@ -14,6 +14,8 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/AssetCatalogue.h"
+#include "engine/scene/SceneRuntime.h"
 #include "game/GameClasses.h"
 #include "game/flow/GameManager.h"
 
