@@ -11,6 +11,7 @@
 #include "engine/EngineClasses.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -19,6 +20,9 @@
 #include "game/GameClasses.h"
 #include "game/flow/GameManager.h"
 
+#include <glm/glm.hpp>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -71,7 +75,15 @@ void BM_Chapter1_Frame(benchmark::State& state) {
         state.SkipWithError("Chapter1 has no hub");
         return;
     }
-    for (auto _ : state) chapter.Frame();
+    engine::GameObject* hero = GameManager::Instance()->Player().Get();
+    const glm::vec3 from = hero->transform()->Position();
+    float farthest = 0;
+    for (auto _ : state) {
+        chapter.Frame();
+        farthest = std::max(farthest, glm::distance(from, hero->transform()->Position()));
+    }
+    // Shows that the hero really walked (its circle is 3.2 m across, a little more with the turning lag).
+    state.counters["heroFarthest_m"] = farthest;
 }
 BENCHMARK(BM_Chapter1_Frame)->Unit(benchmark::kMicrosecond);
 
