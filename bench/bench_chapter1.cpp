@@ -1,5 +1,5 @@
 // A full frame of the shipped chapter "Chapter1" while the hero walks a
-// circle: physics, navigation agents, animators, the camera rig, the HUD
+// circle and the scene's agent walks to and fro: physics, navigation agents, animators, the camera rig, the HUD
 // and the path drawer. Target: under 0.5 ms on one core.
 //
 // Beside it, in the same run, the same frame with every game component
@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/SceneRuntime.h"
@@ -35,7 +36,9 @@ constexpr double kDt = 1.0 / 60.0;
 struct Chapter {
     std::unique_ptr<engine::World> world;
     engine::InputSystem* input = nullptr;
+    engine::NavMeshAgent* wanderer = nullptr;
     double t = 0;
+    int frames = 0;
 
     Chapter() {
         engine::RegisterEngineClasses();
@@ -47,6 +50,7 @@ struct Chapter {
         world->Scenes().OpenBuildList(LANTERN_CONTENT_DIR);
         world->Scenes().LoadNow("Chapter1", engine::LoadSceneMode::Single);
         input = world->EnsureSystem<engine::InputSystem>();
+        if (engine::GameObject* w = world->FindByName("Wanderer")) wanderer = w->GetComponent<engine::NavMeshAgent>();
         for (int i = 0; i < 30; ++i) Frame();  // past the first objective's set-up and starts
     }
     ~Chapter() {
@@ -58,6 +62,9 @@ struct Chapter {
         t += kDt;
         input->SetAxis("Horizontal", 0.4f * static_cast<float>(std::cos(t)));
         input->SetAxis("Vertical", 0.4f * static_cast<float>(std::sin(t)));
+        // The scene's agent walks to and fro along the west side, a new way every 2 s.
+        if (wanderer && frames++ % 120 == 0)
+            wanderer->SetDestination((frames / 120) % 2 ? glm::vec3(-8, 0, 8) : glm::vec3(-8, 0, -8));
         world->Step(kDt);
     }
     // Switches off every component that is not the engine's own.
@@ -78,10 +85,18 @@ void BM_Chapter1_Frame(benchmark::State& state) {
     engine::GameObject* hero = GameManager::Instance()->Player().Get();
     const glm::vec3 from = hero->transform()->Position();
     float farthest = 0;
+    float wandererLowest = chapter.wanderer ? chapter.wanderer->transform()->Position().z : 0.0f;
+    float wandererHighest = wandererLowest;
     for (auto _ : state) {
         chapter.Frame();
         farthest = std::max(farthest, glm::distance(from, hero->transform()->Position()));
+        if (chapter.wanderer) {
+            const float z = chapter.wanderer->transform()->Position().z;
+            wandererLowest = std::min(wandererLowest, z);
+            wandererHighest = std::max(wandererHighest, z);
+        }
     }
+    state.counters["wandererRange_m"] = wandererHighest - wandererLowest;
     // Shows that the hero really walked (its circle is 3.2 m across, a little more with the turning lag).
     state.counters["heroFarthest_m"] = farthest;
 }
