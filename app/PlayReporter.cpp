@@ -130,9 +130,8 @@ void PlayReporter::ReportPlay(engine::World& world) {
 }
 
 void PlayReporter::Summary(engine::World& world, std::uint64_t frames) {
-    std::snprintf(Buffer, sizeof Buffer,
-                  "Run finished: %.2f s simulated in %llu frames; scenes: ", world.TimeData().unscaledTime,
-                  static_cast<unsigned long long>(frames));
+    std::snprintf(Buffer, sizeof Buffer, "Run finished: %.2f s simulated in %llu frames; scenes: ",
+                  world.TimeData().unscaledTime, static_cast<unsigned long long>(frames));
     auto& services = engine::GameServices::Of(world);
     std::string online = services.IsSignedIn() ? "signed in as " + services.PlayerId() + " (" +
                                                      services.PlayerName().value_or("no name") + ")"

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -40,16 +40,17 @@ RunResult Lantern(const std::string& args, int watchdogSeconds = 0) {
 class LanternTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("lantern-app-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+               ("lantern-app-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "data");
         fs::copy(LANTERN_CONTENT_DIR, root / "content", fs::copy_options::recursive);
     }
     void TearDown() override { fs::remove_all(root); }
     std::string Args(double seconds = 3) {
-        return "--content " + (root / "content").string() + " --data " + (root / "data").string() + " --seconds " +
-               std::to_string(seconds);
+        return "--content " + (root / "content").string() + " --data " + (root / "data").string() +
+               " --seconds " + std::to_string(seconds);
     }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(root / "content" / rel) << text; }
     fs::path root;
@@ -160,8 +161,8 @@ TEST_F(LanternTest, ALaterTimingOptionOverridesAnEarlierOne) {
 
 TEST_F(LanternTest, ADataFolderThatCannotBeCreatedPlaysOnWithPreferencesInMemory) {
     std::ofstream(root / "blocker") << "a regular file where a folder is wanted";
-    RunResult r = Lantern("--content " + (root / "content").string() + " --data " +
-                          (root / "blocker" / "data").string() + " --seconds 3");
+    RunResult r = Lantern("--content " + (root / "content").string() + " --data " + (root / "blocker" / "data").string() +
+                          " --seconds 3");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("Warning PlayerPrefs: cannot create the data folder"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Scenes loaded: UI"), std::string::npos) << r.output;
@@ -179,8 +180,7 @@ TEST_F(LanternTest, ABadVersionSettingStopsWithTheFile) {
         RunResult r = Lantern(Args(1));
         EXPECT_NE(r.status, 0) << config;
         EXPECT_NE(r.output.find("config.json: version must be a text of 1 to 64 characters"), std::string::npos)
-            << config << "\n"
-            << r.output;
+            << config << "\n" << r.output;
     }
 }
 
@@ -236,8 +236,7 @@ TEST_F(LanternTest, SignsInToTheEmbeddedServicesAsTheSamePlayerOnEveryRun) {
 }
 
 TEST_F(LanternTest, OfflineByFaultScriptShowsTheToastsAndPlayGoesOn) {
-    RunResult r =
-        Lantern(Args(3) + " --services-faults " + (root / "content/services/faults/offline.json").string(), 60);
+    RunResult r = Lantern(Args(3) + " --services-faults " + (root / "content/services/faults/offline.json").string(), 60);
     ASSERT_EQ(r.status, 0) << r.output;
     auto login = r.output.find("Toast: No Internet: Login Failed");
     auto name = r.output.find("Toast: No Internet: Player Name will not Update");
