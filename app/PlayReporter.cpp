@@ -2,13 +2,20 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/services/GameServices.h"
 #include "game/flow/GameConstants.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/LoadingScreen.h"
+#include "game/menus/HUDMenu.h"
 #include "game/menus/Toast.h"
 #include "game/menus/ToastsManager.h"
+#include "game/story/Objective.h"
+#include "game/story/ObjectivesManager.h"
+
+#include <cmath>
 
 #include <cstdio>
 
@@ -42,6 +49,7 @@ void PlayReporter::AfterFrame(engine::World& world) {
             toastsShown_[i] = text;
         }
     }
+    ReportPlay(world);
     auto screen = LoadingScreen::Instance();
     if (!screen) return;
     bool shown = screen->panel && screen->panel->ActiveInHierarchy();
@@ -71,6 +79,51 @@ void PlayReporter::AfterFrame(engine::World& world) {
         if (step != lastBarStep_) {
             lastBarStep_ = step;
             std::snprintf(Buffer, sizeof Buffer, "Loading bar %.0f%%", f * 100.0f);
+            engine::Log::Debug(Buffer);
+        }
+    }
+}
+
+void PlayReporter::ReportPlay(engine::World& world) {
+    engine::Ref<GameManager> hub = GameManager::Instance();
+    if (hub.Get() != hub_) {
+        hub_ = hub.Get();
+        objective_.clear();
+        hudTexts_.assign(4, std::string());
+        completed_.clear();
+        lastPositionSecond_ = -1;
+    }
+    if (!hub) return;
+    if (engine::Ref<::ObjectivesManager> manager = hub->ObjectivesManager()) {
+        engine::Ref<Objective> running = manager->CurrentObjectiveGO();
+        std::string title = running && !running->IsPendingDestroy() ? running->Title() : std::string();
+        if (!title.empty() && title != objective_) engine::Log::Debug("Objective: " + title);
+        objective_ = title;
+        // The stored flags, so a completion shows however it came about.
+        completed_.resize(manager->objectives.size(), true);
+        for (std::size_t i = 0; i < manager->objectives.size(); ++i) {
+            const engine::Ref<Objective>& o = manager->objectives[i];
+            bool done = o && o->IsCompleted();
+            if (done && !completed_[i]) engine::Log::Debug("Objective completed: " + o->Title());
+            completed_[i] = done;
+        }
+    }
+    if (engine::Ref<HUDMenu> hud = hub->HudMenu()) {
+        static const char* const labels[] = {"HUD title", "HUD description", "HUD timer", "HUD score"};
+        const engine::Ref<engine::Text> texts[] = {hud->titleText, hud->descriptionText, hud->timerText,
+                                                   hud->scoreText};
+        for (std::size_t i = 0; i < 4; ++i) {
+            std::string text = texts[i] ? texts[i]->GetText() : std::string();
+            if (text != hudTexts_[i] && !text.empty()) engine::Log::Debug(std::string(labels[i]) + ": " + text);
+            hudTexts_[i] = text;
+        }
+    }
+    if (engine::GameObject* hero = hub->Player().Get()) {
+        long second = static_cast<long>(std::floor(world.TimeData().unscaledTime));
+        if (second != lastPositionSecond_) {
+            lastPositionSecond_ = second;
+            glm::vec3 p = hero->transform()->Position();
+            std::snprintf(Buffer, sizeof Buffer, "Hero at (%.2f, %.2f, %.2f)", p.x, p.y, p.z);
             engine::Log::Debug(Buffer);
         }
     }

@@ -9,17 +9,26 @@ class World;
 }
 
 // Prints what a player would see change: the loaded scenes, the loading
-// screen's panel, texts and progress.
+// screen's panel, texts and progress; in a play scene the running
+// objective, the HUD's texts, the hero's position once a second and each
+// objective completed.
 class PlayReporter {
 public:
     void AfterFrame(engine::World& world);
     void Summary(engine::World& world, std::uint64_t frames);
 
 private:
+    void ReportPlay(engine::World& world);
+
     std::string scenes_;
     bool panelShown_ = false;
     std::string hint_;
     int lastFadeStep_ = -1;
     int lastBarStep_ = -1;
     std::vector<std::string> toastsShown_;  // the text of each toast of the pool while it shows
+    const void* hub_ = nullptr;             // the play scene's hub the fields below are about
+    std::string objective_;
+    std::vector<std::string> hudTexts_;
+    std::vector<bool> completed_;
+    long lastPositionSecond_ = -1;
 };

@@ -260,3 +260,29 @@ TEST_F(LanternTest, ServicesOffOrABadChoiceOfServices) {
         EXPECT_NE(r.output.find("lantern: game services:"), std::string::npos) << r.output;
     }
 }
+
+TEST_F(LanternTest, TheChapterWalkPrintsTheObjectivesTheHudAndTheHeroAndKeepsTheProgress) {
+    const std::string walk = Args(18) + " --seed 7 --input " + (root / "content/input/Chapter1Walk.json").string();
+    RunResult first = Lantern(walk, 60);
+    ASSERT_EQ(first.status, 0) << first.output;
+    for (const char* line :
+         {"Scenes loaded: Chapter1", "Objective: Reach the Lamp", "HUD title: REACH THE LAMP",
+          "HUD description: WALK NORTH TO THE OLD LAMP.", "Objective completed: Reach the Lamp",
+          "Objective: Open the Gate", "HUD title: OPEN THE GATE", "Objective completed: Open the Gate"})
+        EXPECT_NE(first.output.find(line), std::string::npos) << line << "\n" << first.output;
+    EXPECT_LT(first.output.find("Objective completed: Reach the Lamp"), first.output.find("Objective: Open the Gate"));
+    // Once a second from the chapter's load (about 5 s in) to the end.
+    std::regex hero(R"(Hero at \(-?\d+\.\d\d, -?\d+\.\d\d, -?\d+\.\d\d\))");
+    auto positions =
+        std::distance(std::sregex_iterator(first.output.begin(), first.output.end(), hero), std::sregex_iterator());
+    EXPECT_GE(positions, 12) << first.output;
+    EXPECT_LE(positions, 15) << first.output;
+    EXPECT_EQ(first.output.find("Error"), std::string::npos) << first.output;
+
+    // The progress is stored: played again, nothing is left to complete.
+    RunResult second = Lantern(walk, 60);
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_NE(second.output.find("Scenes loaded: Chapter1"), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find("Objective completed"), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find("Objective: "), std::string::npos) << second.output;
+}

@@ -1,0 +1,122 @@
+#include "support/GameFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/flow/GameManager.h"
+#include "game/story/Objective.h"
+#include "game/story/ObjectivesManager.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+using engine::PlayerPrefs;
+
+// The shipped chapter, played from the first scene as the program does.
+class Chapter1PlayTest : public testing_support::GameTest {
+protected:
+    void Boot() {
+        world->Assets().Open(LANTERN_CONTENT_DIR);
+        world->Scenes().OpenBuildList(LANTERN_CONTENT_DIR);
+        world->Scenes().LoadNow(world->Scenes().BuildList().front(), engine::LoadSceneMode::Single);
+    }
+    void LoadChapter() {
+        if (!opened_) {
+            world->Assets().Open(LANTERN_CONTENT_DIR);
+            world->Scenes().OpenBuildList(LANTERN_CONTENT_DIR);
+            opened_ = true;
+        }
+        world->Scenes().LoadNow("Chapter1", engine::LoadSceneMode::Single);
+    }
+    ObjectivesManager* Manager() {
+        engine::Ref<GameManager> hub = GameManager::Instance();
+        return hub ? hub->ObjectivesManager().Get() : nullptr;
+    }
+    engine::GameObject* Hero() { return GameManager::Instance()->Player().Get(); }
+    // Where an objective's goal trigger stands, read from its template.
+    glm::vec3 Goal(Objective& o) { return o.transform()->Find("Goal")->Position(); }
+    glm::vec3 Start(Objective& o) { return o.StartLocation()->Position(); }
+
+private:
+    bool opened_ = false;
+};
+
+TEST_F(Chapter1PlayTest, TheWalkScriptReachesEveryGoalAndStoresTheProgress) {
+    Boot();
+    engine::ScriptedInputSource::Play(*world, std::string(LANTERN_CONTENT_DIR) + "/input/Chapter1Walk.json");
+    struct Reached {
+        std::string title;
+        glm::vec3 hero;
+        glm::vec3 goal;
+    };
+    std::vector<Reached> reached;
+    std::vector<bool> done;
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+        world->Step(1.0 / 60.0);
+        ObjectivesManager* manager = Manager();
+        if (!manager) continue;
+        done.resize(manager->objectives.size(), false);
+        for (std::size_t i = 0; i < manager->objectives.size(); ++i) {
+            Objective& o = *manager->objectives[i].Get();
+            if (!done[i] && o.IsCompleted()) reached.push_back({o.Title(), Hero()->transform()->Position(), Goal(o)});
+            done[i] = o.IsCompleted();
+        }
+    }
+    ASSERT_TRUE(Manager()) << "the script opens the chapter";
+    const std::vector<engine::Ref<Objective>>& objectives = Manager()->objectives;
+    ASSERT_GE(objectives.size(), 2u);
+    ASSERT_EQ(reached.size(), objectives.size()) << "each objective completes once";
+    for (std::size_t i = 0; i < objectives.size(); ++i) {
+        const Reached& r = reached[i];
+        EXPECT_EQ(r.title, objectives[i]->Title()) << "in order";
+        EXPECT_EQ(PlayerPrefs::GetInt(r.title, 0), 1) << r.title;
+        // Inside the goal's trigger (at most 3 m across) when it completed.
+        EXPECT_LT(glm::distance(glm::vec2(r.hero.x, r.hero.z), glm::vec2(r.goal.x, r.goal.z)), 3.0f) << r.title;
+        EXPECT_GT(glm::distance(r.hero, Start(*objectives[i].Get())), 3.0f) << r.title << ": it walked there";
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+// After a death the chapter starts again at the last check-point (or at
+// the first objective when there is none), and the death is consumed.
+TEST_F(Chapter1PlayTest, ADeathResumesAtTheLastCheckPoint) {
+    struct Case {
+        const char* what;
+        bool checkPointOnSecond;
+        std::size_t resumesAt;
+        bool firstStaysDone;
+    } cases[] = {
+        {"with a check-point at the second objective", true, 1, true},
+        {"without a check-point", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPrefs::DeleteAll();
+        LoadChapter();
+        Frames(2);
+        std::vector<std::string> titles;
+        for (const auto& o : Manager()->objectives) titles.push_back(o->Title());
+        ASSERT_GE(titles.size(), 2u);
+        // The first objective done, then caught while playing the second.
+        PlayerPrefs::SetInt(titles[0], 1);
+        if (c.checkPointOnSecond) PlayerPrefs::SetInt(titles[1] + Objective::kCheckPointSuffix, 1);
+        ObjectivesManager::SetWasDied(true);
+        LoadChapter();
+        Frames(2);
+
+        ObjectivesManager* manager = Manager();
+        ASSERT_TRUE(manager && manager->CurrentObjectiveGO());
+        Objective& running = *manager->CurrentObjectiveGO().Get();
+        EXPECT_EQ(running.Title(), titles[c.resumesAt]);
+        Objective& resumed = *manager->objectives[c.resumesAt].Get();
+        EXPECT_LT(glm::distance(Hero()->transform()->Position(), Start(resumed)), 0.5f) << "placed at its start";
+        EXPECT_EQ(PlayerPrefs::GetInt(titles[0], -1), c.firstStaysDone ? 1 : 0);
+        EXPECT_EQ(PlayerPrefs::GetInt(titles[1], -1), 0);
+        EXPECT_FALSE(ObjectivesManager::WasDied());
+        EXPECT_EQ(PlayerPrefs::GetInt(ObjectivesManager::kWasDiedKey, -1), 0);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
