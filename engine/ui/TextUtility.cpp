@@ -1,5 +1,7 @@
 #include "engine/ui/TextUtility.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -161,14 +163,22 @@ bool IsLetterOrDigit(char32_t c) {
 }
 
 std::string FormatWholeNumber(double value, int minDigits) {
+    // Timers write this every frame, so it stays off the formatted-output
+    // machinery and builds the text in one buffer.
     if (std::isnan(value)) value = 0.0;
     const double rounded = std::round(value);  // half away from zero
     std::uint64_t magnitude = 0;
     if (std::fabs(rounded) >= 18446744073709551615.0) magnitude = std::numeric_limits<std::uint64_t>::max();
     else magnitude = static_cast<std::uint64_t>(std::fabs(rounded));
-    std::string digits = std::to_string(magnitude);
-    if (minDigits > 0 && digits.size() < std::size_t(minDigits)) digits.insert(0, std::size_t(minDigits) - digits.size(), '0');
-    return (rounded < 0.0 && magnitude != 0) ? "-" + digits : digits;
+    char digits[24];
+    const int length = static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    const int pad = std::clamp(minDigits, 0, 64) - length;
+    std::string text;
+    text.reserve(std::size_t(length + std::max(pad, 0) + 1));
+    if (rounded < 0.0 && magnitude != 0) text.push_back('-');  // never "-00"
+    if (pad > 0) text.append(std::size_t(pad), '0');
+    text.append(digits, std::size_t(length));
+    return text;
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/blocks/HudBinding.h"
-#include "game/blocks/TwoDigits.h"
+#include "engine/ui/TextUtility.h"
 #include "game/flow/GameManager.h"
 
 #include <limits>
@@ -52,7 +52,7 @@ void Counter::SetCount(int value) {
     onCountChanged.Invoke(count);
     if (engine::Text* label = counterText.Get()) {
         long long shown = reverseCount ? static_cast<long long>(maxCount) - count : count;
-        label->SetText(TwoDigits(static_cast<double>(shown)));
+        label->SetText(engine::FormatWholeNumber(static_cast<double>(shown), 2));
     }
     if (count == 0 && maxCount != 0) onCountBecomesZero.Invoke();
 }

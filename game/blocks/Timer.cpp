@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/blocks/HudBinding.h"
-#include "game/blocks/TwoDigits.h"
+#include "engine/ui/TextUtility.h"
 #include "game/flow/GameManager.h"
 
 void Timer::Bind(engine::ClassBuilder<Timer>& b) {
@@ -57,7 +57,7 @@ void Timer::SetCrrTime(float value) {
         if (auto* animator = label->GetComponent<engine::Animator>()) animator->SetTrigger("AddSeconds");
     crrTime = value;
     if (label) {
-        label->SetText(TwoDigits(crrTime));
+        label->SetText(engine::FormatWholeNumber(crrTime, 2));
         label->SetColor(crrTime > 10.0f ? engine::Color(1, 1, 1, 1) : engine::Color(1, 0, 0, 1));
     }
 }
