@@ -40,9 +40,17 @@ bool Guarded(const LogContext* context, F&& fn) {
     }
 }
 
+// Parents before children, siblings in order. Walked with its own stack: a
+// scene's parent chain can be as deep as its content makes it.
 inline void Preorder(GameObject& root, std::vector<GameObject*>& out) {
-    out.push_back(&root);
-    for (Transform* c : root.transform()->Children()) Preorder(*c->gameObject(), out);
+    std::vector<GameObject*> pending{&root};
+    while (!pending.empty()) {
+        GameObject* g = pending.back();
+        pending.pop_back();
+        out.push_back(g);
+        const auto& children = g->transform()->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back((*it)->gameObject());
+    }
 }
 
 }  // namespace engine::world_detail

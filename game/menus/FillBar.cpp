@@ -1,6 +1,7 @@
 #include "game/menus/FillBar.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +16,12 @@ std::string GeneralNumber(float value) {
 }
 }  // namespace
 
+// Bad scene data may leave any reference unset: say which one, do the rest.
+bool FillBar::Has(bool set, const char* field) const {
+    if (!set) engine::Log::Error(std::string("FillBar: ") + field + " is not set", this);
+    return set;
+}
+
 void FillBar::Bind(engine::ClassBuilder<FillBar>& b) {
     b.Field("asNumbers", &FillBar::asNumbers)
         .Field("fillImage", &FillBar::fillImage)
@@ -27,17 +34,18 @@ void FillBar::Bind(engine::ClassBuilder<FillBar>& b) {
 
 void FillBar::OnEnable() {
     if (fillBarObj) fillBarObj->SetActive(!asNumbers);
-    if (asNumbers) numberObj->SetActive(true);
+    if (asNumbers && Has(static_cast<bool>(numberObj), "numberObj")) numberObj->SetActive(true);
 }
 
 void FillBar::SetFillAmount(const glm::vec2& value) {
     fillAmount = value;
     if (asNumbers) {
-        numberText->SetText(GeneralNumber(value.x));
+        if (Has(static_cast<bool>(numberText), "numberText")) numberText->SetText(GeneralNumber(value.x));
         return;
     }
+    if (!Has(static_cast<bool>(fillImage), "fillImage")) return;
     // A bar with no maximum is empty rather than 0 / 0.
     fillImage->SetFillAmount(value.y == 0.0f ? 0.0f : value.x / value.y);
     int percent = static_cast<int>(fillImage->FillAmount() * 100.0f);
-    percentageText->SetText(std::to_string(percent) + "%");
+    if (Has(static_cast<bool>(percentageText), "percentageText")) percentageText->SetText(std::to_string(percent) + "%");
 }

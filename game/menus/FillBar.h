@@ -29,4 +29,7 @@ public:
 
 protected:
     void OnEnable() override;
+
+private:
+    bool Has(bool set, const char* field) const;
 };

@@ -109,6 +109,35 @@ TEST_F(ToastsAndWidgetsTest, FillBarsShowAFillAndAWholePercentOrAPlainNumber) {
     EXPECT_EQ(bar->fillImage->FillAmount(), 0.25f) << "number mode leaves the fill alone";
 }
 
+// Scene data may leave any of the bar's references out: each use of a missing
+// one is an error line naming it, never a crash.
+TEST_F(ToastsAndWidgetsTest, AFillBarMissingAReferenceSaysWhichInsteadOfCrashing) {
+    struct Case {
+        bool asNumbers;
+        const char* missing;
+    } cases[] = {{false, "fillImage"}, {false, "percentageText"}, {true, "numberText"}, {true, "numberObj"}};
+    for (const auto& c : cases) {
+        log.Clear();
+        GameObject* g = world->CreateGameObject("Bar");
+        g->SetActive(false);
+        auto* bar = g->AddComponent<FillBar>();
+        bar->asNumbers = c.asNumbers;
+        std::string missing = c.missing;
+        if (missing != "fillImage") bar->fillImage = world->CreateGameObject("Fill")->AddComponent<engine::Image>();
+        if (missing != "percentageText")
+            bar->percentageText = world->CreateGameObject("Percent")->AddComponent<engine::Text>();
+        if (missing != "numberText") bar->numberText = world->CreateGameObject("Number")->AddComponent<engine::Text>();
+        if (missing != "numberObj") bar->numberObj = world->CreateGameObject("NumberObj");
+        g->SetActive(true);
+        bar->SetFillAmount({1, 4});
+        EXPECT_EQ(bar->FillAmount(), glm::vec2(1, 4)) << c.missing;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, missing + " is not set")) << c.missing;
+        if (missing == "percentageText") {
+            EXPECT_EQ(bar->fillImage->FillAmount(), 0.25f) << "the fill is still shown";
+        }
+    }
+}
+
 TEST_F(ToastsAndWidgetsTest, SpecialButtonsOnlyReportThatTheyAreNotImplemented) {
     GameObject* canvas = world->CreateGameObject("Canvas");
     canvas->AddComponent<engine::RectTransform>();
