@@ -29,8 +29,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     return RoutineHandle(std::move(state));
 }
 
-// Inlined into the frame loop: the call itself was a third of the cost.
-[[gnu::always_inline]] inline void World::ResumeRoutine(std::size_t slot) {
+void World::ResumeRoutine(std::size_t slot) {
     Routine::Handle h = routines_[slot].handle;
     auto& promise = h.promise();
     promise.running = true;
@@ -123,7 +122,17 @@ void World::RunRoutines() {
         const RoutineSlot& slot = routines_[i];
         // Most routines wait a frame: a tight test with no look at the rest.
         if (slot.wait == Routine::WaitKind::Frame) [[likely]] {
-            if (slot.at.frame < frame) ResumeRoutine(i);
+            if (slot.at.frame >= frame) continue;  // began its wait in this frame
+            Routine::Handle h = slot.handle;
+            auto& p = h.promise();
+            p.running = true;
+            p.wait = Routine::WaitKind::None;
+            h.resume();
+            p.running = false;
+            // Waiting a frame again: the slot says so already, and its stamp
+            // is older than the next frame, so the slot needs no write.
+            if (p.wait == Routine::WaitKind::Frame && !p.stopped) [[likely]] continue;
+            FinishRoutineStep(i);
             continue;
         }
         if (!slot.handle) continue;
