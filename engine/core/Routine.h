@@ -52,7 +52,8 @@ public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
-    enum class WaitKind : std::uint8_t { None, Frame, ScaledTime, RealTime, Until, While, Operation, OtherRoutine };
+    // Ended marks a scheduler slot whose routine is over (never a promise's).
+    enum class WaitKind : std::uint8_t { Frame, None, ScaledTime, RealTime, Until, While, Operation, OtherRoutine, Ended };
 
     // What the rarer waits hold, out of line so the promise stays small: the
     // scheduler touches every routine's frame each frame, and a frame that
@@ -64,7 +65,7 @@ public:
     };
 
     union WaitPoint {
-        std::uint64_t frame = 0;  // the frame it began in (Frame)
+        std::uint64_t frame = 0;  // the frame it began in (Frame; kept by the scheduler)
         double until;             // the time it ends (ScaledTime, RealTime)
     };
 
@@ -88,11 +89,15 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { error = std::current_exception(); }
+        void unhandled_exception() {
+            error = std::current_exception();
+            wait = WaitKind::None;
+        }
 
-        std::suspend_always await_transform(WaitForFrame) {
+        // The commonest wait stores one byte: every step runs inside the
+        // world's current frame, so the scheduler stamps the frame itself.
+        std::suspend_always await_transform(WaitForFrame) noexcept {
             wait = WaitKind::Frame;
-            at.frame = time->frameCount;
             return {};
         }
         std::suspend_always await_transform(WaitForSeconds w) {

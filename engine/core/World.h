@@ -211,6 +211,7 @@ private:
     void DropTasks();
     void EndOfFrame();
     void ResumeRoutine(std::size_t slot);
+    void FinishRoutineStep(std::size_t slot);
     void EndRoutine(RoutineState& state);
     void CompactRoutines();
     void AwakeAndEnable(const std::vector<GameObject*>& objects);

@@ -36,10 +36,31 @@ void World::ResumeRoutine(std::size_t slot) {
     promise.wait = Routine::WaitKind::None;
     h.resume();
     promise.running = false;
-    if (!promise.error && !promise.stopped && !h.done()) [[likely]] {
+    // The common case, checked on one byte: it waits a frame again (a frame
+    // wait is stored last before suspending, so it also means the step
+    // neither finished nor failed). The list is indexed afresh because the
+    // step may have started routines and grown it.
+    if (promise.wait == Routine::WaitKind::Frame && !promise.stopped) [[likely]] {
+        RoutineSlot& s = routines_[slot];
+        s.wait = Routine::WaitKind::Frame;
+        s.at.frame = time_.frameCount;
+        return;
+    }
+    FinishRoutineStep(slot);
+}
+
+void World::FinishRoutineStep(std::size_t slot) {
+    Routine::Handle h = routines_[slot].handle;
+    auto& promise = h.promise();
+    if (!promise.error && !promise.stopped && !h.done()) {
         RoutineSlot& s = routines_[slot];
         s.wait = promise.wait;
-        s.at = promise.at;
+        if (s.wait == Routine::WaitKind::Frame || s.wait == Routine::WaitKind::None) {
+            s.wait = Routine::WaitKind::Frame;
+            s.at.frame = time_.frameCount;
+        } else {
+            s.at = promise.at;
+        }
         return;
     }
     RoutineState* state = routineOwners_[slot].state.get();
@@ -63,6 +84,7 @@ void World::EndRoutine(RoutineState& state) {
     }
     if (state.slot < routines_.size() && routineOwners_[state.slot].state.get() == &state) {
         routines_[state.slot].handle = {};
+        routines_[state.slot].wait = Routine::WaitKind::Ended;
         ++routinesEnded_;
     }
 }
@@ -95,13 +117,30 @@ std::size_t World::RunningRoutineCount() const {
 void World::RunRoutines() {
     const std::size_t n = routines_.size();  // routines started during the phase wait for the next frame
     const TimeState& t = time_;
+    const std::uint64_t frame = t.frameCount;
     for (std::size_t i = 0; i < n; ++i) {
         const RoutineSlot& slot = routines_[i];
+        // Most routines wait a frame: a tight test with no look at the rest.
+        if (slot.wait == Routine::WaitKind::Frame) [[likely]] {
+            if (slot.at.frame >= frame) continue;  // began its wait in this frame
+            Routine::Handle h = slot.handle;
+            auto& p = h.promise();
+            p.running = true;
+            p.wait = Routine::WaitKind::None;
+            h.resume();
+            p.running = false;
+            // Waiting a frame again: the slot says so already, and its stamp
+            // is older than the next frame, so the slot needs no write.
+            if (p.wait == Routine::WaitKind::Frame && !p.stopped) [[likely]] continue;
+            FinishRoutineStep(i);
+            continue;
+        }
         if (!slot.handle) continue;
         bool ready = false;
         switch (slot.wait) {
+            case Routine::WaitKind::Ended: continue;
             case Routine::WaitKind::None:
-            case Routine::WaitKind::Frame: ready = t.frameCount > slot.at.frame; break;
+            case Routine::WaitKind::Frame: ready = frame > slot.at.frame; break;
             case Routine::WaitKind::ScaledTime: ready = t.time + kTimeEpsilon >= slot.at.until; break;
             case Routine::WaitKind::RealTime: ready = t.unscaledTime + kTimeEpsilon >= slot.at.until; break;
             case Routine::WaitKind::Until:

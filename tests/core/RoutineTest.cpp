@@ -158,6 +158,30 @@ TEST_F(RoutineTest, StopByHandleStopsThatOneAndStopAllStopsTheRest) {
     EXPECT_TRUE(c.IsRunning());
 }
 
+// The scheduler walks a flat list by index while steps run: a step that stops
+// a routine further on, or starts enough routines to move the list, must
+// neither resume the stopped one nor lose or double a place.
+TEST_F(RoutineTest, AStepMayStopALaterRoutineAndStartManyMore) {
+    LifeRecorder* owner = Owner();
+    auto later = std::make_shared<RoutineHandle>();
+    owner->StartCoroutine([](LifeRecorder* o, std::shared_ptr<RoutineHandle> victim) -> Routine {
+        co_await engine::WaitForFrame{};
+        o->StopCoroutine(*victim);
+        for (int i = 0; i < 40; ++i) o->StartCoroutine(Steps("n" + std::to_string(i), 1));
+    }(owner, later));
+    *later = owner->StartCoroutine(Ticks("v"));
+    Frames(1);
+    EXPECT_EQ(Lines("v tick").size(), 1u);  // its first step only, inside the starting call
+    EXPECT_FALSE(later->IsRunning());
+    EXPECT_EQ(Lines("n0 "), (std::vector<std::string>{"n0 step 0"}));
+    EXPECT_EQ(Lines("n39 "), (std::vector<std::string>{"n39 step 0"}));
+    EXPECT_EQ(world->RunningRoutineCount(), 40u);
+    Frames(1);
+    EXPECT_EQ(Lines("n0 "), (std::vector<std::string>{"n0 step 0", "n0 done"}));
+    EXPECT_EQ(Lines("n39 "), (std::vector<std::string>{"n39 step 0", "n39 done"}));
+    EXPECT_EQ(world->RunningRoutineCount(), 0u);
+}
+
 TEST_F(RoutineTest, ARoutineCanStopItselfMidStep) {
     LifeRecorder* owner = Owner();
     auto self = std::make_shared<RoutineHandle>();
