@@ -4,11 +4,11 @@
 #include "engine/net/OutsideInput.h"
 #include "engine/net/UrlPolicy.h"
 #include "engine/services/Application.h"
+#include "engine/ui/TextUtility.h"
 #include "game/online/GameVersion.h"
 #include "game/online/OnlineSettings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <limits>
 #include <vector>
@@ -93,11 +93,6 @@ std::vector<std::uint16_t> CodeUnits(const std::string& text) {
         }
     }
     return out;
-}
-
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
 }
 
 bool ReadGameData(const Json& j, const char* name, std::optional<VersionChecker::GameData>& out, std::string& error) {
@@ -260,7 +255,7 @@ void VersionChecker::ShowMenu(const GameData& playStoreData) {
     else
         Log::Error("Version check: updateMenu is not set", this);
     if (descriptionText)
-        descriptionText->SetText(Upper(playStoreData.description.value_or("")));
+        descriptionText->SetText(engine::ToUpperInvariant(playStoreData.description.value_or("")));
     else
         Log::Error("Version check: descriptionText is not set", this);
     if (!updateButton) {
