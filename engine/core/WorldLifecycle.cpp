@@ -57,6 +57,12 @@ void World::Activate(const std::vector<GameObject*>& objects) {
     // Flags first, so an Awake that searches the scene finds objects whose
     // own Awake has not run yet. Each object of the list is settled once, from
     // the top of its chain down, so a deep chain costs no more than a wide tree.
+    // A single object (one made in code) needs no bookkeeping for that.
+    if (objects.size() == 1) {
+        objects.front()->activeInHierarchy_ = ActiveUpTheChain(*objects.front());
+        AwakeAndEnable(objects);
+        return;
+    }
     std::unordered_map<const GameObject*, bool> settled;  // the list's objects: flag set yet?
     settled.reserve(objects.size());
     for (GameObject* g : objects) settled.emplace(g, false);
