@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/GameFixture.h"
+#include "support/ScreenRegistryContent.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -35,14 +36,7 @@ class HudTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        const std::string registry = R"(
-            {"id": "canvas", "name": "Canvas", "layer": 5, "components": [{"type": "RectTransform"}, {"type": "Canvas"}]},
-            {"id": "uiCamera", "name": "UICamera", "active": false, "components": [{"type": "Camera"}]},
-            {"id": "registry", "name": "Menus", "components": [
-                {"type": "MenuManager", "fields": {
-                    "menus": [{"asset": "HUDScreen"}, {"asset": "PauseScreen"}],
-                    "canvas": {"ref": "canvas", "component": "Canvas"},
-                    "UICamera": {"ref": "uiCamera", "component": "Camera"}}}]})";
+        const std::string registry = kScreenRegistryObjects;
         const std::string play = R"(,
             {"id": "hero", "name": "Hero", "tag": "Player", "components": [
                 {"type": "Rigidbody"}, {"type": "CapsuleCollider"}, {"type": "PlayerMovement"},

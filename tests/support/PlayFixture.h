@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/GameFixture.h"
+#include "support/ScreenRegistryContent.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
@@ -23,14 +24,7 @@ class PlayTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        const std::string registry = R"(
-            {"id": "canvas", "name": "Canvas", "layer": 5, "components": [{"type": "RectTransform"}, {"type": "Canvas"}]},
-            {"id": "uiCamera", "name": "UICamera", "active": false, "components": [{"type": "Camera"}]},
-            {"id": "registry", "name": "Menus", "components": [
-                {"type": "MenuManager", "fields": {
-                    "menus": [{"asset": "HUDScreen"}, {"asset": "PauseScreen"}],
-                    "canvas": {"ref": "canvas", "component": "Canvas"},
-                    "UICamera": {"ref": "uiCamera", "component": "Camera"}}}]},)";
+        const std::string registry = kScreenRegistryObjects + ",";
         const std::string objectives = R"(
             {"id": "objectives", "name": "Objectives", "components": [{"type": "ObjectivesManager"}]},)";
         auto hub = [](bool withObjectives) {
