@@ -2,7 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/services/Application.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/services/GameServices.h"
@@ -10,6 +13,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LoadingScreen.h"
 #include "game/menus/HUDMenu.h"
+#include "game/menus/MenuManager.h"
 #include "game/menus/Toast.h"
 #include "game/menus/ToastsManager.h"
 #include "game/story/Objective.h"
@@ -50,6 +54,7 @@ void PlayReporter::AfterFrame(engine::World& world) {
         }
     }
     ReportPlay(world);
+    ReportSettings();
     auto screen = LoadingScreen::Instance();
     if (!screen) return;
     bool shown = screen->panel && screen->panel->ActiveInHierarchy();
@@ -127,6 +132,26 @@ void PlayReporter::ReportPlay(engine::World& world) {
             engine::Log::Debug(Buffer);
         }
     }
+}
+
+void PlayReporter::ReportSettings() {
+    std::string screen;
+    if (auto registry = MenuSystem::MenuManager::Instance())
+        if (auto current = registry->CurrentMenu(); current && current->IsMenuOpen())
+            screen = engine::EnumName(current->MenuType());
+    if (screen != screen_ && !screen.empty()) engine::Log::Debug("Screen: " + screen);
+    screen_ = screen;
+    std::snprintf(Buffer, sizeof Buffer, "Quality: %s (level %d), %d frames per second",
+                  engine::QualitySettings::Current().name.c_str(), engine::QualitySettings::GetQualityLevel(),
+                  engine::Application::TargetFrameRate());
+    if (Buffer != quality_) engine::Log::Debug(Buffer);
+    quality_ = Buffer;
+    const float scale = engine::Time::TimeScale();
+    if (scale != timeScale_) {
+        std::snprintf(Buffer, sizeof Buffer, "Time scale %g", static_cast<double>(scale));
+        engine::Log::Debug(Buffer);
+    }
+    timeScale_ = scale;
 }
 
 void PlayReporter::Summary(engine::World& world, std::uint64_t frames) {

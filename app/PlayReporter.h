@@ -11,7 +11,8 @@ class World;
 // Prints what a player would see change: the loaded scenes, the loading
 // screen's panel, texts and progress; in a play scene the running
 // objective, the HUD's texts, the hero's position once a second and each
-// objective completed.
+// objective completed; the screen that opens, the time scale, and the
+// quality level with the target frame rate whenever they change.
 class PlayReporter {
 public:
     void AfterFrame(engine::World& world);
@@ -19,6 +20,7 @@ public:
 
 private:
     void ReportPlay(engine::World& world);
+    void ReportSettings();
 
     std::string scenes_;
     bool panelShown_ = false;
@@ -31,4 +33,7 @@ private:
     std::vector<std::string> hudTexts_;
     std::vector<bool> completed_;
     long lastPositionSecond_ = -1;
+    std::string screen_;
+    std::string quality_;
+    float timeScale_ = 1.0f;
 };

@@ -17,6 +17,8 @@
 #include "engine/services/AdsClient.h"
 #include "engine/services/LocalNotifications.h"
 #include "engine/render/OutlineEffect.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/SystemInfo.h"
 #include "engine/rig/CameraBrain.h"
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/ContentError.h"
@@ -135,6 +137,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--realtime", realtime, "follow the wall clock instead of stepping frames");
     cli.add_option("--seed", seedText,
                    "seed of the shared random generator, 0 to 4294967295 (default: from the clock)");
+    std::string deviceText;
+    cli.add_option("--device", deviceText,
+                   "the device to play as: low, mid (default), high, or MEM,GFX,CORES,MHZ (megabytes, megabytes, "
+                   "cores, megahertz)");
     std::string input;
     cli.add_option("--input", input, "an input script to play (taps, drags, axes, typing, focus)");
     bool verbose = false;
@@ -162,6 +168,16 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    engine::DeviceProfile device;
+    if (cli.count("--device")) {
+        std::string why;
+        auto parsed = engine::DeviceProfile::Parse(deviceText, &why);
+        if (!parsed) {
+            std::fprintf(stderr, "lantern: --device: %s\n", why.c_str());
+            return 2;
+        }
+        device = *parsed;
+    }
     engine::AudioDevice::SetVerbose(verbose);
     engine::Button::SetLogClicks(verbose);
     engine::OutlineEffect::SetLogChanges(verbose);
@@ -187,6 +203,7 @@ int main(int argc, char** argv) {
         RegisterGameClasses();
         PlayReporter reporter;
         engine::Application::SetDataPath(data);
+        engine::SystemInfo::SetDeviceProfile(device);
         // Notifications that came due while the game was closed arrive at start-up.
         engine::LocalNotifications::Open();
         try {
@@ -196,6 +213,7 @@ int main(int argc, char** argv) {
             // The ad network is a part of the services server.
             engine::AdsClient::SetBaseUrl(services.BaseUrl());
             world.Assets().Open(content);
+            engine::QualitySettings::Open(content);
             world.Scenes().OpenBuildList(content);
             const std::string& first = world.Scenes().BuildList().front();
             engine::Log::Debug("Booting from scene \"" + first + "\", content " + content + ", data " + data);
@@ -215,6 +233,15 @@ int main(int argc, char** argv) {
 
         auto start = std::chrono::steady_clock::now();
         std::uint64_t frames = 0;
+        // Under the wall clock the frames follow the application's target
+        // frame rate once the game sets one (the quality tiers do), unless
+        // --dt is given; then, and before the game sets a rate, --dt.
+        const bool dtGiven = cli.count("--dt") > 0;
+        double paced = 0.0;  // wall seconds of the frames paced so far
+        auto framePeriod = [&] {
+            const int rate = engine::Application::TargetFrameRate();
+            return rate > 0 && !dtGiven ? 1.0 / rate : dt;
+        };
         auto elapsed = [&] {
             return realtime ? world.GetClock().Now() : world.TimeData().unscaledTime;
         };
@@ -224,7 +251,8 @@ int main(int argc, char** argv) {
                 // Sleep to the next frame, or to the end of the run when that comes first.
                 using Seconds = std::chrono::duration<double>;
                 auto now = std::chrono::steady_clock::now();
-                auto next = start + Seconds(static_cast<double>(frames + 1) * dt);
+                paced += framePeriod();
+                auto next = start + Seconds(paced);
                 auto end = now + Seconds(std::max(0.0, seconds - elapsed()));
                 SleepUntil(std::min(next, end));
             } else {

@@ -16,6 +16,7 @@ public:
     std::string dataPath;
     std::vector<std::string> openedUrls;
     bool quitRequested = false;
+    int targetFrameRate = -1;
 };
 
 ApplicationState& State() {
@@ -55,6 +56,14 @@ bool Application::OpenURL(const std::string& url) {
 
 const std::vector<std::string>& Application::OpenedURLs() {
     return State().openedUrls;
+}
+
+int Application::TargetFrameRate() {
+    return State().targetFrameRate;
+}
+
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    State().targetFrameRate = framesPerSecond;
 }
 
 void Application::Quit() {

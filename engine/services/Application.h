@@ -30,6 +30,12 @@ public:
     static void Quit();
     static bool IsQuitRequested();
 
+    // The frame rate the application aims at (frames per second); -1, the
+    // default, leaves it to the platform. `lantern --realtime` paces its
+    // frames by it when it is above 0.
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+
     // Where a development build would stop in the debugger; here a log line.
     static void DebugPause();
 };

@@ -37,8 +37,9 @@ void LoadingScreen::Awake() {
 
 void LoadingScreen::OpenScene(const std::string& sceneName, float preDelay, float postDelay, bool basedOnSceneLoading,
                               bool autoHide, Action onLoadingComplete, bool byFade) {
+    if (RefuseWhileLoading("\"" + sceneName + "\"")) return;
     if (panel) panel->SetActive(true);
-    StartCoroutine(
+    loading_ = StartCoroutine(
         LoadScene(sceneName, preDelay, postDelay, basedOnSceneLoading, autoHide, std::move(onLoadingComplete), byFade));
 }
 
@@ -46,8 +47,11 @@ void LoadingScreen::OpenScene(const std::string& sceneName) { OpenScene(sceneNam
 
 void LoadingScreen::OpenScenes(const std::vector<std::string>& sceneNames, float maxDelay, bool autoHide,
                                Action onLoadingComplete, bool byFade, bool /*forceReload: every listed scene loads anyway*/) {
+    std::string what;
+    for (const std::string& name : sceneNames) what += (what.empty() ? "\"" : ", \"") + name + "\"";
+    if (RefuseWhileLoading(what)) return;
     if (panel) panel->SetActive(true);
-    StartCoroutine(LoadScenes(sceneNames, maxDelay, autoHide, std::move(onLoadingComplete), byFade));
+    loading_ = StartCoroutine(LoadScenes(sceneNames, maxDelay, autoHide, std::move(onLoadingComplete), byFade));
 }
 
 void LoadingScreen::ShowLoading(float delay, bool autoHide, Action onLoadingComplete, bool byFade) {
@@ -168,7 +172,15 @@ void LoadingScreen::FailLoad(const std::string& sceneName, const engine::AsyncOp
     if (autoHide && panel) panel->SetActive(false);
 }
 
+bool LoadingScreen::RefuseWhileLoading(const std::string& what) {
+    if (!loading_.IsRunning()) return false;
+    engine::Log::Warning("A scene is already loading; not opening " + what + ".", this);
+    return true;
+}
+
 void LoadingScreen::Finish(bool autoHide, const Action& onLoadingComplete) {
+    // The load is over: a completion action may open the next scene.
+    loading_ = {};
     if (autoHide && panel) panel->SetActive(false);
     if (onLoadingComplete) onLoadingComplete();
 }

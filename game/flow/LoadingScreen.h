@@ -26,6 +26,8 @@ public:
     // When that one is gone, the first one in the loaded scenes.
     static engine::Ref<LoadingScreen> Instance();
 
+    // A scene load (OpenScene or OpenScenes) already running refuses the
+    // next one with a warning, so a double press loads once.
     void OpenScene(const std::string& sceneName, float preDelay, float postDelay, bool basedOnSceneLoading = false,
                    bool autoHide = true, Action onLoadingComplete = {}, bool byFade = true);
     // 1 s before and after, clock progress, hide at the end, fade.
@@ -59,6 +61,10 @@ private:
     void SetBarObjects(bool byFade);
     void Finish(bool autoHide, const Action& onLoadingComplete);
     void FailLoad(const std::string& sceneName, const engine::AsyncOperation& load, bool autoHide);
+    // Warns and answers true while a load routine runs.
+    bool RefuseWhileLoading(const std::string& what);
+
+    engine::RoutineHandle loading_;
     // Whether a scene of this name is loaded and done loading.
     bool IsSceneLoaded(const std::string& sceneName) const;
 };

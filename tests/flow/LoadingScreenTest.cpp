@@ -376,3 +376,35 @@ TEST_F(TextChangerTest, ShowsEachEntryForItsDelayInRealTime) {
         world->DestroyImmediate(g);
     }
 }
+
+// A double press of home, exit or restart loads once: while a load runs the
+// next one is refused with a warning; once it is over (its completion action
+// included) the next one goes.
+TEST_F(LoadingScreenTest, ASecondLoadWhileOneRunsIsRefusedWithAWarning) {
+    int firstDone = 0, refusedDone = 0;
+    screen->OpenScene("A", 0.2f, 0.2f, false, true, [&] { ++firstDone; }, true);
+    screen->OpenScene("B", 0.2f, 0.2f, false, true, [&] { ++refusedDone; }, true);
+    screen->OpenScenes({"B"}, 0.2f, true, [&] { ++refusedDone; }, true);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "A scene is already loading; not opening \"B\""), 2);
+    StepUntil([&] { return firstDone == 1; });
+    Frames(60);
+    EXPECT_TRUE(Loaded("A"));
+    EXPECT_FALSE(Loaded("B"));
+    EXPECT_EQ(refusedDone, 0);
+
+    // A completion action may open the next scene at once.
+    bool chained = false;
+    screen->OpenScene("B", 0, 0, false, true, [&] { screen->OpenScene("UI", 0, 0, false, true, [&] { chained = true; }, true); },
+                      true);
+    StepUntil([&] { return chained; });
+    EXPECT_TRUE(Loaded("UI"));
+
+    // A failed load frees the screen too.
+    log.Clear();
+    screen->OpenScene("Nowhere", 0, 0, false, true, {}, true);
+    Frames(5);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Nowhere"));
+    screen->OpenScene("A", 0, 0, false, true, {}, true);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "already loading"), 0);
+    StepUntil([&] { return Loaded("A"); });
+}
