@@ -6,6 +6,10 @@
 #include "game/flow/LoadingScreen.h"
 #include "game/flow/TextChanger.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/AdjustQualitySettings.h"
+#include "game/flow/QualityObject.h"
+#include "game/flow/Starter.h"
+#include "game/flow/lOW_END.h"
 
 void RegisterFlowClasses() {
     engine::ClassRegistry::Register<LoadingScreen>();
@@ -13,4 +17,8 @@ void RegisterFlowClasses() {
     engine::ClassRegistry::Register<DontDestoryOnLoad>();
     engine::ClassRegistry::Register<TextChanger>();
     engine::ClassRegistry::Register<GameManager>();
+    engine::ClassRegistry::Register<Starter>();
+    engine::ClassRegistry::Register<AdjustQualitySettings>();
+    engine::ClassRegistry::Register<lOW_END>();
+    engine::ClassRegistry::Register<QualityObject>();
 }

@@ -11,6 +11,10 @@
 #include "game/menus/ToastsManager.h"
 #include "game/menus/GameHUDManager.h"
 #include "game/menus/HUDMenu.h"
+#include "game/menus/OptionsMenu.h"
+#include "game/menus/PauseMenu.h"
+#include "game/menus/PlayerCustomizationMenu.h"
+#include "game/menus/SliderColorPicker.h"
 
 void RegisterMenusClasses() {
     engine::ClassRegistry::Register<MenuSystem::Menu>();
@@ -23,4 +27,8 @@ void RegisterMenusClasses() {
     engine::ClassRegistry::Register<SpecialUIButton>();
     engine::ClassRegistry::Register<GameHUDManager>();
     engine::ClassRegistry::Register<HUDMenu>();
+    engine::ClassRegistry::Register<OptionsMenu>();
+    engine::ClassRegistry::Register<PauseMenu>();
+    engine::ClassRegistry::Register<SliderColorPicker>();
+    engine::ClassRegistry::Register<PlayerCustomizationMenu>();
 }

@@ -1,0 +1,99 @@
+#include "game/menus/OptionsMenu.h"
+
+#include "engine/core/Log.h"
+#include "game/blocks/AudioPlayer.h"
+#include "game/flow/GameConstants.h"
+#include "game/menus/BackNavigation.h"
+#include "game/menus/MenuManager.h"
+#include "game/menus/NameCheck.h"
+#include "game/menus/ToastsManager.h"
+#include "game/online/VelaServicesInitializer.h"
+
+void OptionsMenu::Bind(engine::ClassBuilder<OptionsMenu>& b) {
+    b.Field("musicSlider", &OptionsMenu::musicSlider)
+        .Field("soundSlider", &OptionsMenu::soundSlider)
+        .Field("graphicsToggle", &OptionsMenu::graphicsToggle)
+        .Field("nameField", &OptionsMenu::nameField)
+        .Handler("ChangeMusicVolume", &OptionsMenu::ChangeMusicVolume)
+        .Handler("ChangeSoundVolume", &OptionsMenu::ChangeSoundVolume)
+        .Handler("ChangeName", &OptionsMenu::ChangeName)
+        .Handler("UpdateOnServer", &OptionsMenu::UpdateOnServer)
+        .Handler("Listener_OnLeftBtn", &OptionsMenu::Listener_OnLeftBtn);
+}
+
+void OptionsMenu::OnMenuOpen() {
+    // The stored values first, so opening stores nothing.
+    if (engine::Slider* s = musicSlider.Get()) s->SetValue(GameConstants::MusicVolume());
+    if (engine::Slider* s = soundSlider.Get()) s->SetValue(GameConstants::SoundVolume());
+    if (engine::Slider* s = musicSlider.Get()) s->onValueChanged.AddListener(this, &OptionsMenu::ChangeMusicVolume);
+    if (engine::Slider* s = soundSlider.Get()) s->onValueChanged.AddListener(this, &OptionsMenu::ChangeSoundVolume);
+
+    const int tier = GameConstants::GraphicSettings();
+    if (tier >= 0 && static_cast<std::size_t>(tier) < graphicsToggle.size()) {
+        if (engine::Toggle* t = graphicsToggle[static_cast<std::size_t>(tier)].Get()) t->SetIsOn(true);
+    } else {
+        // No tier stored yet, or one without a toggle: none is shown as chosen.
+        for (const auto& toggle : graphicsToggle)
+            if (engine::Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(false);
+    }
+    for (std::size_t i = 0; i < graphicsToggle.size(); ++i) {
+        engine::Toggle* t = graphicsToggle[i].Get();
+        if (!t) continue;
+        t->onValueChanged.RemoveAllListeners();
+        const int index = static_cast<int>(i);
+        t->onValueChanged.AddListener(this, [this, index](bool on) { ChangeGraphics(index, on); });
+    }
+
+    if (engine::InputField* field = nameField.Get()) {
+        field->SetText(GameConstants::PlayerName());
+        field->onEndEdit.AddListener(this, &OptionsMenu::ChangeName);
+    }
+    GameConstants::OnPlayerNameChange().Subscribe(this, &OptionsMenu::UpdateOnServer);
+}
+
+void OptionsMenu::OnMenuClose() {
+    if (engine::Slider* s = musicSlider.Get()) s->onValueChanged.RemoveListener(this, &OptionsMenu::ChangeMusicVolume);
+    if (engine::Slider* s = soundSlider.Get()) s->onValueChanged.RemoveListener(this, &OptionsMenu::ChangeSoundVolume);
+    if (engine::InputField* field = nameField.Get()) field->onEndEdit.RemoveListener(this, &OptionsMenu::ChangeName);
+    GameConstants::OnPlayerNameChange().Unsubscribe(this, &OptionsMenu::UpdateOnServer);
+}
+
+void OptionsMenu::ChangeMusicVolume(float value) { GameConstants::SetMusicVolume(value); }
+
+void OptionsMenu::ChangeSoundVolume(float value) { GameConstants::SetSoundVolume(value); }
+
+void OptionsMenu::ChangeGraphics(int i, bool isTrue) {
+    if (!isTrue) return;
+    PlayClick();
+    GameConstants::SetGraphicSettings(i);
+}
+
+void OptionsMenu::ChangeName(std::string name) { GameConstants::SetPlayerName(name); }
+
+void OptionsMenu::UpdateOnServer() {
+    engine::Ref<VelaServicesInitializer> services = VelaServicesInitializer::Instance();
+    if (!services) {
+        // Kept locally; it goes up the next time a scene with the services signs in.
+        engine::Log::Debug("No services in this scene; the player name is not uploaded.", this);
+        return;
+    }
+    services->SetUpName(GameConstants::PlayerName());
+}
+
+void OptionsMenu::Listener_OnLeftBtn() {
+    const engine::InputField* field = nameField.Get();
+    if (!field || !MenuSystem::IsNameAcceptable(field->GetText())) {
+        if (engine::Ref<ToastsManager> toasts = ToastsManager::Instance()) toasts->ShowToast("Name Not Acceptable");
+        return;
+    }
+    PlayClick();
+    engine::Ref<MenuSystem::MenuManager> registry = MenuSystem::MenuManager::Instance();
+    if (!registry) return;
+    const MenuSystem::MenuType target = MenuSystem::BackTarget(*registry, *this);
+    registry->CloseMenu(MenuType());
+    registry->OpenMenu(target);
+}
+
+void OptionsMenu::PlayClick() const {
+    if (engine::Ref<AudioPlayer> audio = AudioPlayer::Instance()) audio->PlaySFXAudio(AudioPlayer::AudioType::BtnClick);
+}
