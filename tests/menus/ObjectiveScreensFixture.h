@@ -198,6 +198,7 @@ protected:
     // The rewarded show asked for last ends: completed (its reward runs) or
     // skipped (nothing is granted).
     void EndRewardedShow(bool completed) {
+        ASSERT_TRUE(rewarded->onAdSuccess) << "the show asked for with its reward is still on";
         rewarded->OnAdShowComplete(rewarded->_adUnitId, completed ? engine::AdsShowCompletionState::COMPLETED
                                                                   : engine::AdsShowCompletionState::SKIPPED);
     }

@@ -186,11 +186,10 @@ TEST_F(ObjectiveScreensTest, ASkipWithNothingRunningOrASkippedAdGrantsNothing) {
         LoadStory();
         ObjectiveFailedMenu* screen = Catch();
         Tap(screen, "Skip");
-        if (copyGone) {
-            engine::Object::Destroy(Current()->gameObject());
-            Frames(1);
-        }
+        // Still inside the show: the frame that follows would end it as failed.
+        if (copyGone) engine::Object::Destroy(Current()->gameObject());
         EndRewardedShow(copyGone);
+        Frames(1);
         EXPECT_FALSE(ObjectiveFailedMenu::hasSkipped) << "no live objective was completed through the ad";
         EXPECT_FALSE(Template(0)->IsCompleted());
         EXPECT_TRUE(ObjectivesManager::WasDied());
@@ -199,20 +198,29 @@ TEST_F(ObjectiveScreensTest, ASkipWithNothingRunningOrASkippedAdGrantsNothing) {
 }
 
 TEST_F(ObjectiveScreensTest, ARewardArrivingAfterItsScreenIsGoneIsDropped) {
-    for (bool skip : {false, true}) {
-        SCOPED_TRACE(skip ? "skip" : "check-point");
-        engine::PlayerPrefs::DeleteAll();
-        LoadStory();
-        if (skip) Tap(Catch(), "Skip");
-        else Tap(CompleteCurrent(), "CheckPoint");
-        LoadStory();  // the scene is played again while the ad runs
-        EndRewardedShow(true);
-        EXPECT_FALSE(Template(1)->HasEnableCheckPoint());
-        EXPECT_FALSE(ObjectiveCompleteMenu::hasWatchedRewarded);
-        EXPECT_FALSE(ObjectiveFailedMenu::hasSkipped);
-        EXPECT_EQ(Current()->Title(), skip ? "Walk" : "Reach") << "the new scene's objective goes on untouched";
-        EXPECT_FALSE(Current()->MarkedCompleted());
-    }
+    for (bool skip : {false, true})
+        for (bool reloaded : {true, false}) {
+            SCOPED_TRACE(std::string(skip ? "skip" : "check-point") +
+                         (reloaded ? ", the scene played again" : ", the screen destroyed this frame"));
+            engine::PlayerPrefs::DeleteAll();
+            LoadStory();
+            engine::Component* screen = nullptr;
+            if (skip) screen = Catch();
+            else screen = CompleteCurrent();
+            Tap(screen, skip ? "Skip" : "CheckPoint");
+            // Still inside the show (the next frame would end it as failed).
+            if (reloaded) Load("Story");
+            else engine::Object::Destroy(screen->gameObject());
+            EndRewardedShow(true);
+            Frames(1);
+            EXPECT_FALSE(Template(1)->HasEnableCheckPoint());
+            EXPECT_FALSE(ObjectiveCompleteMenu::hasWatchedRewarded);
+            EXPECT_FALSE(ObjectiveFailedMenu::hasSkipped);
+            if (!skip && !reloaded) continue;  // nothing runs between a completion and Next
+            ASSERT_NE(Current(), nullptr);
+            EXPECT_EQ(Current()->Title(), skip ? "Walk" : "Reach") << "the scene's objective goes on untouched";
+            EXPECT_FALSE(Current()->MarkedCompleted());
+        }
 }
 
 TEST_F(ObjectiveScreensTest, ASkipLeftOverFromAnotherSceneIsClearedByTheNextHub) {
