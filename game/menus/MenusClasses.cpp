@@ -15,6 +15,10 @@
 #include "game/menus/PauseMenu.h"
 #include "game/menus/PlayerCustomizationMenu.h"
 #include "game/menus/SliderColorPicker.h"
+#include "game/menus/CharacterLimit.h"
+#include "game/menus/HomeMenu.h"
+#include "game/menus/ObjectiveCompleteMenu.h"
+#include "game/menus/ObjectiveFailedMenu.h"
 
 void RegisterMenusClasses() {
     engine::ClassRegistry::Register<MenuSystem::Menu>();
@@ -31,4 +35,8 @@ void RegisterMenusClasses() {
     engine::ClassRegistry::Register<PauseMenu>();
     engine::ClassRegistry::Register<SliderColorPicker>();
     engine::ClassRegistry::Register<PlayerCustomizationMenu>();
+    engine::ClassRegistry::Register<CharacterLimit>();
+    engine::ClassRegistry::Register<HomeMenu>();
+    engine::ClassRegistry::Register<ObjectiveCompleteMenu>();
+    engine::ClassRegistry::Register<ObjectiveFailedMenu>();
 }

@@ -5,7 +5,7 @@
 #include "game/flow/GameConstants.h"
 #include "game/menus/BackNavigation.h"
 #include "game/menus/MenuManager.h"
-#include "game/menus/NameCheck.h"
+#include "game/menus/PlayerNameCheck.h"
 #include "game/menus/ToastsManager.h"
 #include "game/online/VelaServicesInitializer.h"
 
@@ -68,7 +68,8 @@ void OptionsMenu::ChangeGraphics(int i, bool isTrue) {
     GameConstants::SetGraphicSettings(i);
 }
 
-void OptionsMenu::ChangeName(std::string name) { GameConstants::SetPlayerName(name); }
+// The home screen's rule: a blank name is never stored, a short one is.
+void OptionsMenu::ChangeName(std::string name) { StorePlayerName(name); }
 
 void OptionsMenu::UpdateOnServer() {
     engine::Ref<VelaServicesInitializer> services = VelaServicesInitializer::Instance();
@@ -82,7 +83,7 @@ void OptionsMenu::UpdateOnServer() {
 
 void OptionsMenu::Listener_OnLeftBtn() {
     const engine::InputField* field = nameField.Get();
-    if (!field || !MenuSystem::IsNameAcceptable(field->GetText())) {
+    if (!field || CheckPlayerName(field->GetText()) != NameCheck::Acceptable) {
         if (engine::Ref<ToastsManager> toasts = ToastsManager::Instance()) toasts->ShowToast("Name Not Acceptable");
         return;
     }

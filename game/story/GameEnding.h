@@ -1,20 +1,52 @@
 #pragma once
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
-// The play scene's end-of-play handler. Only what its callers use is here so
-// far (the hub holds it, the objectives reset and end play through it); the
-// end-of-play work fills this class in.
+// The play scene's end-of-play handler. A story objective ends when the hero
+// is caught: the death is stored and the HUD gives way to the failed screen.
+// A mini-game ends on its results screen, which gets the results map. Either
+// end happens once per objective: the latch is cleared at each objective's
+// set-up (or by loading the scene again).
 class GameEnding : public engine::Component {
     ENGINE_COMPONENT(GameEnding, engine::Component)
 
 public:
+    static void Bind(engine::ClassBuilder<GameEnding>& b);
+
+    // The results screen's parameter: text keys to text values, kept in the
+    // order they were added ("miniGameIndex", "leaderboardIndex",
+    // "maxScoreKey").
+    struct ResultsMap {
+        std::vector<std::pair<std::string, std::string>> entries;
+
+        void Add(std::string key, std::string value);
+        // The value of a key; null when there is none.
+        const std::string* Find(std::string_view key) const;
+        // {"miniGameIndex": "2", ...} in insertion order, for log lines.
+        std::string ToJson() const;
+    };
+    static ResultsMap MakeResultsMap(int miniGameIndex, int leaderboardIndex, const std::string& maxScoreKey);
+
     // The hero can be caught once again (each objective set-up).
-    void ResetVars() {}
+    void ResetVars();
     // The hero was caught: the death is stored and the failed screen opens.
-    void CaughtPlayer() {}
+    // In a mini-game the catch ends the mini-game instead.
+    void CaughtPlayer();
     // A mini-game ended: its results are shown.
-    void EndMiniGame(int /*miniGameIndex*/, int /*leaderboardIndex*/, const std::string& /*maxScoreKey*/) {}
+    void EndMiniGame(int miniGameIndex, int leaderboardIndex, const std::string& maxScoreKey);
+
+    bool IsPlayerCaught() const { return m_IsPlayerCaught; }
+
+    engine::Ref<engine::AudioSource> caughtAudio;
+    bool m_IsPlayerCaught = false;
+
+private:
+    void PlayCaughtAudio();
 };

@@ -1,14 +1,19 @@
 #include "game/story/StoryClasses.h"
 
 #include "engine/core/Reflection.h"
+#include "game/story/BounceCaptureMiniGameHandler.h"
+#include "game/story/CaptureGhostMiniGameHandler.h"
 #include "game/story/GameEnding.h"
 #include "game/story/HighlightColorRandomizer.h"
+#include "game/story/MiniGameData.h"
 #include "game/story/Objective.h"
 #include "game/story/ObjectiveNextTarget.h"
 #include "game/story/ObjectivesManager.h"
 #include "game/story/PathDrawer.h"
 #include "game/story/SceneObjectsEnabler.h"
 #include "game/story/SceneObjectsReferenceManager.h"
+#include "game/story/StoryLoader.h"
+#include "game/story/StoryManager.h"
 
 void RegisterStoryClasses() {
     engine::ClassRegistry::Register<Objective>();
@@ -19,4 +24,9 @@ void RegisterStoryClasses() {
     engine::ClassRegistry::Register<SceneObjectsEnabler>();
     engine::ClassRegistry::Register<HighlightColorRandomizer>();
     engine::ClassRegistry::Register<GameEnding>();
+    engine::ClassRegistry::Register<StoryManager>();
+    engine::ClassRegistry::Register<StoryLoader>();
+    engine::ClassRegistry::Register<MiniGameData>();
+    engine::ClassRegistry::Register<BounceCaptureMiniGameHandler>();
+    engine::ClassRegistry::Register<CaptureGhostMiniGameHandler>();
 }

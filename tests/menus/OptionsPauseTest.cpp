@@ -5,7 +5,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/services/Application.h"
 #include "game/flow/GameConstants.h"
-#include "game/menus/NameCheck.h"
+#include "game/menus/PlayerNameCheck.h"
 
 #include <deque>
 #include <functional>
@@ -128,18 +128,20 @@ TEST_F(OptionsPauseTest, BackRefusesANameShorterThanThreeCodePointsOrAllBlank) {
     struct Case {
         const char* name;
         bool accepted;
+        bool blank = false;
     } cases[] = {
-        {"", false},      {"ab", false},    {"   ", false},   {"\t \n", false},  {"\xC3\xA9\xC3\xA9", false},
+        {"", false, true}, {"ab", false},   {"   ", false, true}, {"\t \n", false, true}, {"\xC3\xA9\xC3\xA9", false},
         {"abc", true},    {"a b", true},    {" ab", true},    {"\xC3\xA9t\xC3\xA9", true},
         {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MenuSystem::IsNameAcceptable(c.name), c.accepted);
         SwitchTo<MenuSystem::Menu>(MenuType::Home);
         OptionsMenu* options = OpenOptions();
+        const std::string before = GameConstants::PlayerName();
         TypeName(*options, c.name);
-        EXPECT_EQ(PlayerPrefs::GetString("PlayerName", "?"), c.name) << "stored when the edit ends, whatever it is";
+        // Stored when the edit ends, however short; a blank one never is.
+        EXPECT_EQ(PlayerPrefs::GetString("PlayerName", "?"), c.blank ? before : std::string(c.name));
         const int clicks = Clicks();
         const int refusals = Toasts("Name Not Acceptable");
         options->Listener_OnLeftBtn();

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// The story operations a scene binds to events (a chapter's "all objectives
+// done": complete first, then load the next).
+class StoryLoader : public engine::Component {
+    ENGINE_COMPONENT(StoryLoader, engine::Component)
+
+public:
+    static void Bind(engine::ClassBuilder<StoryLoader>& b);
+
+    void Listener_LoadCurrentStory();
+    void Listener_CompleteCurrentStory();
+};

@@ -1,0 +1,100 @@
+#include "game/story/StoryManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneInstance.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/SceneManager.h"
+#include "game/flow/LoadingScreen.h"
+
+void StoryManager::Bind(engine::ClassBuilder<StoryManager>& b) {
+    b.Field("stories", &StoryManager::stories)
+        .Field("miniGames", &StoryManager::miniGames)
+        .Event("onAllStoriesCompleted", &StoryManager::onAllStoriesCompleted);
+    b.Handler("LoadCurrentStory", &StoryManager::LoadCurrentStory)
+        .Handler("LoadCurrentStoryForced", &StoryManager::LoadCurrentStoryForced)
+        .Handler("ResetStoriesData", &StoryManager::ResetStoriesData);
+}
+
+bool StoryManager::StoryData::IsCompleted() const {
+    return engine::PlayerPrefs::GetInt(sceneName + kCompletedSuffix, 0) == 1;
+}
+
+void StoryManager::StoryData::SetIsCompleted(bool value) const {
+    engine::PlayerPrefs::SetInt(sceneName + kCompletedSuffix, value ? 1 : 0);
+}
+
+engine::Ref<StoryManager> StoryManager::Instance() { return engine::SceneInstance<StoryManager>::Get(); }
+
+int StoryManager::CurrentStoryIndex() const {
+    const int count = static_cast<int>(stories.size());
+    for (int i = 0; i < count; ++i)
+        if (!stories[static_cast<std::size_t>(i)].IsCompleted()) return i;
+    return count;
+}
+
+const StoryManager::StoryData* StoryManager::CurrentStory() const {
+    const std::size_t index = static_cast<std::size_t>(CurrentStoryIndex());
+    return index < stories.size() ? &stories[index] : nullptr;
+}
+
+void StoryManager::LoadCurrentStory() {
+    if (const StoryData* story = CurrentStory())
+        LoadStoryScenes(*story, false);
+    else
+        onAllStoriesCompleted.Invoke();
+}
+
+void StoryManager::LoadCurrentStoryForced() {
+    if (const StoryData* story = CurrentStory())
+        LoadStoryScenes(*story, true);
+    else
+        onAllStoriesCompleted.Invoke();
+}
+
+void StoryManager::LoadMiniGame(int gameNo, bool forced) {
+    if (gameNo < 0 || miniGames.empty()) return;
+    const std::size_t index = static_cast<std::size_t>(gameNo) < miniGames.size() ? static_cast<std::size_t>(gameNo) : 0;
+    LoadStoryScenes(miniGames[index], forced);
+}
+
+void StoryManager::LoadMiniGame(const StoryData& storyData, bool forced) { LoadStoryScenes(storyData, forced); }
+
+void StoryManager::LoadStoryScenes(const StoryData& storyData, bool forced) {
+    engine::Ref<LoadingScreen> loading = LoadingScreen::Instance();
+    if (!loading) {
+        engine::Log::Error("StoryManager: no loading screen to load \"" + storyData.sceneName + "\"", this);
+        return;
+    }
+    // Copies: the record may belong to a scene the load is about to unload.
+    const std::string sceneName = storyData.sceneName;
+    const std::string envScene = storyData.envScene;
+    if (envScene.empty()) {
+        loading->OpenScene(sceneName, 1.0f, 1.0f, false, true, {}, false);
+        return;
+    }
+    // A list load counts scaled time and starts only at time scale 1: called
+    // from a paused screen it would wait for ever.
+    engine::Time::SetTimeScale(1.0f);
+    loading->OpenScenes({envScene, sceneName}, 2.0f, true, {}, false, forced);
+}
+
+const StoryManager::StoryData* StoryManager::PlayingStory() const {
+    for (const StoryData& story : stories)
+        if (!story.sceneName.empty() && engine::SceneManager::IsSceneLoaded(story.sceneName)) return &story;
+    return nullptr;
+}
+
+void StoryManager::CompleteCurrentStory() {
+    // The chapter on screen, not the first unfinished one: progress reset
+    // during play, or a chapter opened out of order, must not mark another.
+    const StoryData* story = PlayingStory();
+    if (!story) story = CurrentStory();
+    if (!story || story->IsCompleted()) return;
+    engine::Log::Debug("CurrentStory " + story->sceneName, this);
+    story->SetIsCompleted(true);
+}
+
+void StoryManager::ResetStoriesData() {
+    for (const StoryData& story : stories) story.SetIsCompleted(false);
+}
