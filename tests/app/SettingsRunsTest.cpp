@@ -66,6 +66,7 @@ TEST_F(SettingsRunsTest, OptionsStoreTheVolumesTierAndNameAndApplyTheTier) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("GraphicSettings", -9), 2);
     EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerName", ""), "Nia");
     engine::PlayerPrefs::Close();
+    EXPECT_TRUE(Has(out, "(Nia#")) << "the new name reached the services\n" << out;
 
     // The next run starts on the stored tier without choosing again.
     const std::string again = Play("OptionsVolumes.json", 2, "--device low");
@@ -126,6 +127,20 @@ TEST_F(SettingsRunsTest, RealtimeFramesFollowTheTargetFrameRateUnlessDtIsGiven) 
     const int given = frames(boot + " --device high --dt 0.25");
     EXPECT_GE(given, 1);
     EXPECT_LE(given, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsRunsTest, ADeviceThatCannotBeReadStopsTheRunNamingTheOption) {
+    for (const char* bad : {"tiny", "4096,2048,8", "4096,2048,0,2400", "4096,2048,8,2400,1"}) {
+        SCOPED_TRACE(bad);
+        const std::string out = Play("OptionsVolumes.json", 1, std::string("--device ") + bad);
+        EXPECT_EQ(status, 2) << out;
+        EXPECT_TRUE(Has(out, "lantern: --device:")) << out;
+        EXPECT_FALSE(Has(out, "Run finished")) << out;
+    }
 }
 
 }  // namespace
