@@ -1,5 +1,6 @@
 // libFuzzer target over every reader of content: scene files, templates,
-// asset files, input scripts, the build list and config.json. The first
+// asset files, input scripts, the build list, config.json and the quality
+// file. The first
 // byte of an input picks the reader, the rest is the file's text. Bad
 // content must end as a ContentError: any other exception, a crash, a leak
 // or undefined behaviour is a finding.
@@ -14,6 +15,7 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/net/ConnectivityProbe.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/SceneRuntime.h"
 #include "game/GameClasses.h"
@@ -30,7 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum Reader : std::uint8_t { Scene, Template, Assets, InputScript, BuildList, Config, kReaders };
+enum Reader : std::uint8_t { Scene, Template, Assets, InputScript, BuildList, Config, Quality, kReaders };
 
 fs::path& Dir() {
     static fs::path dir;
@@ -123,6 +125,15 @@ void Run(Reader reader, const std::string& text) {
                 throw;
             }
             engine::ConnectivityProbe::Settings() = before;  // never reach out from a fuzz run
+            break;
+        }
+        case Quality: {
+            Session s;
+            s.world.Scenes().LoadNow("FuzzEmpty", engine::LoadSceneMode::Single);
+            const engine::Json data = engine::ParseContentJson(text, "quality.json");
+            engine::QualitySettings::SetLevels(engine::QualitySettings::ReadLevels(data, "quality.json"));
+            for (int level = -1; level < 4; ++level) engine::QualitySettings::SetQualityLevel(level);
+            s.Frames(1);
             break;
         }
         case kReaders: break;
