@@ -1,11 +1,14 @@
 #include "game/enemies/EnemiesClasses.h"
 
 #include "engine/core/Reflection.h"
+#include "game/enemies/FadeLineRenderer.h"
+#include "game/enemies/MakeEnemySuckable.h"
 #include "game/enemies/MoveAwayAgent.h"
 #include "game/enemies/Observer.h"
 #include "game/enemies/RandomNavMeshAgent.h"
 #include "game/enemies/SetUpRadarForEnemy.h"
 #include "game/enemies/SuckObject.h"
+#include "game/enemies/SuckerCounterController.h"
 #include "game/enemies/WaypointPatrol.h"
 
 void RegisterEnemiesClasses() {
@@ -15,4 +18,7 @@ void RegisterEnemiesClasses() {
     engine::ClassRegistry::Register<Observer>();
     engine::ClassRegistry::Register<SetUpRadarForEnemy>();
     engine::ClassRegistry::Register<MoveAwayAgent>();
+    engine::ClassRegistry::Register<MakeEnemySuckable>();
+    engine::ClassRegistry::Register<SuckerCounterController>();
+    engine::ClassRegistry::Register<FadeLineRenderer>();
 }
