@@ -8,6 +8,30 @@
 #include "engine/core/World.h"
 #include "engine/render/DebugBuild.h"
 
+namespace {
+// Each world's enabled movers, so a mover can find the others near it
+// without a physics query.
+struct MoverList {
+    std::vector<engine::Ref<EnemyMover>> movers;
+};
+const std::vector<engine::Ref<EnemyMover>> kNone;
+}  // namespace
+
+const std::vector<engine::Ref<EnemyMover>>& EnemyMover::EnabledMovers() {
+    engine::World* w = engine::World::Current();
+    return w ? w->Slots().Get<MoverList>().movers : kNone;
+}
+
+void EnemyMover::OnEnable() {
+    if (engine::World* w = gameObject()->GetWorld()) w->Slots().Get<MoverList>().movers.emplace_back(this);
+}
+
+void EnemyMover::OnDisable() {
+    if (engine::World* w = gameObject()->GetWorld())
+        std::erase_if(w->Slots().Get<MoverList>().movers,
+                      [this](const engine::Ref<EnemyMover>& m) { return !m || m.Get() == this; });
+}
+
 void EnemyMover::Bind(engine::ClassBuilder<EnemyMover>& b) {
     b.Field("radar", &EnemyMover::radar)
         .Field("detectionTag", &EnemyMover::detectionTag)

@@ -54,7 +54,12 @@ public:
 
     void Update() override;
 
+    // The enabled movers of the current world, in the order they were enabled.
+    static const std::vector<engine::Ref<EnemyMover>>& EnabledMovers();
+
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     // The mover's own walk, run each frame in Patrol only.
     virtual void PatrolStep() {}
     // Listens to the radar's entries and exits; a missing radar is one error line.

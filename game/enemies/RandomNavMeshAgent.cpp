@@ -7,7 +7,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/SerialTypes.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/physics/Physics.h"
 
 void RandomNavMeshAgent::Bind(engine::ClassBuilder<RandomNavMeshAgent>& b) {
     b.Field("checkBlockRadius", &RandomNavMeshAgent::checkBlockRadius)
@@ -57,15 +56,17 @@ bool RandomNavMeshAgent::MoveToNewRandomPosition() {
 }
 
 bool RandomNavMeshAgent::CheckBlocked() const {
-    const glm::vec3 here = transform()->Position();
     const glm::vec3 heading = navMeshAgent->DesiredVelocity();
     if (glm::dot(heading, heading) < 1e-6f) return false;
-    for (engine::Collider* c : engine::Physics::OverlapSphere(here, checkBlockRadius, engine::Physics::AllLayers,
-                                                                     engine::QueryTriggerInteraction::Ignore)) {
-        engine::GameObject* other = c->gameObject();
-        if (other == gameObject()) continue;
-        if (!other->GetComponent<EnemyMover>()) continue;
-        if (glm::dot(other->transform()->Position() - here, heading) > 0.0f) return true;
+    const glm::vec3 here = transform()->Position();
+    const float reach = checkBlockRadius * checkBlockRadius;
+    // Only another enemy counts as an obstruction (walls and props are the
+    // mesh's business), and only one ahead of where this one walks.
+    for (const engine::Ref<EnemyMover>& other : EnabledMovers()) {
+        const EnemyMover* m = other.Get();
+        if (!m || m == this) continue;
+        const glm::vec3 d = m->transform()->Position() - here;
+        if (glm::dot(d, d) <= reach && glm::dot(d, heading) > 0.0f) return true;
     }
     return false;
 }

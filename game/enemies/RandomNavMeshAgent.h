@@ -34,7 +34,7 @@ private:
     // few failures the next frame tries anew. False when no point was sent.
     bool MoveToNewRandomPosition();
     glm::vec3 RandomPointInBounds();
-    // Another enemy's body within checkBlockRadius, ahead of where this one walks.
+    // Another enabled enemy within checkBlockRadius, ahead of where this one walks.
     bool CheckBlocked() const;
 
     bool needsPoint_ = false;

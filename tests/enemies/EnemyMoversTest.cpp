@@ -255,6 +255,24 @@ TEST_F(EnemyMoversTest, ASharedRadarStopsCallingRoamersThatAreSwitchedOffOrGone)
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+TEST_F(EnemyMoversTest, ARoamerWithAnotherEnemyJustAheadDrawsANewPointAndOneBehindChangesNothing) {
+    RandomNavMeshAgent* r = Roamer("Ghost", {0, 0, 0}, 30.0f);
+    Steps(5);  // under way
+    const glm::vec3 heading = glm::normalize(r->Agent()->DesiredVelocity());
+    ASSERT_TRUE(glm::length(heading) > 0.5f);
+    const glm::vec3 before = r->Agent()->Destination();
+    const glm::vec3 here = r->transform()->Position();
+    WaypointPatrol* behind = Patroller("Behind", here - heading * 1.5f, {});
+    behind->Agent()->SetEnabled(false);
+    Steps(1);
+    ExpectHeadsFor(*r, before, "an enemy behind is no obstruction");
+    WaypointPatrol* ahead = Patroller("Ahead", r->transform()->Position() + heading * 1.5f, {});
+    ahead->Agent()->SetEnabled(false);
+    Steps(1);
+    EXPECT_GT(glm::distance(r->Agent()->Destination(), before), 0.1f);
+    EXPECT_FALSE(r->isBlocked);
+}
+
 TEST_F(EnemyMoversTest, ARoamerThatOnlyRoamsDetectsNothing) {
     RandomNavMeshAgent* r = Roamer("Ghost", {0, 0, 0});
     r->canFollowTarget = false;
