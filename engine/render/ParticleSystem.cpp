@@ -13,7 +13,9 @@ namespace {
 bool g_logPlays = false;
 }  // namespace
 
-void ParticleSystem::SetLogPlays(bool on) { g_logPlays = on; }
+void ParticleSystem::SetLogPlays(bool on) {
+    g_logPlays = on;
+}
 
 void ParticleSystem::Bind(ClassBuilder<ParticleSystem>& b) {
     b.Field("duration", &ParticleSystem::duration)
@@ -32,8 +34,8 @@ void ParticleSystem::Play() {
         const glm::vec3 p = transform()->Position();
         const glm::vec3 s = transform()->LocalScale();
         char where[160];
-        std::snprintf(where, sizeof where, " plays at (%.2f, %.2f, %.2f), scale (%.2f, %.2f, %.2f)", p.x, p.y, p.z,
-                      s.x, s.y, s.z);
+        std::snprintf(where, sizeof where, " plays at (%.2f, %.2f, %.2f), scale (%.2f, %.2f, %.2f)", p.x, p.y, p.z, s.x,
+                      s.y, s.z);
         Log::Debug("Particle effect " + gameObject()->Path() + where, this);
     }
 }
@@ -47,7 +49,9 @@ void ParticleSystem::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnDisable() { Stop(); }
+void ParticleSystem::OnDisable() {
+    Stop();
+}
 
 void ParticleSystem::Update() {
     if (!playing_) return;

@@ -26,9 +26,13 @@ RenderSettingsState* Write() {
 }
 }  // namespace
 
-void RenderSettings::SetLogChanges(bool on) { g_logChanges = on; }
+void RenderSettings::SetLogChanges(bool on) {
+    g_logChanges = on;
+}
 
-AmbientMode RenderSettings::GetAmbientMode() { return Read().ambientMode; }
+AmbientMode RenderSettings::GetAmbientMode() {
+    return Read().ambientMode;
+}
 
 void RenderSettings::SetAmbientMode(AmbientMode mode) {
     RenderSettingsState* s = Write();
@@ -37,7 +41,9 @@ void RenderSettings::SetAmbientMode(AmbientMode mode) {
     if (g_logChanges) Log::Debug("Ambient light: mode " + EnumName(mode));
 }
 
-Color RenderSettings::AmbientSkyColor() { return Read().ambientSkyColor; }
+Color RenderSettings::AmbientSkyColor() {
+    return Read().ambientSkyColor;
+}
 
 void RenderSettings::SetAmbientSkyColor(const Color& color) {
     RenderSettingsState* s = Write();

@@ -10,7 +10,9 @@ namespace {
 bool g_logChanges = false;
 }  // namespace
 
-void TextMesh::SetLogChanges(bool on) { g_logChanges = on; }
+void TextMesh::SetLogChanges(bool on) {
+    g_logChanges = on;
+}
 
 void TextMesh::SetText(const std::string& value) {
     if (value == text) return;

@@ -38,12 +38,16 @@ void LightFlicker::Start() {
 
 void LightFlicker::Update() {
     m_Timer += engine::Time::DeltaTime();
-    if (flickerMode == FlickerMode::Random) ChangeRandomFlickerLightIntensity();
-    else ChangeAnimatedFlickerLightIntensity();
+    if (flickerMode == FlickerMode::Random)
+        ChangeRandomFlickerLightIntensity();
+    else
+        ChangeAnimatedFlickerLightIntensity();
 
     // What is there flickers; what is missing is reported once.
-    if (engine::Light* light = flickeringLight.Get()) light->SetIntensity(m_FlickerLightIntensity);
-    else ReportOnce(reportedNoLight_, "no light to flicker");
+    if (engine::Light* light = flickeringLight.Get())
+        light->SetIntensity(m_FlickerLightIntensity);
+    else
+        ReportOnce(reportedNoLight_, "no light to flicker");
     if (!flickeringRenderer || !m_FlickeringMaterial) {
         ReportOnce(reportedNoRenderer_, "no renderer with a material to light up");
         return;

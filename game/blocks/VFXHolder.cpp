@@ -5,14 +5,20 @@
 #include "engine/core/SceneInstance.h"
 #include "engine/core/SerialTypes.h"
 
-void VFXHolder::Bind(engine::ClassBuilder<VFXHolder>& b) { b.Field("vFXsData", &VFXHolder::vFXsData); }
+void VFXHolder::Bind(engine::ClassBuilder<VFXHolder>& b) {
+    b.Field("vFXsData", &VFXHolder::vFXsData);
+}
 
-engine::Ref<VFXHolder> VFXHolder::Instance() { return engine::SceneInstance<VFXHolder>::Get(); }
+engine::Ref<VFXHolder> VFXHolder::Instance() {
+    return engine::SceneInstance<VFXHolder>::Get();
+}
 
-void VFXHolder::Awake() { engine::SceneInstance<VFXHolder>::Register(*this); }
+void VFXHolder::Awake() {
+    engine::SceneInstance<VFXHolder>::Register(*this);
+}
 
-void VFXHolder::CreateVFX(VFXType vFXType, const glm::vec3& position, const glm::quat& rotation,
-                          const glm::vec3& scale, engine::Transform* parent) {
+void VFXHolder::CreateVFX(VFXType vFXType, const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale,
+                          engine::Transform* parent) {
     // The first row of the type counts; later rows of the same type are spares nobody plays.
     engine::ParticleSystem* effect = nullptr;
     bool found = false;

@@ -4,7 +4,9 @@
 #include "engine/core/SerialTypes.h"
 
 namespace {
-bool Gone(const engine::Transform* t) { return !t || t->IsPendingDestroy(); }
+bool Gone(const engine::Transform* t) {
+    return !t || t->IsPendingDestroy();
+}
 }  // namespace
 
 void VFXTrigger::Bind(engine::ClassBuilder<VFXTrigger>& b) {
@@ -28,14 +30,18 @@ void VFXTrigger::Play(const glm::vec3& position, const glm::quat& rotation, engi
     holder->CreateVFX(vFXType, position, rotation, scaleOverride, parent);
 }
 
-void VFXTrigger::Listener_DoVFX() { Play(transform()->Position(), transform()->Rotation(), nullptr); }
+void VFXTrigger::Listener_DoVFX() {
+    Play(transform()->Position(), transform()->Rotation(), nullptr);
+}
 
 void VFXTrigger::Listener_DoVFX(engine::Transform* target) {
     if (Gone(target)) return;
     Play(target->Position(), target->Rotation(), nullptr);
 }
 
-void VFXTrigger::Listener_DoVFXNoRotation() { Play(transform()->Position(), glm::quat(1, 0, 0, 0), nullptr); }
+void VFXTrigger::Listener_DoVFXNoRotation() {
+    Play(transform()->Position(), glm::quat(1, 0, 0, 0), nullptr);
+}
 
 void VFXTrigger::Listener_DoVFXNoRotation(engine::Transform* target) {
     if (Gone(target)) return;

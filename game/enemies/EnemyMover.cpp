@@ -77,9 +77,10 @@ bool EnemyMover::AgentReady() {
         return true;
     }
     if (!reportedAgent_)
-        engine::Log::Warning(GetClass().Name() +
-                                 ": the navigation agent is missing, switched off or off the mesh; the enemy stands still",
-                             this);
+        engine::Log::Warning(
+            GetClass().Name() +
+                ": the navigation agent is missing, switched off or off the mesh; the enemy stands still",
+            this);
     reportedAgent_ = true;
     return false;
 }

@@ -20,8 +20,12 @@ void MakeEnemySuckable::Listener_SetUp(engine::Transform* obj) {
     if (!roamer) return;
     roamer->SetEnabled(false);
     if (engine::NavMeshAgent* agent = roamer->Agent().Get()) agent->SetEnabled(false);
-    if (auto* body = object->GetComponent<engine::Rigidbody>()) body->SetUseGravity(false);
-    else engine::Log::Warning("MakeEnemySuckable: " + object->Path() + " has no rigid body to keep afloat", this);
-    if (auto* collider = object->GetComponent<engine::Collider>()) collider->SetIsTrigger(true);
-    else engine::Log::Warning("MakeEnemySuckable: " + object->Path() + " has no collider for the vacuum to take", this);
+    if (auto* body = object->GetComponent<engine::Rigidbody>())
+        body->SetUseGravity(false);
+    else
+        engine::Log::Warning("MakeEnemySuckable: " + object->Path() + " has no rigid body to keep afloat", this);
+    if (auto* collider = object->GetComponent<engine::Collider>())
+        collider->SetIsTrigger(true);
+    else
+        engine::Log::Warning("MakeEnemySuckable: " + object->Path() + " has no collider for the vacuum to take", this);
 }

@@ -67,7 +67,8 @@ void ShooterSetup::Shoot() {
     engine::GameObject* copy = world->Instantiate(*original->gameObject(), from->Position(), glm::quat(1, 0, 0, 0));
     copy->SetActive(true);
     engine::Ref<Projectile> shot = copy->GetComponent<Projectile>();
-    if (engine::Ref<AudioPlayer> audio = AudioPlayer::Instance()) audio->PlaySFXAudio(AudioPlayer::AudioType::MagicPoof);
+    if (engine::Ref<AudioPlayer> audio = AudioPlayer::Instance())
+        audio->PlaySFXAudio(AudioPlayer::AudioType::MagicPoof);
     // Spending the last charge leaves shooter mode and switches this object
     // off inside the raise; the shot goes on all the same.
     onShoot.Invoke();

@@ -76,8 +76,8 @@ TEST_F(EffectsTest, TriggerCallsPickTheirPoseAndParent) {
         {"DoVFX(t)", [](VFXTrigger& t, engine::Transform* x) { t.Listener_DoVFX(x); }, true, false},
         {"NoRotation()", [](VFXTrigger& t, engine::Transform*) { t.Listener_DoVFXNoRotation(); }, false, false},
         {"NoRotation(t)", [](VFXTrigger& t, engine::Transform* x) { t.Listener_DoVFXNoRotation(x); }, false, false},
-        {"NoRotationParent(t)", [](VFXTrigger& t, engine::Transform* x) { t.Listener_DoVFXNoRotationParent(x); },
-         false, true},
+        {"NoRotationParent(t)", [](VFXTrigger& t, engine::Transform* x) { t.Listener_DoVFXNoRotationParent(x); }, false,
+         true},
     };
     VFXTrigger* trigger = Trigger(Type::hit, {1, 0, 0});
     GameObject* target = world->CreateGameObject("Target");
@@ -195,7 +195,7 @@ TEST_F(LightFlickerTest, EmissionIsTheBaseColourTimesTwoThirdsOfTheIntensityOnEv
 TEST_F(LightFlickerTest, CurveModeLoopsAfterTheLastKeyTakingTheOvershotValueOnTheJumpFrame) {
     LightFlicker* f = Flicker(LightFlicker::FlickerMode::AnimationCurve);
     f->intensityCurve = engine::AnimationCurve::Linear(0.0f, 1.0f, 2.0f, 3.0f);
-    Frames(7, 0.3);  // 2.1 s: past the last key
+    Frames(7, 0.3);                             // 2.1 s: past the last key
     EXPECT_FLOAT_EQ(light->Intensity(), 3.0f);  // held beyond the last key
     EXPECT_FLOAT_EQ(f->m_Timer, 0.0f);
     Frames(1, 0.25);

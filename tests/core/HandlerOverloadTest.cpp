@@ -55,12 +55,17 @@ TEST_F(HandlerOverloadTest, TheEventsArgumentPicksTheOverloadItBindsTo) {
     UseScenes({{"S", R"([
         {"id": "m", "name": "M", "components": [{"type": "Marker"}, {"type": "Badge"}]},
         {"id": "c", "name": "C", "components": [{"type": "Catcher", "fields": {
-            "onMarker": )" + target("") + R"(,
-            "onBadge": )" + target("") + R"(,
-            "onNothing": )" + target("") + R"(,
-            "onObject": )" + target(R"(, "arg": 7)") + R"(}}]},
+            "onMarker": )" +
+                         target("") + R"(,
+            "onBadge": )" +
+                         target("") + R"(,
+            "onNothing": )" +
+                         target("") + R"(,
+            "onObject": )" +
+                         target(R"(, "arg": 7)") + R"(}}]},
         {"id": "d", "name": "D", "components": [{"type": "Catcher", "fields": {
-            "onNothing": )" + target(R"(, "arg": {"ref": "m", "component": "Badge"})") + R"(}}]}
+            "onNothing": )" +
+                         target(R"(, "arg": {"ref": "m", "component": "Badge"})") + R"(}}]}
     ])"}});
     world->Scenes().LoadNow("S", engine::LoadSceneMode::Single);
     auto* c = Find("C")->GetComponent<Catcher>();
@@ -71,8 +76,8 @@ TEST_F(HandlerOverloadTest, TheEventsArgumentPicksTheOverloadItBindsTo) {
     c->onObject.Invoke(m);
     // A fixed argument picks by what it names: here the badge, bound on D to C's handler.
     Find("D")->GetComponent<Catcher>()->onNothing.Invoke();
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Catch(Marker M)", "Catch(Badge M)", "Catch()", "Catch(7)",
-                                                   "Catch(Badge M)"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Catch(Marker M)", "Catch(Badge M)", "Catch()", "Catch(7)", "Catch(Badge M)"}));
 }
 
 TEST_F(HandlerOverloadTest, MessagesAndInvokesPickByTheValueTheyCarry) {

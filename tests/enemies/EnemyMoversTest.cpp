@@ -68,8 +68,10 @@ TEST_F(EnemyMoversTest, TheRadarListsTargetsOnceInDetectionOrderAndChasesTheEarl
         {"b leaves", false, b, {}, EnemyState::Patrol, {0, 0, 2}},
     };
     for (const Step& s : steps) {
-        if (s.enter) radar->onEnterTrigger.Invoke(ColliderOf(s.who));
-        else radar->onExitTrigger.Invoke(ColliderOf(s.who));
+        if (s.enter)
+            radar->onEnterTrigger.Invoke(ColliderOf(s.who));
+        else
+            radar->onExitTrigger.Invoke(ColliderOf(s.who));
         std::vector<GameObject*> listed;
         for (const auto& t : p->targets) listed.push_back(t->gameObject());
         EXPECT_EQ(listed, s.listed) << s.what;

@@ -21,9 +21,8 @@ protected:
         GameObject* base = world->CreateGameObject("SuckBase");
         vacuum = world->CreateGameObject("Vacuum")->AddComponent<SuckObject>();
         vacuum->suckBase = base->transform();
-        vacuum->onSuckSuccess_pram.AddListener(vacuum, [this](engine::Transform* t) {
-            captured.push_back(t->gameObject()->Name());
-        });
+        vacuum->onSuckSuccess_pram.AddListener(
+            vacuum, [this](engine::Transform* t) { captured.push_back(t->gameObject()->Name()); });
         vacuum->onSuckSuccess.AddListener(vacuum, [this] { captured.push_back("success"); });
     }
     GameObject* Thing(const char* name, const glm::vec3& at) {
