@@ -77,6 +77,38 @@ TEST_F(VacuumTest, ListedObjectsDestroyedElsewhereAreDroppedAndTheListSurvivesDi
     EXPECT_NEAR(b->transform()->Position().z, -4.98f, 1e-5f);
 }
 
+TEST_F(VacuumTest, SceneDataReachesTheListingHandlerWithAColliderOrATransform) {
+    WriteContent({{"build.json", R"({"scenes": ["S"]})"}, {"scenes/S.json", R"({"objects": [
+                      {"id": "v", "name": "Sucker", "components": [{"type": "SuckObject"}]},
+                      {"id": "mouth", "name": "Mouth", "components": [
+                          {"type": "ColliderEvents", "fields": {"onEnterTrigger": [
+                              {"target": {"ref": "v", "component": "SuckObject"}, "method": "Listener_AddToSuckList"}]}}]},
+                      {"id": "other", "name": "Other", "components": [{"type": "SuckObject", "fields": {"onSuckSuccess_pram": [
+                          {"target": {"ref": "v", "component": "SuckObject"}, "method": "Listener_AddToSuckList"}]}}]}
+                  ]})"}});
+    OpenContent();
+    world->Scenes().LoadNow("S", engine::LoadSceneMode::Single);
+    SuckObject* sucker = nullptr;
+    SuckObject* other = nullptr;
+    ColliderEvents* relay = world->FindFirstObjectOfType<ColliderEvents>();
+    for (SuckObject* s : world->FindObjectsOfType<SuckObject>()) {
+        if (s->gameObject()->Name() == "Sucker") sucker = s;
+        if (s->gameObject()->Name() == "Other") other = s;
+    }
+    ASSERT_TRUE(sucker && other && relay);
+    EXPECT_EQ(relay->onEnterTrigger.PersistentCalls()[0].handler->object.component, &engine::Collider::StaticClass());
+    EXPECT_EQ(other->onSuckSuccess_pram.PersistentCalls()[0].handler->object.component,
+              &engine::Transform::StaticClass());
+    GameObject* a = Thing("A", {0, 0, 5});
+    GameObject* b = Thing("B", {0, 0, 6});
+    relay->onEnterTrigger.Invoke(ColliderOf(a));
+    other->onSuckSuccess_pram.Invoke(b->transform());
+    other->onSuckSuccess_pram.Invoke(a->transform());
+    ASSERT_EQ(sucker->ToSuck().size(), 2u);
+    EXPECT_EQ(sucker->ToSuck()[0].Get(), a->transform());
+    EXPECT_EQ(sucker->ToSuck()[1].Get(), b->transform());
+}
+
 TEST_F(VacuumTest, ModesIgnoreEachOthersHandlers) {
     GameObject* ghost = Thing("Ghost", {0, 0, 1});
     vacuum->Listener_GetInRange(ColliderOf(ghost));
