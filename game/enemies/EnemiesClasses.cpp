@@ -7,6 +7,9 @@
 #include "game/enemies/Observer.h"
 #include "game/enemies/RandomNavMeshAgent.h"
 #include "game/enemies/SetUpRadarForEnemy.h"
+#include "game/enemies/LichBossController.h"
+#include "game/enemies/ObjectThrower.h"
+#include "game/enemies/Throwable.h"
 #include "game/enemies/SuckObject.h"
 #include "game/enemies/SuckerCounterController.h"
 #include "game/enemies/WaypointPatrol.h"
@@ -21,4 +24,7 @@ void RegisterEnemiesClasses() {
     engine::ClassRegistry::Register<MakeEnemySuckable>();
     engine::ClassRegistry::Register<SuckerCounterController>();
     engine::ClassRegistry::Register<FadeLineRenderer>();
+    engine::ClassRegistry::Register<LichBossController>();
+    engine::ClassRegistry::Register<Throwable>();
+    engine::ClassRegistry::Register<ObjectThrower>();
 }

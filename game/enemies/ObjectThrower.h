@@ -1,34 +1,70 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Event.h"
-#include "engine/core/Reflection.h"
+#include <vector>
 
 #include <glm/vec3.hpp>
 
-// The bounce-capture thrower. Only what the mini-game's difficulty handler
-// tunes is here so far (throws per burst, the bounce, the end-of-burst news);
-// the thrower work fills the throwing in.
+#include "engine/anim/Animator.h"
+#include "engine/core/BindableEvent.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "game/enemies/Throwable.h"
+
+// The bounce-capture thrower: throw animations at fixed intervals in bursts,
+// one pooled item launched at each animation's throwing moment, a catch or a
+// lost life counted as each item ends, and, once the whole burst has ended, a
+// delay growing with the player's distance before onBurstComplete.
 class ObjectThrower : public engine::Component {
     ENGINE_COMPONENT(ObjectThrower, engine::Component)
 
 public:
-    static void Bind(engine::ClassBuilder<ObjectThrower>& b) {
-        b.Field("maxThrows", &ObjectThrower::maxThrows).Field("bounceDirection", &ObjectThrower::bounceDirection);
-    }
+    static void Bind(engine::ClassBuilder<ObjectThrower>& b);
 
+    // Starts a burst of `value` throws.
+    void SetMaxThrows(int value);
     int MaxThrows() const { return maxThrows; }
-    // A new burst size starts the burst over.
-    void SetMaxThrows(int value) {
-        maxThrows = value;
-        throwTimer = 0.0f;
-        throwCount = 0;
-    }
+    int CrrThrows() const { return crrThrows; }
 
-    int maxThrows = 3;
-    glm::vec3 bounceDirection{0.0f};
-    float throwTimer = 0.0f;
-    int throwCount = 0;
-    // Raised once a burst has ended.
+    // The animation's throwing moment.
+    void A_M_Throw();
+
+    float delayDivider = 4.0f;
+    float burstDelay = 8.0f;  // seconds
+    int maxThrows = 0;
+    float throwWait = 0.0f;  // seconds between throw animations
+    std::vector<engine::Ref<Throwable>> throwablesPool;
+    std::vector<engine::Ref<Throwable>> bombsPool;
+    engine::Ref<engine::Transform> destination;
+    engine::Ref<engine::Animator> animator;
+    float crrTime = 0.0f;
+    int crrThrows = 0;
+    glm::vec3 initialDirection{0.0f, 0.0f, 0.0f};
+    float initialForce = 0.0f;
+    glm::vec3 bounceDirection{-3.0f, 7.0f, 0.0f};
+    float bounceForce = 1.0f;
+    engine::Ref<engine::Transform> throwAbleParent;
+    engine::BindableEvent<> onDestinationReached;
+    engine::BindableEvent<> onDeductLife;
     engine::Event<> onBurstComplete;
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void TriggerThrowAnimation();
+    void Throw();
+    Throwable* GetThrowable(std::vector<engine::Ref<Throwable>>& throwables);
+    void DestinationReached();
+    void DeductLife();
+    void CheckForAllDisabled();
+    engine::Routine ExecuteAfterTime(float time);
+    static bool AnyActive(const std::vector<engine::Ref<Throwable>>& pool);
+
+    int launches = 0;  // throwing moments handled in this burst (launched or skipped)
+    engine::RoutineHandle executeAfterTime;
+    engine::Ref<engine::Transform> playerTransform;
 };
