@@ -2,7 +2,9 @@
 //   100 targets in use, spread in front of, beside and behind the camera,
 //   each moving a little every frame so the indicators keep gliding: the
 //   operator's placement of all of them in one frame under 50 µs. The
-//   allocations counted are the distance texts'.
+//   allocations counted come from icons and arrows that switch on or off as
+//   their targets cross the edge of the view (the world's activation
+//   bookkeeping); the distance texts fit in their strings.
 
 #include <benchmark/benchmark.h>
 

@@ -49,12 +49,33 @@ void UITargetObject::SetUpUITarget(engine::Ref<UITarget> target) {
 }
 
 void UITargetObject::SetUpArrowRotation(float x, float y, float z) {
-    if (engine::Image* a = arrow.Get()) a->transform()->SetLocalEulerAngles({x, y, z});
+    engine::Image* a = arrow.Get();
+    if (!a) return;
+    engine::Transform* t = a->transform();
+    const glm::vec3 angles{x, y, z};
+    if (arrowStamp_ != 0 && t->Version() == arrowStamp_ && angles == arrowAngles_) return;
+    t->SetLocalEulerAngles(angles);
+    arrowAngles_ = angles;
+    arrowStamp_ = t->Version();
 }
 
 engine::Rect UITargetObject::GetPixelAdjustedRect() const {
     engine::Image* a = arrow.Get();
     return a ? a->GetRectTransform()->PixelAdjustedRect() : engine::Rect{};
+}
+
+engine::Rect UITargetObject::ArrowRectUnder(engine::RectTransform& parent) {
+    engine::Image* a = arrow.Get();
+    if (!a) return {};
+    if (!ownRect_) ownRect_ = GetComponent<engine::RectTransform>();
+    if (!arrowRect_) arrowRect_ = a->GetComponent<engine::RectTransform>();
+    engine::RectTransform* own = ownRect_.Get();
+    engine::RectTransform* arrowRect = arrowRect_.Get();
+    if (!own || !arrowRect || transform()->Parent() != parent.transform() || a->transform()->Parent() != transform())
+        return GetPixelAdjustedRect();
+    own->SyncUnder(&parent.CachedRect());
+    arrowRect->SyncUnder(&own->CachedRect());
+    return arrowRect->CachedRect();
 }
 
 void UITargetObject::SetEnableArrow(bool value) {

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 
 #include <glm/glm.hpp>
 
@@ -103,16 +104,20 @@ void UITargetsOperator::OnTargetRemoved(engine::Ref<UITarget> target) {
 }
 
 void UITargetsOperator::LateUpdate() {
+    FrameView view;
+    bool begun = false;
     // By index: a placement may add a target, which appends to the pool.
     for (std::size_t i = 0; i < pooledUITargetObjects.size(); ++i) {
         if (!pooledUITargetObjects[i].isActive) continue;
-        if (UITargetObject* indicator = pooledUITargetObjects[i].uITargetObject.Get()) UpdateArrowPosition(*indicator);
+        UITargetObject* indicator = pooledUITargetObjects[i].uITargetObject.Get();
+        if (!indicator || !indicator->uITarget) continue;
+        if (!begun && !BeginFrame(view, true)) return;
+        begun = true;
+        Place(*indicator, view);
     }
 }
 
-void UITargetsOperator::UpdateArrowPosition(UITargetObject& indicator) {
-    UITarget* target = indicator.uITarget.Get();
-    if (!target) return;
+bool UITargetsOperator::BeginFrame(FrameView& view, bool sharedLayout) {
     engine::Camera* camera = playerCamera.Get();
     engine::Transform* lo = minPoint.Get();
     engine::Transform* hi = maxPoint.Get();
@@ -123,17 +128,43 @@ void UITargetsOperator::UpdateArrowPosition(UITargetObject& indicator) {
                                    " is not set; indicators stay where they are",
                                this);
         warnedSetUp_ = true;
-        return;
+        return false;
     }
     warnedSetUp_ = false;  // told again should it break once more
-    const glm::vec3 targetPosition = target->transform()->Position();
-    indicator.SetDistanceWithPlayer(glm::distance(camera->transform()->Position(), targetPosition));
+    view.camera = camera;
+    view.cameraPosition = camera->transform()->Position();
+    view.lower = lo->Position();
+    view.upper = hi->Position();
+    view.layoutParent = nullptr;
+    if (sharedLayout && boundary) {
+        engine::Canvas* canvas = boundary->RootCanvas();
+        if (!canvas || !canvas->pixelPerfect) {
+            boundary->Sync();
+            view.layoutParent = boundary.Get();
+        }
+    }
+    return true;
+}
 
-    const engine::Rect arrowRect = indicator.GetPixelAdjustedRect();
+void UITargetsOperator::UpdateArrowPosition(UITargetObject& indicator) {
+    if (!indicator.uITarget) return;
+    FrameView view;
+    if (BeginFrame(view, false)) Place(indicator, view);
+}
+
+void UITargetsOperator::Place(UITargetObject& indicator, const FrameView& view) {
+    UITarget* target = indicator.uITarget.Get();
+    if (!target) return;
+    engine::Camera* camera = view.camera;
+    const glm::vec3 targetPosition = target->transform()->Position();
+    indicator.SetDistanceWithPlayer(glm::distance(view.cameraPosition, targetPosition));
+
+    const engine::Rect arrowRect =
+        view.layoutParent ? indicator.ArrowRectUnder(*view.layoutParent) : indicator.GetPixelAdjustedRect();
     const float hw = arrowRect.width * 0.5f;
     const float hh = arrowRect.height * 0.5f;
-    const glm::vec3 lower = lo->Position();
-    const glm::vec3 upper = hi->Position();
+    const glm::vec3& lower = view.lower;
+    const glm::vec3& upper = view.upper;
     const float minX = lower.x + hw;
     const float maxX = upper.x - hw;
     const float minY = lower.y + hh;

@@ -65,6 +65,20 @@ protected:
     void OnDestroy() override;
 
 private:
+    // What every placement of one frame shares, read once.
+    struct FrameView {
+        engine::Camera* camera = nullptr;
+        glm::vec3 cameraPosition{0.0f};
+        glm::vec3 lower{0.0f};  // minPoint's position
+        glm::vec3 upper{0.0f};  // maxPoint's position
+        // Laid out already, when the indicators' arrows may be laid out
+        // beneath it alone (a canvas that is not pixel perfect).
+        engine::RectTransform* layoutParent = nullptr;
+    };
+    // False, with one error line, when the camera or a corner is missing.
+    bool BeginFrame(FrameView& view, bool sharedLayout);
+    void Place(UITargetObject& indicator, const FrameView& view);
+
     bool warnedSpeed_ = false;
     bool warnedSetUp_ = false;
     bool warnedTemplate_ = false;
