@@ -15,7 +15,7 @@
 // The shipped chapter points the hero at the first objective's goal.
 class Chapter1IndicatorTest : public testing_support::GameTest {};
 
-TEST_F(Chapter1IndicatorTest, TheNextObjectiveTargetGetsAnIndicatorOnScreen) {
+TEST_F(Chapter1IndicatorTest, TheNextObjectiveTargetHasAnIndicatorOnScreenUntilItIsReached) {
     world->Assets().Open(LANTERN_CONTENT_DIR);
     world->Scenes().OpenBuildList(LANTERN_CONTENT_DIR);
     world->Scenes().LoadNow("Chapter1", engine::LoadSceneMode::Single);
@@ -45,5 +45,13 @@ TEST_F(Chapter1IndicatorTest, TheNextObjectiveTargetGetsAnIndicatorOnScreen) {
     EXPECT_FALSE(indicator->arrow->gameObject()->ActiveInHierarchy());
     const float distance = glm::distance(camera->transform()->Position(), target->transform()->Position());
     EXPECT_EQ(indicator->distanceText->GetText(), engine::FormatWholeNumber(distance) + " M");
+
+    // Reaching the goal hides the marker, and with it the indicator.
+    GameManager::Instance()->ObjectivesManager()->CurrentObjectiveGO()->CompleteLevel();
+    Frames(2);
+    EXPECT_FALSE(marker->gameObject()->ActiveInHierarchy());
+    EXPECT_FALSE(indicator->gameObject()->ActiveSelf());
+    for (const auto& entry : op->pooledUITargetObjects) EXPECT_FALSE(entry.isActive);
+    EXPECT_EQ(op->uITargets.Count(), 0);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }

@@ -301,3 +301,30 @@ TEST_F(IndicatorsTest, AnIndicatorTemplateWithoutOneOfItsWidgetsFailsTheLoad) {
         EXPECT_NE(std::string(e.what()).find("\"arrow\" is not set"), std::string::npos) << e.what();
     }
 }
+
+TEST_F(IndicatorsTest, TargetsListedInTheSceneDataCountButGetNoIndicator) {
+    WriteContent({{"scenes/Listed.json", R"({"objects": [
+        {"id": "cam", "name": "Camera", "components": [{"type": "Camera"}]},
+        {"id": "min", "name": "Min"}, {"id": "max", "name": "Max", "transform": {"position": [1000, 600, 0]}},
+        {"id": "op", "name": "Operator", "components": [{"type": "UITargetsOperator", "fields": {
+            "uITargetObject": {"asset": "Indicator"}, "playerCamera": {"ref": "cam", "component": "Camera"},
+            "minPoint": {"ref": "min", "component": "Transform"}, "maxPoint": {"ref": "max", "component": "Transform"},
+            "uITargets": {"items": [{"ref": "A", "component": "UITarget"}]}}}]},
+        {"id": "A", "name": "A", "active": false, "transform": {"position": [0, 0, 10]}, "components": [{"type": "UITarget"}]}]})"},
+                  {"build.json", R"({"scenes": ["Targets", "Late", "Listed"]})"}});
+    world->Scenes().OpenBuildList(contentDir);
+    Load("Listed");
+    Frames(2);
+    UITargetsOperator* op = Operator();
+    ASSERT_EQ(op->uITargets.Count(), 1);
+    EXPECT_EQ(*op->uITargets.begin(), Target("A"));
+    EXPECT_TRUE(op->pooledUITargetObjects.empty()) << "never announced";
+    // Enabled, it registers as any target does: held twice now, shown once.
+    Object("A")->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(op->uITargets.Count(), 2);
+    EXPECT_EQ(ActiveEntries(*op), 1);
+    Object("A")->SetActive(false);
+    EXPECT_EQ(op->uITargets.Count(), 1);
+    EXPECT_EQ(ActiveEntries(*op), 0);
+}
