@@ -69,6 +69,9 @@ engine::Ref<UITargetObject> UITargetsOperator::GetPooledUITargetObject() {
     }
     engine::World* w = gameObject()->GetWorld();
     engine::Transform* parent = boundary ? boundary->transform() : nullptr;
+    if (!parent && !warnedBoundary_)
+        engine::Log::Error("UITargetsOperator: boundary is not set; new indicators are made outside any canvas", this);
+    warnedBoundary_ = warnedBoundary_ || !parent;
     UITargetObject* copy = w ? w->Instantiate(*original, parent) : nullptr;
     if (!copy) return {};
     pooledUITargetObjects.push_back({engine::Ref<UITargetObject>(copy), true});

@@ -82,4 +82,5 @@ private:
     bool warnedSpeed_ = false;
     bool warnedSetUp_ = false;
     bool warnedTemplate_ = false;
+    bool warnedBoundary_ = false;
 };

@@ -91,9 +91,12 @@ TEST_F(CompanionAITest, AHeroWhoWalksOutOfTheRadiusIsLeftAndFollowedAgainOnRetur
     EXPECT_FALSE(Walking());
 
     hero->transform()->SetPosition(left + glm::vec3(-6, 0, 0));  // back inside
-    Frames(10);
+    Frames(30);
     EXPECT_TRUE(Walking());
+    auto* animator = companion->GetComponent<engine::Animator>();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Walk")) << "the shipped controller follows the flag";
     Frames(120);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
     EXPECT_LT(Gap(), 2.0f);
 }
 
@@ -144,4 +147,17 @@ TEST_F(CompanionAITest, TheDestinationIsSetAgainOnlyAfterTheHeroMovedMoreThanATe
     hero->transform()->SetPosition({10.15f, 0, 0});
     Frames(1);
     EXPECT_NEAR(Agent().Destination().x, 10.15f, 0.05f);
+}
+
+TEST_F(CompanionAITest, WithoutAHeroOrAnAgentItIsOneErrorAndStandsStill) {
+    // No hub to give the hero: only this copy's start is affected.
+    world->DestroyImmediate(GameManager::Instance()->gameObject());
+    Frames(5);
+    EXPECT_EQ(log.Count(LogLevel::Error, "CompanionAI: no player from the GameManager"), 1);
+
+    engine::GameObject* bare = world->CreateGameObject("Bare");
+    bare->AddComponent<CompanionAI>()->distance = 10.0f;
+    Frames(5);
+    EXPECT_EQ(log.Count(LogLevel::Error, "CompanionAI: no NavMeshAgent on its object"), 1);
+    EXPECT_LT(glm::length(At()), 0.05f);
 }

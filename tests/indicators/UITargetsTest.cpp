@@ -272,8 +272,12 @@ TEST_F(IndicatorsTest, AMissingSetUpIsOneErrorAndNoCrash) {
 
     Load();
     op = Operator();
+    op->boundary = {};
     Show("A", {0, 0, 10});
+    Show("B", {0, 0, 10});
     Frames(1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "boundary is not set"), 1);
+    EXPECT_EQ(op->pooledUITargetObjects.size(), 2u) << "made all the same";
     const glm::vec3 before = IndicatorOf("A")->transform()->Position();
     op->playerCamera = {};
     Frames(3);
