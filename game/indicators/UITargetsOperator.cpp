@@ -56,7 +56,9 @@ void UITargetsOperator::OnDestroy() {
 engine::Ref<UITargetObject> UITargetsOperator::GetPooledUITargetObject() {
     for (std::size_t i = 0; i < pooledUITargetObjects.size(); ++i) {
         UITargetObjectPooled& entry = pooledUITargetObjects[i];
-        if (entry.isActive) continue;
+        // An indicator destroyed from outside leaves its entry behind; taking
+        // it would leave the target without any indicator.
+        if (entry.isActive || !entry.uITargetObject) continue;
         entry.isActive = true;
         return entry.uITargetObject;
     }

@@ -42,8 +42,9 @@ public:
 
     void OnTargetAdded(engine::Ref<UITarget> target);
     void OnTargetRemoved(engine::Ref<UITarget> target);
-    // The first free pool entry's indicator (marked in use), or a new copy
-    // of the template under `boundary`; none when there is no template.
+    // The first free pool entry whose indicator still exists (marked in
+    // use), or a new copy of the template under `boundary`; none when there
+    // is no template.
     engine::Ref<UITargetObject> GetPooledUITargetObject();
     // The entry showing `target`: one in use first, else a released one
     // that last showed it; none when no entry has it.

@@ -173,6 +173,16 @@ TEST_F(IndicatorsTest, ThePoolGrowsOnlyWhenEveryEntryIsInUseAndReusesTheFirstFre
         EXPECT_EQ(op->pooledUITargetObjects.size(), 2u);
         EXPECT_EQ(op->uITargets.Count(), 2);
     }
+    // An indicator destroyed from outside is passed over, not handed out.
+    Object("A")->SetActive(false);
+    world->Destroy(first->gameObject());
+    Frames(1);
+    Object("A")->SetActive(true);
+    Frames(1);
+    ASSERT_TRUE(IndicatorOf("A"));
+    EXPECT_NE(IndicatorOf("A"), second);
+    EXPECT_EQ(op->pooledUITargetObjects.size(), 3u) << "the dead entry stays; the pool never shrinks";
+
     // A target that never had an entry changes nothing.
     op->OnTargetRemoved(engine::Ref<UITarget>(Target("Plain")));
     EXPECT_EQ(ActiveEntries(*op), 2);
