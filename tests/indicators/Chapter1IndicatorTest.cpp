@@ -12,13 +12,20 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
+
 // The shipped chapter points the hero at the first objective's goal.
 class Chapter1IndicatorTest : public testing_support::GameTest {};
 
 TEST_F(Chapter1IndicatorTest, TheNextObjectiveTargetHasAnIndicatorOnScreenUntilItIsReached) {
     world->Assets().Open(LANTERN_CONTENT_DIR);
     world->Scenes().OpenBuildList(LANTERN_CONTENT_DIR);
-    world->Scenes().LoadNow("Chapter1", engine::LoadSceneMode::Single);
+    // A chapter whose ground lives in an environment scene of its own is
+    // played on top of it.
+    const auto& scenes = world->Scenes().BuildList();
+    const bool hasEnvironment = std::find(scenes.begin(), scenes.end(), "Chapter1Env") != scenes.end();
+    if (hasEnvironment) world->Scenes().LoadNow("Chapter1Env", engine::LoadSceneMode::Single);
+    world->Scenes().LoadNow("Chapter1", hasEnvironment ? engine::LoadSceneMode::Additive : engine::LoadSceneMode::Single);
     Frames(90);  // objectives set up, the camera settles, the indicator glides in
 
     engine::Ref<UITargetsOperator> op = UITargetsOperator::Instance();
