@@ -30,6 +30,8 @@ OrderedJson SaveFloat(double value, bool isFloat, WriteContext& ctx) {
         ctx.Fail("the number " + std::to_string(value) + " is not finite and cannot be written");
         return OrderedJson();
     }
+    // Whole numbers without the ".0": the readers take them for floats too.
+    if (value == std::floor(value) && std::fabs(value) < 1e15) return OrderedJson(static_cast<long long>(value));
     if (!isFloat) return OrderedJson(value);
     // The float's shortest text read as a double prints as that same text, and
     // reads back as the same float.

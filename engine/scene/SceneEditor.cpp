@@ -1,6 +1,7 @@
 #include "engine/scene/SceneEditor.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -62,12 +63,19 @@ SceneEditor::Outcome SceneEditor::RunCommand(World& world, const std::string& sc
     }
     Outcome outcome{owner->GetClass().Name(), {}};
     const CommandInfo* cmd = owner->GetClass().FindCommand(command);
+    // A command that reports an error has not done its job: nothing is saved.
+    LogCapture errors;
     try {
         cmd->run(*owner);
+        world.Tick();
     } catch (const std::exception& e) {
-        throw EditError("the command \"" + command + "\" of " + outcome.componentType + " failed: " + e.what());
+        throw EditError("the command \"" + command + "\" of " + outcome.componentType + " failed: " + e.what() +
+                        "; the scene was not saved");
     }
-    world.Tick();
+    for (const LogEntry& e : errors.Entries())
+        if (e.level == LogLevel::Error)
+            throw EditError("the command \"" + command + "\" of " + outcome.componentType + " reported: " + e.message +
+                            "; the scene was not saved");
     auto file = world.Assets().ContentDir() / "scenes" / (sceneName + ".json");
     SceneWriter::Save(world, scene, file);
     outcome.file = file.string();

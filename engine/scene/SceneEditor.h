@@ -19,7 +19,8 @@ public:
 // Runs an authoring command on a scene the way `lantern edit` does: the
 // scene is loaded in edit mode, the command runs on the first component of
 // the object that offers it, one edit frame lets the components that run
-// while editing catch up, and the scene is written back to its file.
+// while editing catch up, and the scene is written back to its file. A
+// command that throws or writes an error line saves nothing.
 class SceneEditor {
 public:
     struct Outcome {

@@ -144,41 +144,53 @@ OrderedJson WriteFields(const Component& c, WriteContext& ctx) {
     return fields;
 }
 
-bool IsPlain(const OrderedJson& j) { return !j.is_array() && !j.is_object(); }
-
-void FormatInto(const OrderedJson& j, std::string& out, int indent) {
-    const std::string pad(static_cast<std::size_t>(indent) * 2, ' ');
-    const std::string inner(static_cast<std::size_t>(indent + 1) * 2, ' ');
+// One line, with a space after each comma and colon.
+std::string Compact(const OrderedJson& j) {
     if (j.is_array()) {
-        bool flat = j.size() <= 8;
-        for (const auto& e : j) flat = flat && IsPlain(e);
-        if (j.empty() || flat) {
-            out += j.dump();
-            return;
-        }
+        std::string out = "[";
+        for (std::size_t i = 0; i < j.size(); ++i) out += (i ? ", " : "") + Compact(j[i]);
+        return out + "]";
+    }
+    if (j.is_object()) {
+        std::string out = "{";
+        bool first = true;
+        for (auto it = j.begin(); it != j.end(); ++it, first = false)
+            out += (first ? "" : ", ") + OrderedJson(it.key()).dump() + ": " + Compact(it.value());
+        return out + "}";
+    }
+    return j.dump();
+}
+
+constexpr std::size_t kLineWidth = 110;
+
+// What fits on its line stays on one line; the rest opens up, two spaces a level.
+void FormatInto(const OrderedJson& j, std::string& out, std::size_t indent, std::size_t lead) {
+    const std::string compact = Compact(j);
+    if ((!j.is_array() && !j.is_object()) || j.empty() || indent * 2 + lead + compact.size() <= kLineWidth) {
+        out += compact;
+        return;
+    }
+    const std::string pad(indent * 2, ' ');
+    const std::string inner((indent + 1) * 2, ' ');
+    if (j.is_array()) {
         out += "[\n";
         for (std::size_t i = 0; i < j.size(); ++i) {
             out += inner;
-            FormatInto(j[i], out, indent + 1);
+            FormatInto(j[i], out, indent + 1, 1);
             out += i + 1 < j.size() ? ",\n" : "\n";
         }
         out += pad + "]";
-    } else if (j.is_object()) {
-        if (j.empty()) {
-            out += "{}";
-            return;
-        }
-        out += "{\n";
-        std::size_t i = 0;
-        for (auto it = j.begin(); it != j.end(); ++it, ++i) {
-            out += inner + OrderedJson(it.key()).dump() + ": ";
-            FormatInto(it.value(), out, indent + 1);
-            out += i + 1 < j.size() ? ",\n" : "\n";
-        }
-        out += pad + "}";
-    } else {
-        out += j.dump();
+        return;
     }
+    out += "{\n";
+    std::size_t i = 0;
+    for (auto it = j.begin(); it != j.end(); ++it, ++i) {
+        const std::string key = OrderedJson(it.key()).dump() + ": ";
+        out += inner + key;
+        FormatInto(it.value(), out, indent + 1, key.size() + 1);
+        out += i + 1 < j.size() ? ",\n" : "\n";
+    }
+    out += pad + "}";
 }
 
 }  // namespace
@@ -236,7 +248,7 @@ OrderedJson SceneWriter::Write(World& world, const Scene& scene) {
 
 std::string SceneWriter::Format(const OrderedJson& document) {
     std::string out;
-    FormatInto(document, out, 0);
+    FormatInto(document, out, 0, 0);
     out += "\n";
     return out;
 }
