@@ -8,6 +8,7 @@
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/ContentError.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <system_error>
@@ -173,12 +174,30 @@ void FormatInto(const OrderedJson& j, std::string& out, std::size_t indent, std:
     const std::string pad(indent * 2, ' ');
     const std::string inner((indent + 1) * 2, ' ');
     if (j.is_array()) {
+        // Short plain elements (the points of a line) share lines, as many as fit.
+        bool pack = true;
+        for (const auto& e : j)
+            pack = pack && (!e.is_object() && (!e.is_array() || std::none_of(e.begin(), e.end(), [](const OrderedJson& x) {
+                                                   return x.is_array() || x.is_object();
+                                               })));
         out += "[\n";
+        std::string line;
         for (std::size_t i = 0; i < j.size(); ++i) {
-            out += inner;
-            FormatInto(j[i], out, indent + 1, 1);
-            out += i + 1 < j.size() ? ",\n" : "\n";
+            const bool last = i + 1 == j.size();
+            if (!pack) {
+                out += inner;
+                FormatInto(j[i], out, indent + 1, 1);
+                out += last ? "\n" : ",\n";
+                continue;
+            }
+            std::string item = Compact(j[i]) + (last ? "" : ",");
+            if (!line.empty() && inner.size() + line.size() + 1 + item.size() > kLineWidth) {
+                out += inner + line + "\n";
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + item;
         }
+        if (!line.empty()) out += inner + line + "\n";
         out += pad + "]";
         return;
     }
