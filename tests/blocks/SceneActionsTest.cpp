@@ -24,7 +24,9 @@ using engine::LogLevel;
 
 namespace {
 
-engine::AnimationCurve Curve(std::vector<engine::Keyframe> keys) { return engine::AnimationCurve(std::move(keys)); }
+engine::AnimationCurve Curve(std::vector<engine::Keyframe> keys) {
+    return engine::AnimationCurve(std::move(keys));
+}
 
 void ExpectVec(const glm::vec3& got, const glm::vec3& want, const char* what) {
     EXPECT_NEAR(got.x, want.x, 1e-4f) << what;
@@ -110,8 +112,8 @@ TEST_F(SceneActionsTest, AWaitOfNothingFiresOnTheNextFrame) {
 
 TEST_F(SceneActionsTest, ScalingFollowsTheCurveClampedAndSnapsToTheTarget) {
     // Overshoots 1 and dips below 0 on the way.
-    ScaleTransition* s = Scaler(glm::vec3(3.0f), Curve({{0, 0, 0, 0}, {0.3f, 1.6f, 0, 0}, {0.6f, -0.7f, 0, 0},
-                                                         {1.0f, 0.8f, 0, 0}}));
+    ScaleTransition* s =
+        Scaler(glm::vec3(3.0f), Curve({{0, 0, 0, 0}, {0.3f, 1.6f, 0, 0}, {0.6f, -0.7f, 0, 0}, {1.0f, 0.8f, 0, 0}}));
     engine::Collider* c = Touched(glm::vec3(1.0f));
     s->Listener_ScaleObject(c);
     for (int i = 0; i < 58; ++i) {
