@@ -22,6 +22,22 @@
 using engine::GameObject;
 using engine::LogLevel;
 
+namespace scenetest {
+
+// Activates an object from inside a frame's update phase.
+class ActivateInUpdate : public engine::Component {
+    ENGINE_COMPONENT(ActivateInUpdate, engine::Component)
+
+public:
+    void Update() override {
+        if (engine::GameObject* g = target.Get()) g->SetActive(true);
+        target = nullptr;
+    }
+    engine::Ref<engine::GameObject> target;
+};
+
+}  // namespace scenetest
+
 namespace {
 
 engine::AnimationCurve Curve(std::vector<engine::Keyframe> keys) {
@@ -102,12 +118,25 @@ TEST_F(SceneActionsTest, APausedGameHoldsAScaledWaitButNotARealTimeOne) {
 }
 
 TEST_F(SceneActionsTest, AWaitOfNothingFiresOnTheNextFrame) {
-    Waiter(0.0f, false);
-    EXPECT_TRUE(firedAt.empty()) << "not inside the enabling";
-    Frames(1);
-    EXPECT_EQ(firedAt.size(), 1u);
-    Frames(5);
-    EXPECT_EQ(firedAt.size(), 1u);
+    for (bool realTime : {false, true}) {
+        firedAt.clear();
+        Waiter(0.0f, realTime);
+        EXPECT_TRUE(firedAt.empty()) << "not inside the enabling";
+        Frames(1);
+        EXPECT_EQ(firedAt.size(), 1u);
+        Frames(5);
+        EXPECT_EQ(firedAt.size(), 1u);
+
+        // Enabled during a frame's update: not in that frame's routine phase either.
+        firedAt.clear();
+        WaitThenExecute* w = Waiter(0.0f, realTime);
+        w->gameObject()->SetActive(false);
+        world->CreateGameObject("Switcher")->AddComponent<scenetest::ActivateInUpdate>()->target = w->gameObject();
+        Frames(1);
+        EXPECT_TRUE(firedAt.empty()) << "realTime " << realTime;
+        Frames(1);
+        EXPECT_EQ(firedAt.size(), 1u) << "realTime " << realTime;
+    }
 }
 
 TEST_F(SceneActionsTest, ScalingFollowsTheCurveClampedAndSnapsToTheTarget) {
