@@ -31,6 +31,9 @@ struct PersistentCall {
 // Where a handler has overloads, the event's argument (or the fixed one)
 // picks the one that takes it best.
 bool ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, const ArgShape& eventArg, ReadContext& ctx);
+// Writes bindings back in the form ReadPersistentCalls takes; a binding whose
+// target is gone is left out, as a raise would skip it.
+OrderedJson SavePersistentCalls(const std::vector<PersistentCall>& calls, WriteContext& ctx);
 
 // An event of a component that scene data binds to handlers of other objects
 // and to which code adds and removes listeners. Raising calls the scene
@@ -208,6 +211,9 @@ struct Serial<BindableEvent<Args...>> {
         }
     }
     static OrderedJson Write(const BindableEvent<Args...>&) { return OrderedJson::array(); }
+    static OrderedJson Save(const BindableEvent<Args...>& e, WriteContext& ctx) {
+        return SavePersistentCalls(e.PersistentCalls(), ctx);
+    }
 };
 
 }  // namespace engine

@@ -19,6 +19,20 @@
 #include "game/blocks/OverrideEnvironmentLightSettings.h"
 #include "game/blocks/VFXHolder.h"
 #include "game/blocks/VFXTrigger.h"
+#include "game/blocks/WaitThenExecute.h"
+#include "game/blocks/ScaleTransition.h"
+#include "game/blocks/CreateCopyObject.h"
+#include "game/blocks/DestroyAfterTime.h"
+#include "game/blocks/ParentSetter.h"
+#include "game/blocks/UnParent.h"
+#include "game/blocks/ChildEnabler.h"
+#include "game/blocks/OverrideTag.h"
+#include "game/blocks/RigidBodyUtils.h"
+#include "game/blocks/PrefCondition.h"
+#include "game/blocks/PointsToLineRenderer.h"
+#include "game/blocks/MaterialOffsetChanger.h"
+#include "game/blocks/FenceWireLoops.h"
+#include "game/blocks/FPSDisplayScript.h"
 
 void RegisterBlocksClasses() {
     engine::ClassRegistry::Register<AudioPlayer>();
@@ -38,4 +52,18 @@ void RegisterBlocksClasses() {
     engine::ClassRegistry::Register<VFXTrigger>();
     engine::ClassRegistry::Register<LightFlicker>();
     engine::ClassRegistry::Register<OverrideEnvironmentLightSettings>();
+    engine::ClassRegistry::Register<WaitThenExecute>();
+    engine::ClassRegistry::Register<ScaleTransition>();
+    engine::ClassRegistry::Register<CreateCopyObject>();
+    engine::ClassRegistry::Register<DestroyAfterTime>();
+    engine::ClassRegistry::Register<ParentSetter>();
+    engine::ClassRegistry::Register<UnParent>();
+    engine::ClassRegistry::Register<ChildEnabler>();
+    engine::ClassRegistry::Register<OverrideTag>();
+    engine::ClassRegistry::Register<RigidBodyUtils>();
+    engine::ClassRegistry::Register<PrefCondition>();
+    engine::ClassRegistry::Register<PointsToLineRenderer>();
+    engine::ClassRegistry::Register<MaterialOffsetChanger>();
+    engine::ClassRegistry::Register<FenceWireLoops>();
+    engine::ClassRegistry::Register<FPSDisplayScript>();
 }

@@ -120,3 +120,65 @@ TEST_F(Chapter1PlayTest, ADeathResumesAtTheLastCheckPoint) {
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
+
+// The west gate is wired in the scene data alone: stepping on its switch
+// stores the flag, and after a short wait the bars sink and vanish and the
+// lamps come on; the next visit finds it open at once.
+TEST_F(Chapter1PlayTest, TheWestGateOpensFromItsSwitchAndStaysOpen) {
+    LoadChapter();
+    Frames(2);
+    auto find = [&](const char* path) {
+        engine::GameObject* found = nullptr;
+        world->ForEachObject(
+            [&](engine::GameObject& g) {
+                if (g.Path() == path) found = &g;
+                return !found;
+            },
+            true);
+        return found;
+    };
+    engine::GameObject* bars = find("WestGate/Bars");
+    ASSERT_TRUE(bars && find("WestGate/Lamps/LampLeft"));
+    EXPECT_TRUE(bars->ActiveInHierarchy());
+    EXPECT_FALSE(find("WestGate/Lamps/LampLeft")->ActiveInHierarchy());
+
+    Hero()->transform()->SetPosition(find("WestGate/Switch")->transform()->Position());
+    Frames(6);
+    EXPECT_EQ(PlayerPrefs::GetInt("Chapter1_WestGateOpen", 0), 1);
+    EXPECT_TRUE(bars->ActiveSelf()) << "the wait comes first";
+    Frames(60);
+    EXPECT_TRUE(bars->ActiveSelf());
+    EXPECT_LT(bars->transform()->LocalScale().y, 1.0f) << "sinking";
+    Frames(60);
+    EXPECT_FALSE(bars->ActiveSelf());
+    EXPECT_NEAR(bars->transform()->LocalScale().y, 0.05f, 1e-6f);
+    EXPECT_TRUE(find("WestGate/Lamps/LampLeft")->ActiveInHierarchy());
+    EXPECT_TRUE(find("WestGate/Lamps/LampRight")->ActiveInHierarchy());
+
+    LoadChapter();
+    EXPECT_FALSE(find("WestGate/Bars")->ActiveSelf()) << "open from the start";
+    EXPECT_TRUE(find("WestGate/Lamps/LampRight")->ActiveInHierarchy());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+// content/input/Chapter1WestGate.json walks the hero from the home screen
+// onto the west gate's switch; the gate opens by its scene wiring.
+TEST_F(Chapter1PlayTest, TheWestGateScriptWalksOntoTheSwitchAndTheGateOpens) {
+    Boot();
+    engine::ScriptedInputSource::Play(*world, std::string(LANTERN_CONTENT_DIR) + "/input/Chapter1WestGate.json");
+    double openedAt = -1.0;
+    for (int frame = 0; frame < 18 * 60; ++frame) {
+        world->Step(1.0 / 60.0);
+        engine::GameObject* bars = world->FindByName("Bars");  // active ones only
+        if (openedAt < 0 && Manager() && !bars && PlayerPrefs::GetInt("Chapter1_WestGateOpen", 0) == 1)
+            openedAt = world->TimeData().unscaledTime;
+    }
+    ASSERT_TRUE(Manager()) << "the script opens the chapter";
+    const glm::vec3 hero = Hero()->transform()->Position();
+    EXPECT_LT(glm::distance(glm::vec2(hero.x, hero.z), glm::vec2(-12.0f, -4.0f)), 1.0f) << "on the switch";
+    EXPECT_GT(openedAt, 12.0) << "opened only once the hero got there";
+    EXPECT_LT(openedAt, 16.5);
+    EXPECT_NE(world->FindByName("LampLeft"), nullptr);
+    EXPECT_NE(world->FindByName("LampRight"), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
