@@ -109,7 +109,8 @@ TEST_F(EnemyMoversTest, ARouteWithoutWaypointsIsOneErrorAndTheRadarStillWorks) {
     RadarOf(p->gameObject())->onExitTrigger.Invoke(ColliderOf(hero));
     Steps(200);
     EXPECT_EQ(p->EnemyState(), EnemyState::Patrol);
-    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    // The chase may catch the hero; this scene has no screens for the failed one.
+    EXPECT_EQ(log.Count(LogLevel::Error) - log.Count(LogLevel::Error, "no screen registry"), 1);
 }
 
 TEST_F(EnemyMoversTest, NoneWaypointsAreSkipped) {
