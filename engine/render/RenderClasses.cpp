@@ -5,7 +5,9 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/OutlineEffect.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/scene/AssetCatalogue.h"
 
 namespace engine {
@@ -15,6 +17,8 @@ void RegisterRenderClasses() {
     ClassRegistry::Register<Renderer>();
     ClassRegistry::Register<LineRenderer>();
     ClassRegistry::Register<OutlineEffect>();
+    ClassRegistry::Register<TrailRenderer>();
+    ClassRegistry::Register<ParticleSystem>();
     AssetCatalogue::RegisterKind("materials", &Material::Load);
 }
 
