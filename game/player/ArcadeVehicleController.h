@@ -99,12 +99,14 @@ public:
     // Engine pitch and the skid sound.
     void AudioManager();
 
+    // Public so a benchmark can time one step of the game code alone.
+    void Update() override;
+    void FixedUpdate() override;
+
 protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
-    void FixedUpdate() override;
 
 private:
     // x / maxSpeed, or 0 when maxSpeed is 0 or less: no ratio may be
