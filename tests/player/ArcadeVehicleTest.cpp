@@ -224,7 +224,40 @@ TEST_F(ArcadeVehicleTest, JumpBrakesWithoutDriftModeAndDriftsWithIt) {
     EXPECT_LT(yaw, 45.01f);
 }
 
+TEST_F(ArcadeVehicleTest, OnASlopeTheBodyTurnsTowardTheGroundByRayOrBySphere) {
+    // A slope of 20 degrees beyond the flat ground, on the drivable layer.
+    engine::GameObject* slope = world->CreateGameObject("Slope");
+    slope->SetLayer(kGroundLayer);
+    const glm::quat tilt = Quat::Euler(-20, 0, 0);
+    slope->transform()->SetPosition({200, -0.5f, 0});
+    slope->transform()->SetRotation(tilt);
+    slope->AddComponent<engine::BoxCollider>()->size = glm::vec3(20, 1, 20);
+    const glm::vec3 normal = tilt * glm::vec3(0, 1, 0);
+    for (auto check : {ArcadeVehicleController::GroundCheck::RayCast, ArcadeVehicleController::GroundCheck::Sphere}) {
+        SCOPED_TRACE(engine::EnumName(check));
+        Vehicle v = Make({200, 0, 0});
+        v.c->groundCheck = check;
+        const glm::vec3 centre = glm::vec3(200, -0.5f, 0) + normal * 1.0f;  // resting on the slope
+        v.ball->transform()->SetPosition(centre);
+        v.body->transform()->SetPosition(centre);
+        Wake(v);
+        Step();
+        EXPECT_TRUE(v.c->Grounded());
+        EXPECT_NEAR(glm::dot(v.c->hit.normal, normal), 1.0f, 1e-3f);
+        // 12 % of the way from upright to the slope's 20 degrees.
+        EXPECT_NEAR(Quat::Angle(v.body->Rotation(), Quat::Identity()), 20 * 0.12f, 0.05f);
+        Gone(v);
+    }
+}
+
 TEST_F(ArcadeVehicleTest, AirborneTheBodyRightsItselfAndTheEffectsStop) {
+    // A trigger volume under it on the drivable layer is no ground.
+    engine::GameObject* zone = world->CreateGameObject("Zone");
+    zone->SetLayer(kGroundLayer);
+    zone->transform()->SetPosition({0, 4.75f, 0});  // its top 0.5 under the ball's centre
+    auto* trigger = zone->AddComponent<engine::BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = glm::vec3(4, 0.5f, 4);
     Vehicle v = Make({0, 5, 0});
     v.c->useEffects = true;
     auto* skid = world->CreateGameObject("Skid")->AddComponent<engine::TrailRenderer>();
@@ -238,6 +271,8 @@ TEST_F(ArcadeVehicleTest, AirborneTheBodyRightsItselfAndTheEffectsStop) {
     EXPECT_NEAR(Quat::Angle(v.body->Rotation(), Quat::Identity()), 30 * 0.98f, 0.02f);
     EXPECT_FALSE(skid->Emitting());
     EXPECT_FALSE(smoke->IsPlaying());
+    EXPECT_FALSE(v.c->Grounded());
+    EXPECT_NEAR(v.ball->Velocity().y, -0.98f, 1e-3f);
 }
 
 // Sounds and effects follow the body's own velocity: sideways for the skid,
