@@ -17,6 +17,10 @@
 #include "engine/services/AdsClient.h"
 #include "engine/services/LocalNotifications.h"
 #include "engine/render/OutlineEffect.h"
+#include "engine/render/DebugBuild.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextMesh.h"
 #include "engine/rig/CameraBrain.h"
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/ContentError.h"
@@ -139,7 +143,10 @@ int main(int argc, char** argv) {
     cli.add_option("--input", input, "an input script to play (taps, drags, axes, typing, focus)");
     bool verbose = false;
     cli.add_flag("--verbose", verbose,
-                 "also print what the audio device plays, every button click, outline and live camera change, ad shows, banners and notifications");
+                 "also print what the audio device plays, every button click, outline and live camera change, particle effect plays, ambient light and floating text changes, ad shows, banners and notifications");
+    bool debugBuild = false;
+    cli.add_flag("--debug-build", debugBuild,
+                 "play as a debug build: show what only developers see (the enemies' state labels)");
     // Game services: where the online calls go, and a fault script for the embedded server.
     std::string servicesMode;
     ServicesWiring::Choice servicesChoice;
@@ -168,6 +175,9 @@ int main(int argc, char** argv) {
     engine::CameraBrain::SetLogChanges(verbose);
     engine::LocalNotifications::SetVerbose(verbose);
     engine::AdsClient::SetVerbose(verbose);
+    engine::ParticleSystem::SetLogPlays(verbose);
+    engine::RenderSettings::SetLogChanges(verbose);
+    engine::TextMesh::SetLogChanges(verbose);
 
     int sink = engine::Log::AddSink(PrintEntry);
 
@@ -185,6 +195,7 @@ int main(int argc, char** argv) {
         engine::World world(std::move(options));
         engine::RegisterEngineClasses();
         RegisterGameClasses();
+        if (debugBuild) engine::DebugBuild::Set(true);
         PlayReporter reporter;
         engine::Application::SetDataPath(data);
         // Notifications that came due while the game was closed arrive at start-up.

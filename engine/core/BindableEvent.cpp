@@ -11,7 +11,34 @@ const HandlerInfo* FindHandlerOn(Object* target, const std::string& method) {
     return nullptr;
 }
 
+const HandlerInfo* FindHandlerOn(Object* target, const std::string& method, const ArgShape& arg) {
+    if (auto c = dynamic_cast<Component*>(target)) return c->GetClass().FindHandler(method, arg);
+    return FindHandlerOn(target, method);
+}
+
 namespace {
+
+// What a fixed argument written in the data is, for choosing an overload.
+// False when it names an object that cannot be resolved (the fault is in ctx).
+bool FixedArgShape(const Json& a, ArgShape& shape, ReadContext& ctx) {
+    shape = {};
+    if (a.is_null()) shape.kind = ValueKind::Object;
+    else if (a.is_boolean()) shape.kind = ValueKind::Bool;
+    else if (a.is_number_integer() || a.is_number_unsigned()) shape.kind = ValueKind::Int;
+    else if (a.is_number()) shape.kind = ValueKind::Float;
+    else if (a.is_string()) shape.kind = ValueKind::String;
+    else if (a.is_array() && a.size() == 2) shape.kind = ValueKind::Vector2;
+    else if (a.is_array() && a.size() == 3) shape.kind = ValueKind::Vector3;
+    else if (a.is_object() && !a.contains("ref") && !a.contains("asset"))
+        shape.kind = a.contains("z") ? ValueKind::Vector3 : ValueKind::Vector2;  // {"x", "y"[, "z"]}
+    else if (a.is_object()) {
+        Object* o = detail::ReadObjectRef(a, nullptr, ctx);
+        if (ctx.Failed()) return false;
+        shape = ShapeOf(Value(Ref<Object>(o)));
+        shape.kind = ValueKind::Object;
+    }
+    return true;
+}
 
 std::string TypeNameOf(const Object* o) {
     if (auto c = dynamic_cast<const Component*>(o)) return c->GetClass().Name();
@@ -75,7 +102,9 @@ bool ReadFixedArg(const Json& a, const HandlerInfo& h, Value& out, ReadContext& 
 
 }  // namespace
 
-bool ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, ValueKind eventArg, ReadContext& ctx) {
+bool ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, const ArgShape& eventShape,
+                         ReadContext& ctx) {
+    const ValueKind eventArg = eventShape.kind;
     if (!j.is_array()) {
         ctx.Fail("expected an array of bindings, got " + JsonKindName(j));
         return false;
@@ -104,10 +133,16 @@ bool ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, ValueK
         if (ctx.Failed()) return failed();
         if (!target) return fail("the binding's target is missing");
         call.target = Ref<Object>(target);
-        call.handler = FindHandlerOn(target, call.method);
+        auto a = b.find("arg");
+        ArgShape shape = eventShape;
+        if (a != b.end() && !FixedArgShape(*a, shape, ctx)) {
+            ctx.AddContext("\"arg\"");
+            return failed();
+        }
+        call.handler = FindHandlerOn(target, call.method, shape);
         if (!call.handler) return fail("unknown handler \"" + call.method + "\" on " + TypeNameOf(target));
         ValueKind want = call.handler->param;
-        if (auto a = b.find("arg"); a != b.end()) {
+        if (a != b.end()) {
             call.hasFixedArg = true;
             if (!ReadFixedArg(*a, *call.handler, call.fixedArg, ctx)) {
                 if (want != ValueKind::None) ctx.AddContext("\"arg\"");

@@ -28,7 +28,9 @@ struct PersistentCall {
 // value the event passes. Each handler must take no argument, a fixed one
 // given in the data, or the event's kind; objects convert to the game object
 // or component the handler takes.
-bool ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, ValueKind eventArg, ReadContext& ctx);
+// Where a handler has overloads, the event's argument (or the fixed one)
+// picks the one that takes it best.
+bool ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, const ArgShape& eventArg, ReadContext& ctx);
 
 // An event of a component that scene data binds to handlers of other objects
 // and to which code adds and removes listeners. Raising calls the scene
@@ -133,6 +135,12 @@ public:
         if constexpr (sizeof...(Args) == 0) return ValueKind::None;
         else return KindFor<Args...>();
     }
+    // The argument as the event passes it: its kind and, for an object, its class.
+    static ArgShape ArgShapeOf() {
+        if constexpr (sizeof...(Args) == 0) return {};
+        else if constexpr (KindFor<Args...>() == ValueKind::Object) return {ValueKind::Object, ObjectParamFor<Args...>()};
+        else return {KindFor<Args...>(), {}};
+    }
 
 private:
     using MemberBytes = std::array<unsigned char, 2 * sizeof(void*)>;
@@ -168,17 +176,19 @@ private:
 };
 
 const HandlerInfo* FindHandlerOn(Object* target, const std::string& method);
+// The overload that takes the argument best.
+const HandlerInfo* FindHandlerOn(Object* target, const std::string& method, const ArgShape& arg);
 
 template <class... Args>
 bool BindableEvent<Args...>::AddPersistentCall(Object* target, const std::string& method) {
-    const HandlerInfo* h = FindHandlerOn(target, method);
+    const HandlerInfo* h = FindHandlerOn(target, method, ArgShapeOf());
     if (!h) return false;
     calls_.push_back({Ref<Object>(target), method, h, false, Value{}});
     return true;
 }
 template <class... Args>
 bool BindableEvent<Args...>::AddPersistentCall(Object* target, const std::string& method, Value fixedArg) {
-    const HandlerInfo* h = FindHandlerOn(target, method);
+    const HandlerInfo* h = FindHandlerOn(target, method, ShapeOf(fixedArg));
     if (!h) return false;
     calls_.push_back({Ref<Object>(target), method, h, true, std::move(fixedArg)});
     return true;
@@ -187,7 +197,7 @@ bool BindableEvent<Args...>::AddPersistentCall(Object* target, const std::string
 template <class... Args>
 struct Serial<BindableEvent<Args...>> {
     static bool Read(const Json& j, BindableEvent<Args...>& out, ReadContext& ctx) {
-        return ReadPersistentCalls(j, out.PersistentCalls(), BindableEvent<Args...>::ArgKind(), ctx);
+        return ReadPersistentCalls(j, out.PersistentCalls(), BindableEvent<Args...>::ArgShapeOf(), ctx);
     }
     static void Remap(BindableEvent<Args...>& e, RemapContext& ctx) {
         for (auto& c : e.PersistentCalls()) {

@@ -56,7 +56,7 @@ void GameObject::SendMessage(const std::string& method, const Value& arg) const 
     for (auto& r : targets) {
         Component* c = r.Get();
         if (!c) continue;
-        const HandlerInfo* h = c->GetClass().FindHandler(method);
+        const HandlerInfo* h = c->GetClass().FindHandler(method, ShapeOf(arg));
         if (!h) continue;
         received = true;
         h->call(*c, arg);

@@ -61,13 +61,30 @@ Object* ConvertObjectArg(Object* arg, const ObjectParam& want);
 Value ConvertObjectArg(const Value& arg, const ObjectParam& want);
 
 // A public member callable by name: from scene bindings, timed invokes,
-// messages and animation events.
+// messages and animation events. A class may register several handlers of
+// one name taking different kinds of argument (overloads); the caller's
+// argument picks one (ArgShape).
 struct HandlerInfo {
     std::string name;
     ValueKind param = ValueKind::None;
     std::function<void(Object& target, const Value& arg)> call;
     ObjectParam object;  // what an object parameter takes
 };
+
+// What a call passes, for choosing among overloads: the kind of value and,
+// for an object, what it is (a game object, a component of a class, or not
+// known until the call).
+struct ArgShape {
+    ValueKind kind = ValueKind::None;
+    ObjectParam object;
+};
+ArgShape ShapeOf(const Value& arg);
+
+// How well a handler takes an argument: -1 when it cannot, 0 when it takes
+// nothing and ignores the argument, higher the closer the match (the same
+// kind and class scores highest; a derived class, a conversion between a
+// game object and its components, or a number of the other kind less).
+int HandlerFit(const HandlerInfo& handler, const ArgShape& arg);
 
 class ClassInfo {
 public:
@@ -91,6 +108,10 @@ public:
     // Own members first, then the base's (a derived class may shadow).
     const FieldInfo* FindField(std::string_view name) const;
     const HandlerInfo* FindHandler(std::string_view name) const;
+    // The overload of that name that fits the argument best (the first
+    // declared among equals, own class before its base); the first of that
+    // name when none fits, so callers report the mismatch as before.
+    const HandlerInfo* FindHandler(std::string_view name, const ArgShape& arg) const;
     // Every serialized field of the class chain, base first.
     void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
     const std::vector<FieldInfo>& OwnFields() const { return fields_; }
@@ -214,6 +235,12 @@ public:
         }
         info_.AddHandler(std::move(h));
         return *this;
+    }
+    // One overload of a handler whose name the class registers more than
+    // once, picked by its signature: Overload<void(engine::Transform*)>("Do", &C::Do).
+    template <class Sig, class C>
+    ClassBuilder& Overload(const char* name, Sig C::*fn) {
+        return Handler(name, fn);
     }
     // A handler written as a lambda taking the component (and a value).
     ClassBuilder& HandlerFn(const char* name, ValueKind param, std::function<void(T&, const Value&)> fn) {

@@ -55,7 +55,7 @@ void World::RunInvokes() {
         }
         if (it->repeat > 0) it->due += it->repeat;
         else invokes_.erase(it);
-        const HandlerInfo* h = owner->GetClass().FindHandler(method);
+        const HandlerInfo* h = owner->GetClass().FindHandler(method, ArgShape{});
         if (!h) {
             Log::Error("Trying to Invoke method: " + owner->GetClass().Name() + "." + method + " couldn't be called.",
                        owner);

@@ -14,7 +14,13 @@ void LineRenderer::Bind(ClassBuilder<LineRenderer>& b) {
         .Field("endWidth", &LineRenderer::endWidth)
         .Field("startColor", &LineRenderer::startColor)
         .Field("endColor", &LineRenderer::endColor)
+        .Field("colorGradient", &LineRenderer::colorGradient)
         .Field("useWorldSpace", &LineRenderer::useWorldSpace);
+}
+
+Color LineRenderer::ColorAt(float t) const {
+    if (!colorGradient.colorKeys.empty() || !colorGradient.alphaKeys.empty()) return colorGradient.Evaluate(t);
+    return Color::Lerp(startColor, endColor, t);
 }
 
 void LineRenderer::SetPositionCount(int count) {

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/render/Gradient.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -45,6 +46,11 @@ public:
     void SetStartColor(const Color& c) { startColor = c; }
     Color EndColor() const { return endColor; }
     void SetEndColor(const Color& c) { endColor = c; }
+    // A copy: changes reach the line only through SetColorGradient.
+    Gradient ColorGradient() const { return colorGradient; }
+    void SetColorGradient(const Gradient& gradient) { colorGradient = gradient; }
+    // The line's colour at 0..1 along it.
+    Color ColorAt(float t) const;
     bool UseWorldSpace() const { return useWorldSpace; }
     void SetUseWorldSpace(bool value) { useWorldSpace = value; }
 
@@ -53,6 +59,7 @@ public:
     float endWidth = 1.0f;
     Color startColor = Color::White();
     Color endColor = Color::White();
+    Gradient colorGradient;
     bool useWorldSpace = true;
 };
 

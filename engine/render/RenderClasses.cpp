@@ -2,11 +2,13 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/OutlineEffect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/AssetCatalogue.h"
 
@@ -17,8 +19,10 @@ void RegisterRenderClasses() {
     ClassRegistry::Register<Renderer>();
     ClassRegistry::Register<LineRenderer>();
     ClassRegistry::Register<OutlineEffect>();
-    ClassRegistry::Register<TrailRenderer>();
     ClassRegistry::Register<ParticleSystem>();
+    ClassRegistry::Register<Light>();
+    ClassRegistry::Register<TextMesh>();
+    ClassRegistry::Register<TrailRenderer>();
     AssetCatalogue::RegisterKind("materials", &Material::Load);
 }
 

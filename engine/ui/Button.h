@@ -20,7 +20,7 @@ template <>
 struct Serial<std::shared_ptr<ButtonClickedEvent>> {
     static bool Read(const Json& j, std::shared_ptr<ButtonClickedEvent>& out, ReadContext& ctx) {
         if (!out) out = std::make_shared<ButtonClickedEvent>();
-        return ReadPersistentCalls(j, out->PersistentCalls(), ValueKind::None, ctx);
+        return ReadPersistentCalls(j, out->PersistentCalls(), ArgShape{}, ctx);
     }
     static void Remap(std::shared_ptr<ButtonClickedEvent>& e, RemapContext& ctx) {
         if (!e) return;

@@ -15,6 +15,10 @@
 #include "game/blocks/Counter.h"
 #include "game/blocks/MaxScoreSaver.h"
 #include "game/blocks/Timer.h"
+#include "game/blocks/LightFlicker.h"
+#include "game/blocks/OverrideEnvironmentLightSettings.h"
+#include "game/blocks/VFXHolder.h"
+#include "game/blocks/VFXTrigger.h"
 
 void RegisterBlocksClasses() {
     engine::ClassRegistry::Register<AudioPlayer>();
@@ -30,4 +34,8 @@ void RegisterBlocksClasses() {
     engine::ClassRegistry::Register<Counter>();
     engine::ClassRegistry::Register<Timer>();
     engine::ClassRegistry::Register<MaxScoreSaver>();
+    engine::ClassRegistry::Register<VFXHolder>();
+    engine::ClassRegistry::Register<VFXTrigger>();
+    engine::ClassRegistry::Register<LightFlicker>();
+    engine::ClassRegistry::Register<OverrideEnvironmentLightSettings>();
 }

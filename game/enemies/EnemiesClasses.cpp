@@ -1,6 +1,24 @@
 #include "game/enemies/EnemiesClasses.h"
 
 #include "engine/core/Reflection.h"
+#include "game/enemies/FadeLineRenderer.h"
+#include "game/enemies/MakeEnemySuckable.h"
+#include "game/enemies/MoveAwayAgent.h"
+#include "game/enemies/Observer.h"
+#include "game/enemies/RandomNavMeshAgent.h"
+#include "game/enemies/SetUpRadarForEnemy.h"
 #include "game/enemies/SuckObject.h"
+#include "game/enemies/SuckerCounterController.h"
+#include "game/enemies/WaypointPatrol.h"
 
-void RegisterEnemiesClasses() { engine::ClassRegistry::Register<SuckObject>(); }
+void RegisterEnemiesClasses() {
+    engine::ClassRegistry::Register<SuckObject>();
+    engine::ClassRegistry::Register<WaypointPatrol>();
+    engine::ClassRegistry::Register<RandomNavMeshAgent>();
+    engine::ClassRegistry::Register<Observer>();
+    engine::ClassRegistry::Register<SetUpRadarForEnemy>();
+    engine::ClassRegistry::Register<MoveAwayAgent>();
+    engine::ClassRegistry::Register<MakeEnemySuckable>();
+    engine::ClassRegistry::Register<SuckerCounterController>();
+    engine::ClassRegistry::Register<FadeLineRenderer>();
+}

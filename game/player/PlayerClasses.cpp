@@ -19,6 +19,7 @@
 #include "game/player/PlayerOrganizer.h"
 #include "game/player/PlayerVirtualCamera.h"
 #include "game/player/PlayerVirtualCameraOverride.h"
+#include "game/player/ShooterSetup.h"
 #include "game/player/UIInputMapper.h"
 
 void RegisterPlayerClasses() {
@@ -39,6 +40,7 @@ void RegisterPlayerClasses() {
     engine::ClassRegistry::Register<GamePlayHudOverride>();
     engine::ClassRegistry::Register<PlayerGetter>();
     engine::ClassRegistry::Register<PlayerCustomizationApplier>();
+    engine::ClassRegistry::Register<ShooterSetup>();
     engine::ClassRegistry::Register<CarController>();
     engine::ClassRegistry::Register<ArcadeVehicleController>();
 }

@@ -1,0 +1,14 @@
+#include "game/enemies/SetUpRadarForEnemy.h"
+
+#include "engine/core/SerialTypes.h"
+#include "game/enemies/RandomNavMeshAgent.h"
+
+void SetUpRadarForEnemy::Bind(engine::ClassBuilder<SetUpRadarForEnemy>& b) {
+    b.Field("colliderEvents", &SetUpRadarForEnemy::colliderEvents)
+        .Handler("Listener_SetupRadar", &SetUpRadarForEnemy::Listener_SetupRadar);
+}
+
+void SetUpRadarForEnemy::Listener_SetupRadar(engine::GameObject* createdObject) {
+    if (!createdObject) return;
+    if (auto* roamer = createdObject->GetComponent<RandomNavMeshAgent>()) roamer->SetRadar(colliderEvents.Get());
+}

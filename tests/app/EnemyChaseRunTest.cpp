@@ -1,0 +1,56 @@
+// The enemy test scene played by the program: a scripted walk into a
+// patroller's radar ends in a catch, and a seed replays the same run.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class EnemyChaseRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("lantern-enemies-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+        fs::copy(LANTERN_CONTENT_DIR, root / "content", fs::copy_options::recursive);
+        // The test scene is the only scene of this copy, so the run starts in it.
+        std::ofstream(root / "content" / "build.json") << R"({"scenes": ["EnemyPatrol"]})";
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // One run with a fresh data folder; the output, or "" when the run failed.
+    std::string Run(const char* seed) {
+        fs::remove_all(root / "data");
+        fs::create_directories(root / "data");
+        const std::string cmd = "timeout 60 " + std::string(LANTERN_BINARY) + " --content " +
+                                (root / "content").string() + " --data " + (root / "data").string() +
+                                " --services off --seconds 8 --seed " + seed + " --input " +
+                                (root / "content" / "input" / "EnemyChase.json").string() + " 2>&1";
+        std::string out;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return out;
+        std::array<char, 4096> buf{};
+        while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+        const int raw = pclose(p);
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << out;
+        return out;
+    }
+    fs::path root;
+};
+
+TEST_F(EnemyChaseRunTest, AWalkIntoThePatrollersRadarEndsInACatchAndTheSeedReplaysTheRun) {
+    const std::string first = Run("7");
+    EXPECT_NE(first.find("Guard/Catch caught the player"), std::string::npos) << first;
+    EXPECT_EQ(first.find(" Error "), std::string::npos) << first;
+    EXPECT_EQ(Run("7"), first);
+}
+
+}  // namespace
