@@ -45,8 +45,8 @@ void TrailRenderer::OnDisable() {
 void TrailRenderer::LateUpdate() {
     const double now = gameObject()->GetWorld()->TimeData().time;
     // Points age out from the old end; they were laid in time order.
-    const auto alive = std::find_if(points_.begin(), points_.end(),
-                                    [&](const Point& p) { return now - p.born < double(time); });
+    const auto alive =
+        std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return now - p.born < double(time); });
     points_.erase(points_.begin(), alive);
     if (!emitting || !(time > 0.0f)) return;
     const glm::vec3 here = transform()->Position();

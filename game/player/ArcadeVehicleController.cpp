@@ -81,13 +81,13 @@ void ArcadeVehicleController::Bind(engine::ClassBuilder<ArcadeVehicleController>
 void ArcadeVehicleController::Start() {
     sphere_ = {};
     if (engine::Rigidbody* ball = Live(rb)) sphere_ = ball->GetComponent<engine::SphereCollider>();
-    const char* missing = !Live(rb)          ? "rb (the rolling ball's Rigidbody)"
-                          : !Live(sphere_)   ? "a SphereCollider on rb's object"
-                          : !Live(carBody)   ? "carBody"
-                                             : nullptr;
+    const char* missing = !Live(rb)        ? "rb (the rolling ball's Rigidbody)"
+                          : !Live(sphere_) ? "a SphereCollider on rb's object"
+                          : !Live(carBody) ? "carBody"
+                                           : nullptr;
     if (missing) {
-        engine::Log::Error(std::string("ArcadeVehicleController: ") + missing + " is missing; the vehicle is switched off",
-                           this);
+        engine::Log::Error(
+            std::string("ArcadeVehicleController: ") + missing + " is missing; the vehicle is switched off", this);
         SetEnabled(false);
         return;
     }
@@ -231,8 +231,10 @@ void ArcadeVehicleController::FixedUpdate() {
 
     const float step = engine::Time::FixedDeltaTime();
     const float jump = engine::Input::GetAxis("Jump");
-    if (Grounded()) GroundedStep(step, jump);
-    else AirborneStep(step);
+    if (Grounded())
+        GroundedStep(step, jump);
+    else
+        AirborneStep(step);
 }
 
 void ArcadeVehicleController::GroundedStep(float step, float jump) {
@@ -259,8 +261,9 @@ void ArcadeVehicleController::GroundedStep(float step, float jump) {
     const glm::quat rotation = body.Rotation();
     const glm::vec3 forward = rotation * Vec3::Forward;
     const float blend = Mathf::Clamp(accelaration / 10.0f * step, 0.0f, 1.0f);
-    const float throttle = aiMode ? (std::abs(aiSpeed) > 0.1f && aiBreak < 0.1f ? aiSpeed : 0.0f)
-                                  : (std::abs(verticalInput) > 0.1f && (driftMode || jump < 0.1f) ? verticalInput : 0.0f);
+    const float throttle = aiMode
+                               ? (std::abs(aiSpeed) > 0.1f && aiBreak < 0.1f ? aiSpeed : 0.0f)
+                               : (std::abs(verticalInput) > 0.1f && (driftMode || jump < 0.1f) ? verticalInput : 0.0f);
     if (throttle != 0.0f) {
         const glm::vec3 v = ball.Velocity();
         SetBallVelocity(v + (forward * (throttle * maxSpeed) - v) * blend);
@@ -309,8 +312,10 @@ void ArcadeVehicleController::SetEffects(bool skid, bool smoke) {
     for (const auto* effect : {&RLSmoke, &RRSmoke}) {
         engine::ParticleSystem* p = Live(*effect);
         if (!p) continue;
-        if (smoke) p->Play();
-        else p->Stop();
+        if (smoke)
+            p->Play();
+        else
+            p->Stop();
     }
 }
 
@@ -336,8 +341,8 @@ void ArcadeVehicleController::Visuals() {
         if (carVelocity.z > 1.0f) {
             const float yaw = Quat::EulerAngles(mesh->LocalRotation()).y;
             const float pitch = -5.0f * Mathf::Clamp(OfMaxSpeed(carVelocity.z), 0.0f, 1.0f);
-            const float roll = aiMode ? Mathf::Clamp(aiDesiredTurning * aiTurn, -bodyTilt, bodyTilt)
-                                      : bodyTilt * horizontalInput;
+            const float roll =
+                aiMode ? Mathf::Clamp(aiDesiredTurning * aiTurn, -bodyTilt, bodyTilt) : bodyTilt * horizontalInput;
             target = Quat::Euler(pitch, yaw, roll);
         }
         mesh->SetLocalRotation(Quat::Slerp(mesh->LocalRotation(), target, aiMode ? 0.05f : 0.4f * frames));

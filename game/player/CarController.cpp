@@ -69,9 +69,9 @@ void CarController::Update() {
     // The ground is the nearest solid surface below that is not the car
     // itself: a trigger volume (a finish line) or the car's own wheels must
     // not hold it up in the air.
-    const auto hits = engine::Physics::RaycastAll(t->Position(), engine::Vec3::Down, engine::Mathf::Infinity,
-                                                  engine::Physics::DefaultRaycastLayers,
-                                                  engine::QueryTriggerInteraction::Ignore);
+    const auto hits =
+        engine::Physics::RaycastAll(t->Position(), engine::Vec3::Down, engine::Mathf::Infinity,
+                                    engine::Physics::DefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore);
     for (const engine::RaycastHit& hit : hits) {
         if (!hit.collider) continue;
         if (body && hit.collider->AttachedRigidbody() == body) continue;

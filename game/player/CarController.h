@@ -21,7 +21,7 @@ public:
 
     float carMaxOffGround = 0.5f;  // metres above the ground the car is held at
     float rotationSpeed = 100.0f;  // radians per second per unit of steering
-    float maxSpeed = 0.0f;  // metres per second; pushed only below it
+    float maxSpeed = 0.0f;         // metres per second; pushed only below it
     // Taken at start: the car's own body and the scene's movement stick.
     engine::Ref<engine::Rigidbody> rb;
     engine::Ref<::Joystick> joystick;

@@ -93,15 +93,16 @@ TEST_F(DrivePlayTest, TheArcadeScriptJumpsTheRampAndBrakesIntoTheFinish) {
     auto* skid = body->transform()->Find("SkidSound")->gameObject()->GetComponent<engine::AudioSource>();
     auto* engineSound = body->transform()->Find("EngineSound")->gameObject()->GetComponent<engine::AudioSource>();
     auto* smoke = body->transform()->Find("SmokeRL")->gameObject()->GetComponent<engine::ParticleSystem>();
-    auto* brake = body->transform()->Find("BodyPivot/BodyMesh/BrakeLightL")->gameObject()->GetComponent<engine::Renderer>();
+    auto* brake =
+        body->transform()->Find("BodyPivot/BodyMesh/BrakeLightL")->gameObject()->GetComponent<engine::Renderer>();
     Run(11.0, [&] {
         highest = std::max(highest, At(ball).y);
         if (At(ball).y > 1.5f && !skid->Mute()) skidHeardInTheAir = true;
         smoked = smoked || smoke->IsPlaying();
         brakeLit = brakeLit || (brake->SharedMaterial() && brake->SharedMaterial()->Name() == "BrakeLightLit");
         topPitch = std::max(topPitch, engineSound->Pitch());
-        closestRival = std::min(closestRival, glm::distance(At(Find("ArcadeGround", "RivalCar")),
-                                                            At(Find("ArcadeGround", "RivalGoal"))));
+        closestRival = std::min(
+            closestRival, glm::distance(At(Find("ArcadeGround", "RivalCar")), At(Find("ArcadeGround", "RivalGoal"))));
     });
     EXPECT_TRUE(Find("ArcadeGround", "FinishFlag")->ActiveSelf()) << "the finish trigger fired";
     EXPECT_LT(std::abs(At(ball).z - At(finish).z), 4.0f) << "it stopped in the finish";
@@ -115,6 +116,7 @@ TEST_F(DrivePlayTest, TheArcadeScriptJumpsTheRampAndBrakesIntoTheFinish) {
     EXPECT_GT(topPitch, 2.0f);
     EXPECT_TRUE(skid->IsPlaying() && engineSound->IsPlaying());
     EXPECT_LT(closestRival, 3.0f) << "the AI vehicle drove to its goal on its own";
-    EXPECT_EQ(LiveCamera(), body->transform()->Find("FollowCamera")->gameObject()->GetComponent<engine::VirtualCamera>());
+    EXPECT_EQ(LiveCamera(),
+              body->transform()->Find("FollowCamera")->gameObject()->GetComponent<engine::VirtualCamera>());
     ExpectNothingWentWrong();
 }

@@ -39,8 +39,10 @@ protected:
         GameObject* g = world->CreateGameObject(name);
         g->transform()->SetPosition(at);
         auto* rb = g->AddComponent<Rigidbody>();
-        if (sphere) g->AddComponent<SphereCollider>()->radius = 0.5f;
-        else g->AddComponent<BoxCollider>()->size = glm::vec3(1.0f, 0.4f, 2.0f);
+        if (sphere)
+            g->AddComponent<SphereCollider>()->radius = 0.5f;
+        else
+            g->AddComponent<BoxCollider>()->size = glm::vec3(1.0f, 0.4f, 2.0f);
         return rb;
     }
     void Ground() {

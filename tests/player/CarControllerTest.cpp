@@ -142,11 +142,8 @@ TEST_F(CarControllerTest, ATippedCarIsSetUprightKeepingItsHeading) {
         glm::vec3 euler;
         bool reset;
     } cases[] = {
-        {"rolled 51", {0, 30, 51}, true},
-        {"rolled -51", {0, 30, -51}, true},
-        {"pitched 51", {51, 30, 0}, true},
-        {"rolled -5", {0, 30, -5}, false},
-        {"pitched -5", {-5, 30, 0}, false},
+        {"rolled 51", {0, 30, 51}, true},  {"rolled -51", {0, 30, -51}, true}, {"pitched 51", {51, 30, 0}, true},
+        {"rolled -5", {0, 30, -5}, false}, {"pitched -5", {-5, 30, 0}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,8 +198,10 @@ TEST_F(CarControllerTest, AFloatingCarIsStoppedAndPutBackOnTheGroundInTheSameFra
         Frames(1, 0.005);
         EXPECT_NEAR(car->transform()->Position().y, c.y, 1e-4f);
         EXPECT_NEAR(car->transform()->Position().x, c.at.x, 1e-4f);
-        if (c.y != c.at.y) EXPECT_EQ(body->Velocity(), glm::vec3(0.0f));
-        else EXPECT_EQ(body->Velocity(), glm::vec3(1, 2, 3));
+        if (c.y != c.at.y)
+            EXPECT_EQ(body->Velocity(), glm::vec3(0.0f));
+        else
+            EXPECT_EQ(body->Velocity(), glm::vec3(1, 2, 3));
         engine::Object::Destroy(car);
         Frames(1, 0.005);
     }
