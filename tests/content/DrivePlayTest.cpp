@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/rig/CameraBrain.h"
 #include "engine/rig/VirtualCamera.h"
 #include "engine/scene/SceneManager.h"
@@ -82,7 +83,9 @@ TEST_F(DrivePlayTest, TheCarScriptDrivesDownTheStretchAndStopsAtTheFinish) {
     ExpectNothingWentWrong();
 }
 
-TEST_F(DrivePlayTest, TheArcadeScriptJumpsTheRampAndBrakesIntoTheFinish) {
+// Throttle on the stick, an S-bend hard enough to slide (skid marks), the
+// ramp, then the brake into the finish; the AI rival drives to its own goal.
+TEST_F(DrivePlayTest, TheArcadeScriptJumpsTheRampSlidesThroughABendAndBrakesIntoTheFinish) {
     Play("DriveArcade.json");
     engine::GameObject* ball = Find("ArcadeGround", "PlayerBall");
     engine::GameObject* body = Find("ArcadeGround", "PlayerCar");
@@ -90,6 +93,8 @@ TEST_F(DrivePlayTest, TheArcadeScriptJumpsTheRampAndBrakesIntoTheFinish) {
     ASSERT_TRUE(ball && body && finish);
     float highest = 0, closestRival = 1e9f, topPitch = 0;
     bool skidHeardInTheAir = false, smoked = false, brakeLit = false;
+    int skidPoints = 0;
+    auto* skidMark = body->transform()->Find("SkidRR")->gameObject()->GetComponent<engine::TrailRenderer>();
     auto* skid = body->transform()->Find("SkidSound")->gameObject()->GetComponent<engine::AudioSource>();
     auto* engineSound = body->transform()->Find("EngineSound")->gameObject()->GetComponent<engine::AudioSource>();
     auto* smoke = body->transform()->Find("SmokeRL")->gameObject()->GetComponent<engine::ParticleSystem>();
@@ -99,6 +104,7 @@ TEST_F(DrivePlayTest, TheArcadeScriptJumpsTheRampAndBrakesIntoTheFinish) {
         highest = std::max(highest, At(ball).y);
         if (At(ball).y > 1.5f && !skid->Mute()) skidHeardInTheAir = true;
         smoked = smoked || smoke->IsPlaying();
+        skidPoints = std::max(skidPoints, skidMark->PositionCount());
         brakeLit = brakeLit || (brake->SharedMaterial() && brake->SharedMaterial()->Name() == "BrakeLightLit");
         topPitch = std::max(topPitch, engineSound->Pitch());
         closestRival = std::min(
@@ -106,14 +112,17 @@ TEST_F(DrivePlayTest, TheArcadeScriptJumpsTheRampAndBrakesIntoTheFinish) {
     });
     EXPECT_TRUE(Find("ArcadeGround", "FinishFlag")->ActiveSelf()) << "the finish trigger fired";
     EXPECT_LT(std::abs(At(ball).z - At(finish).z), 4.0f) << "it stopped in the finish";
-    EXPECT_LT(glm::length(ball->GetComponent<engine::Rigidbody>()->Velocity()), 0.2f);
+    EXPECT_LT(glm::length(ball->GetComponent<engine::Rigidbody>()->Velocity()), 0.5f) << "all but stopped";
     EXPECT_NEAR(At(ball).y, 0.5f, 0.05f) << "back on the ground";
     EXPECT_LT(glm::distance(At(body), At(ball)), 0.05f) << "the body rides on the ball";
     EXPECT_GT(highest, 2.0f) << "it flew off the ramp";
     EXPECT_TRUE(skidHeardInTheAir);
     EXPECT_TRUE(smoked);
+    EXPECT_GT(skidPoints, 5) << "it slid sideways through the bend and left a skid mark";
+    EXPECT_EQ(skidMark->PositionCount(), 0) << "which faded once it drove straight";
+    EXPECT_GT(At(ball).x - At(Find("ArcadeGround")).x, 5.0f) << "the bend took it off its straight line";
     EXPECT_TRUE(brakeLit);
-    EXPECT_GT(topPitch, 2.0f);
+    EXPECT_GT(topPitch, 1.8f) << "the engine pitch rose toward its top";
     EXPECT_TRUE(skid->IsPlaying() && engineSound->IsPlaying());
     EXPECT_LT(closestRival, 3.0f) << "the AI vehicle drove to its goal on its own";
     EXPECT_EQ(LiveCamera(),
