@@ -35,8 +35,11 @@ bool InputSystem::IsButton(const std::string& name) {
 
 float InputSystem::Axis(const std::string& name) const {
     auto it = axes_.find(name);
-    if (it == axes_.end()) throw NotSetUp(name);
-    return it->second;
+    if (it != axes_.end()) return it->second;
+    // A button reads as an axis too: 1 while held, else 0.
+    auto button = buttons_.find(name);
+    if (button == buttons_.end()) throw NotSetUp(name);
+    return button->second.held ? 1.0f : 0.0f;
 }
 
 bool InputSystem::Button(const std::string& name) const {
@@ -117,7 +120,7 @@ InputSystem* Existing() {
 
 float Input::GetAxis(const std::string& name) {
     if (InputSystem* in = Existing()) return in->Axis(name);
-    if (!InputSystem::IsAxis(name)) throw NotSetUp(name);
+    if (!InputSystem::IsAxis(name) && !InputSystem::IsButton(name)) throw NotSetUp(name);
     return 0.0f;
 }
 float Input::GetAxisRaw(const std::string& name) {

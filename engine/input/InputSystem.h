@@ -12,7 +12,8 @@
 namespace engine {
 
 // The world's input state: the axes "Horizontal" and "Vertical" (-1 to 1),
-// the button "Jump", and one pointer (position in screen pixels, pressed).
+// the button "Jump" (also readable as an axis: 1 while held, else 0), and
+// one pointer (position in screen pixels, pressed).
 // Pointer changes go on to the user interface at once, so widgets get their
 // press, drag and release in the order they happened.
 //
@@ -28,7 +29,8 @@ public:
     InputSource* Source() const { return source_.get(); }
 
     // ---- reading ----
-    // Throws std::invalid_argument for a name that is not set up.
+    // Throws std::invalid_argument for a name that is not set up. A button
+    // name reads 1 while the button is held, else 0.
     float Axis(const std::string& name) const;
     bool Button(const std::string& name) const;
     bool ButtonDown(const std::string& name) const;

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsClasses.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/physics/BallJoint.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CollisionMesh.h"
@@ -23,6 +24,7 @@ void RegisterPhysicsClasses() {
     ClassRegistry::Register<CapsuleCollider>();
     ClassRegistry::Register<MeshCollider>();
     ClassRegistry::Register<TerrainCollider>();
+    ClassRegistry::Register<BallJoint>();
     AssetCatalogue::RegisterKind("physicMaterials", &PhysicMaterial::Load);
     AssetCatalogue::RegisterKind("collisionMeshes", &CollisionMesh::Load);
     AssetCatalogue::RegisterKind("terrains", &TerrainData::Load);

@@ -40,7 +40,14 @@ bool QueryMaySee(const btCollisionObject* o, LayerBits mask, bool hitTriggers) {
         if (s.trigger && !hitTriggers) return false;
         return (mask >> s.layer & 1u) != 0;
     }
-    // A body's own object: its children are checked one by one.
+    // A body's own object: its children are checked one by one after the
+    // narrow phase, so a body with no solid child in the mask (a vehicle
+    // casting past its own parts) is left out before that costly test.
+    if (s.body) {
+        for (const PhysicsCollider* c : s.body->Colliders())
+            if (c->Enabled() && !c->IsTrigger() && (mask >> c->Layer() & 1u) != 0) return true;
+        return false;
+    }
     return true;
 }
 

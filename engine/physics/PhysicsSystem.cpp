@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/BallJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
@@ -43,6 +44,10 @@ PhysicsSystem::~PhysicsSystem() {
     for (Rigidbody* rb : bodies_) {
         rb->registered_ = false;
         rb->applied_ = {};
+    }
+    for (BallJoint* j : joints_) {
+        j->registered_ = false;
+        j->applied_ = {};
     }
 }
 
@@ -89,6 +94,50 @@ void PhysicsSystem::Unregister(Rigidbody& rb) {
     if (rb.applied_.id) sim_->RemoveBody(rb.applied_.id);
     rb.applied_ = {};
     structureDirty_ = true;
+}
+
+void PhysicsSystem::Register(BallJoint& j) {
+    if (j.registered_) return;
+    j.registered_ = true;
+    joints_.push_back(&j);
+}
+
+void PhysicsSystem::Unregister(BallJoint& j) {
+    if (!j.registered_) return;
+    j.registered_ = false;
+    if (j.applied_.id) sim_->RemoveJoint(j.applied_.id);
+    j.applied_ = {};
+    joints_.erase(std::remove(joints_.begin(), joints_.end(), &j), joints_.end());
+}
+
+void PhysicsSystem::SyncJoints() {
+    for (BallJoint* j : joints_) {
+        const Rigidbody* own = j->GetComponent<Rigidbody>();
+        const Rigidbody* other = j->connectedBody.Get();
+        PhysicsBody* a = own && own->registered_ ? own->applied_.physics : nullptr;
+        PhysicsBody* b = other && other->registered_ ? other->applied_.physics : nullptr;
+        const bool wanted = a && b && a != b;
+        BallJoint::Applied& ap = j->applied_;
+        if (ap.id && (!wanted || ap.body != a->Id() || ap.connected != b->Id() || ap.anchor != j->anchor ||
+                      ap.enableCollision != j->enableCollision || !sim_->HasJoint(ap.id))) {
+            sim_->RemoveJoint(ap.id);  // nothing when a body's removal took it already
+            ap = {};
+        }
+        if (ap.id || !wanted) continue;
+        // The shared point as the two bodies stand now, in each one's frame.
+        const glm::vec3 point = j->transform()->TransformPoint(j->anchor);
+        BallJointDesc d;
+        d.body = a->Id();
+        d.connected = b->Id();
+        d.anchor = glm::inverse(a->Rotation()) * (point - a->Position());
+        d.connectedAnchor = glm::inverse(b->Rotation()) * (point - b->Position());
+        d.enableCollision = j->enableCollision;
+        ap.id = sim_->AddBallJoint(d);
+        ap.body = d.body;
+        ap.connected = d.connected;
+        ap.anchor = j->anchor;
+        ap.enableCollision = j->enableCollision;
+    }
 }
 
 Collider* PhysicsSystem::ColliderFor(ColliderId id) const {
@@ -206,6 +255,7 @@ void PhysicsSystem::Sync() {
     }
     for (Rigidbody* rb : bodies_) SyncBody(*rb);
     for (Collider* c : colliders_) SyncCollider(*c);
+    if (!joints_.empty()) SyncJoints();
 }
 
 void PhysicsSystem::SyncBody(Rigidbody& rb) {

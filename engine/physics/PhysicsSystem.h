@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class BallJoint;
 class Collider;
 class Component;
 class Rigidbody;
@@ -52,6 +53,8 @@ public:
     void Unregister(Collider& c);
     void Register(Rigidbody& rb);
     void Unregister(Rigidbody& rb);
+    void Register(BallJoint& j);
+    void Unregister(BallJoint& j);
 
 private:
     struct Delivery {
@@ -69,6 +72,8 @@ private:
     void DestroyCollider(Collider& c);
     void SyncBody(Rigidbody& rb);
     void SyncCollider(Collider& c);
+    // Joints come and go with their two bodies; a changed setting remakes one.
+    void SyncJoints();
     void WriteBack();
     void Dispatch();
     void Queue(Collider& self, Collider& other, ContactPhase phase, bool trigger, int collision);
@@ -78,6 +83,7 @@ private:
     std::unique_ptr<PhysicsWorld> sim_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    std::vector<BallJoint*> joints_;
     std::unordered_map<ColliderId, Collider*> byId_;
     bool structureDirty_ = true;
     std::vector<Collision> collisions_;

@@ -10,6 +10,7 @@ namespace engine {
 // Ids of bodies and colliders inside one PhysicsWorld; never reused, 0 is none.
 using BodyId = std::uint32_t;
 using ColliderId = std::uint32_t;
+using JointId = std::uint32_t;
 
 // How AddForce and AddTorque read their vector.
 enum class ForceMode : int {

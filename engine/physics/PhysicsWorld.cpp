@@ -63,6 +63,9 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldSettings& settings) : settings_(set
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    // Joints hold their bodies: they go first.
+    for (auto& [id, joint] : impl_->joints) impl_->world->removeConstraint(joint.constraint.get());
+    impl_->joints.clear();
     for (auto& [id, c] : colliders_) {
         if (c->inWorld_) RemoveFromWorld(*c);
     }
@@ -87,6 +90,7 @@ PhysicsBody& PhysicsWorld::AddBody(const BodyDesc& desc) {
 void PhysicsWorld::RemoveBody(BodyId id) {
     auto it = bodies_.find(id);
     if (it == bodies_.end()) return;
+    RemoveJointsOf(id);
     PhysicsBody& b = *it->second;
     // Its colliders stay behind as static scenery where they stand.
     for (PhysicsCollider* c : std::vector<PhysicsCollider*>(b.colliders_)) {

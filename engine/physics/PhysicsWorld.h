@@ -40,6 +40,16 @@ struct ColliderDesc {
     std::uintptr_t userData = 0;
 };
 
+// Settings of a ball joint: the two bodies keep one point in common and turn
+// freely about it. Each anchor is in its own body's frame.
+struct BallJointDesc {
+    BodyId body = 0;
+    BodyId connected = 0;
+    glm::vec3 anchor{0.0f};
+    glm::vec3 connectedAnchor{0.0f};
+    bool enableCollision = false;  // whether the two bodies still collide with each other
+};
+
 struct PhysicsRayHit {
     ColliderId collider = 0;
     glm::vec3 point{0.0f};
@@ -90,6 +100,13 @@ public:
     PhysicsCollider* AddCollider(const ColliderDesc& desc);
     void RemoveCollider(ColliderId id);
     PhysicsCollider* Collider(ColliderId id) const;
+
+    // Joints. None (0) when either body does not exist or both are the same.
+    // Removing a body removes its joints.
+    JointId AddBallJoint(const BallJointDesc& desc);
+    void RemoveJoint(JointId id);
+    bool HasJoint(JointId id) const;
+    int JointCount() const;
 
     // Moves everything by one step of `dt` seconds and collects the contact news.
     void Step(float dt);
@@ -156,6 +173,7 @@ private:
     void AfterIntegrate();
     bool QueryHitsTriggers(QueryTriggerInteraction triggers) const;
     void RefreshBounds() const;
+    void RemoveJointsOf(BodyId body);
 
     PhysicsWorldSettings settings_;
     CollisionLayers layers_;

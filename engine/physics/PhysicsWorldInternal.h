@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -137,6 +138,13 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     std::unique_ptr<physics_internal::LanternDynamicsWorld> world;
     physics_internal::PairFilter filter;
+    // Joints by id, with the two bodies each one holds together.
+    struct Joint {
+        std::unique_ptr<btTypedConstraint> constraint;
+        BodyId body;
+        BodyId connected;
+    };
+    std::unordered_map<JointId, Joint> joints;
     // Bodies whose velocity was adjusted for the position update, with the velocity to restore.
     std::vector<std::pair<btRigidBody*, btVector3>> corrected;
 

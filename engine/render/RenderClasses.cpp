@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/scene/AssetCatalogue.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ void RegisterRenderClasses() {
     ClassRegistry::Register<ParticleSystem>();
     ClassRegistry::Register<Light>();
     ClassRegistry::Register<TextMesh>();
+    ClassRegistry::Register<TrailRenderer>();
     AssetCatalogue::RegisterKind("materials", &Material::Load);
 }
 

@@ -1,7 +1,9 @@
 #include "game/player/PlayerClasses.h"
 
 #include "engine/core/Reflection.h"
+#include "game/player/ArcadeVehicleController.h"
 #include "game/player/CameraBrainOverride.h"
+#include "game/player/CarController.h"
 #include "game/player/CameraTargetGroupModifier.h"
 #include "game/player/GameOverCreator.h"
 #include "game/player/GamePlayCameraHolder.h"
@@ -39,4 +41,6 @@ void RegisterPlayerClasses() {
     engine::ClassRegistry::Register<PlayerGetter>();
     engine::ClassRegistry::Register<PlayerCustomizationApplier>();
     engine::ClassRegistry::Register<ShooterSetup>();
+    engine::ClassRegistry::Register<CarController>();
+    engine::ClassRegistry::Register<ArcadeVehicleController>();
 }

@@ -88,6 +88,22 @@ TEST_F(ScriptedInputTest, WhatWentDownIsSeenByExactlyOneFrameOfUpdates) {
     EXPECT_THROW(Input::GetAxis("Fire"), std::invalid_argument);
 }
 
+TEST_F(ScriptedInputTest, TheJumpButtonReadsAsAnAxisOfOneWhileHeld) {
+    EXPECT_EQ(Input::GetAxis("Jump"), 0.0f);
+    Play(R"({"steps": [{"at": 0.1, "hold": "Jump", "for": 0.2}]})");
+    std::vector<float> axis;
+    for (int i = 0; i < 24; ++i) {
+        Frames(1);
+        axis.push_back(Input::GetAxis("Jump"));
+        EXPECT_EQ(axis.back(), Input::GetButton("Jump") ? 1.0f : 0.0f) << "frame " << i;
+    }
+    EXPECT_EQ(axis.front(), 0.0f);
+    EXPECT_EQ(axis[10], 1.0f) << "held";
+    EXPECT_EQ(axis.back(), 0.0f) << "released";
+    world.reset();
+    EXPECT_EQ(Input::GetAxis("Jump"), 0.0f) << "without a world it reads 0, like the other axes";
+}
+
 TEST_F(ScriptedInputTest, StepsHappenAtTheirRealTimeEvenWhilePaused) {
     Canvas* canvas = MakeCanvas();
     GameObject* g = Widget(canvas, "Play", 100, 100, 200, 80);

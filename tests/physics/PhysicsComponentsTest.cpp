@@ -300,6 +300,38 @@ TEST_F(PhysicsComponentsTest, QueriesHitWhatTheyShouldAndRespectLayerMasks) {
     EXPECT_EQ(found[0]->gameObject(), wall);
 }
 
+// A moving body's colliders are sorted by layer one by one: the body is seen
+// through whichever of its children the mask takes, and passed over whole
+// when it takes none.
+TEST_F(PhysicsComponentsTest, QueriesSeeAMovingBodyThroughTheChildrenTheirMaskTakes) {
+    GameObject* car = Ball("Car", glm::vec3(0, 5, 0));
+    car->SetLayer(3);
+    car->GetComponent<Rigidbody>()->useGravity = false;
+    GameObject* bumper = world->CreateGameObject("Bumper");
+    bumper->SetLayer(4);
+    bumper->transform()->SetParent(car->transform(), false);
+    bumper->transform()->SetLocalPosition(glm::vec3(0, 0, 2));
+    bumper->AddComponent<BoxCollider>()->size = glm::vec3(2, 1, 1);
+    Steps(1);
+    struct Case {
+        const char* what;
+        int mask;
+        const GameObject* hits;
+    } cases[] = {
+        {"the ball's layer", 1 << 3, car},
+        {"the bumper's layer", 1 << 4, bumper},
+        {"neither", 1 << 5, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        const bool ray = Physics::Raycast(glm::vec3(0, 5, -5), glm::vec3(0, 0, 1), hit, 20.0f, c.mask);
+        EXPECT_EQ(ray ? hit.collider->gameObject() : nullptr, c.hits);
+        const bool sweep = Physics::SphereCast(glm::vec3(0, 5, -5), 0.2f, glm::vec3(0, 0, 1), hit, 20.0f, c.mask);
+        EXPECT_EQ(sweep ? hit.collider->gameObject() : nullptr, c.hits);
+    }
+}
+
 TEST_F(PhysicsComponentsTest, ChildCollidersMoveWithTheBodyAndTransformsFollowIt) {
     Ground();
     GameObject* cart = world->CreateGameObject("Cart");
