@@ -1,6 +1,11 @@
 #include "game/story/StoryClasses.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/sequencer/TimelineTrackKinds.h"
+#include "game/story/ConstraintPlayerAssigner.h"
+#include "game/story/CustomDialogClip.h"
+#include "game/story/CustomDialogTrack.h"
+#include "game/story/DialogDisplay.h"
 #include "game/story/GameEnding.h"
 #include "game/story/HighlightColorRandomizer.h"
 #include "game/story/Objective.h"
@@ -9,6 +14,7 @@
 #include "game/story/PathDrawer.h"
 #include "game/story/SceneObjectsEnabler.h"
 #include "game/story/SceneObjectsReferenceManager.h"
+#include "game/story/TimelineBindingsSetup.h"
 
 void RegisterStoryClasses() {
     engine::ClassRegistry::Register<Objective>();
@@ -19,4 +25,8 @@ void RegisterStoryClasses() {
     engine::ClassRegistry::Register<SceneObjectsEnabler>();
     engine::ClassRegistry::Register<HighlightColorRandomizer>();
     engine::ClassRegistry::Register<GameEnding>();
+    engine::ClassRegistry::Register<DialogDisplay>();
+    engine::ClassRegistry::Register<TimelineBindingsSetup>();
+    engine::ClassRegistry::Register<ConstraintPlayerAssigner>();
+    engine::TimelineTrackKinds::Register<CustomDialogTrack, CustomDialogClip>("CustomDialogTrack");
 }
