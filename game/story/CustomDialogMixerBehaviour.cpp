@@ -7,9 +7,11 @@
 #include <algorithm>
 
 namespace {
+// from + (sum - from) * t, written so that t = 1 gives the sum exactly and t = 0 the default exactly.
 engine::Color Blend(const engine::Color& from, const engine::Color& sum, float t) {
-    return {from.r + (sum.r - from.r) * t, from.g + (sum.g - from.g) * t, from.b + (sum.b - from.b) * t,
-            from.a + (sum.a - from.a) * t};
+    const float keep = 1.0f - t;
+    return {from.r * keep + sum.r * t, from.g * keep + sum.g * t, from.b * keep + sum.b * t,
+            from.a * keep + sum.a * t};
 }
 }  // namespace
 

@@ -108,6 +108,11 @@ TEST_F(CutsceneDialogTest, TheBubbleShowsTheHeaviestLineUpperCasedInColoursBlend
         d->Evaluate();
         ExpectBubble(*bubble, c.text, c.textColor, c.cloudColor, c.what);
     }
+    // At full weight the clip's colours are exact, whatever the bubble's own were.
+    d->SetTime(0.5);
+    d->Evaluate();
+    EXPECT_EQ(bubble->Text()->GetColor(), Color(1, 0, 0, 1));
+    EXPECT_EQ(bubble->Cloud()->GetColor(), Color(0, 0, 1, 1));
 }
 
 TEST_F(CutsceneDialogTest, TheBubbleGetsItsOwnTextAndColoursBackWhenTheGraphGoes) {
