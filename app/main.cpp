@@ -1,6 +1,7 @@
 // lantern: boots the bundled game from its first scene and plays it headless,
 // printing the log with the simulated time of each line.
 
+#include "EditCommand.h"
 #include "PlayReporter.h"
 #include "ServicesWiring.h"
 
@@ -148,7 +149,18 @@ int main(int argc, char** argv) {
     // A later --seconds, --dt, --seed or --input wins, so `make play ARGS=...` can override its own.
     for (const char* name : {"--seconds", "--dt", "--seed", "--input"})
         cli.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    // Authoring: `lantern edit --scene NAME --object PATH --command NAME`.
+    EditCommand editCommand;
+    CLI::App* edit = cli.add_subcommand(
+        "edit", "runs an authoring command on a component of a scene, in edit mode, and saves the scene");
+    edit->add_option("--scene", editCommand.scene, "the scene to edit (a name of content/build.json)")->required();
+    edit->add_option("--object", editCommand.object, "the object, by its path in the scene (\"Root/Child\")")
+        ->required();
+    edit->add_option("--command", editCommand.command, "the command, as its component offers it (\"Create Fence\")")
+        ->required();
+    edit->fallthrough();  // --content may follow the subcommand too
     CLI11_PARSE(cli, argc, argv);
+    if (*edit) return editCommand.Run(content);
     if (auto problem = CheckTiming(seconds, dt)) {
         std::fprintf(stderr, "lantern: %s\n", problem->c_str());
         return 2;

@@ -123,4 +123,28 @@ bool ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, ValueK
     return true;
 }
 
+OrderedJson SavePersistentCalls(const std::vector<PersistentCall>& calls, WriteContext& ctx) {
+    OrderedJson out = OrderedJson::array();
+    for (std::size_t i = 0; i < calls.size() && !ctx.Failed(); ++i) {
+        const PersistentCall& c = calls[i];
+        Object* target = c.target.Get();
+        if (!target) continue;
+        OrderedJson b = OrderedJson::object();
+        b["target"] = ctx.RefTo(target);
+        b["method"] = c.method;
+        if (c.hasFixedArg) {
+            b["arg"] = std::visit(
+                [&](const auto& v) -> OrderedJson {
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<V, std::monostate>) return OrderedJson();
+                    else return SaveValue(v, ctx);
+                },
+                c.fixedArg);
+        }
+        if (ctx.Failed()) ctx.AddContext("binding " + std::to_string(i) + " (\"" + c.method + "\")");
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
 }  // namespace engine

@@ -29,6 +29,9 @@ struct PersistentCall {
 // given in the data, or the event's kind; objects convert to the game object
 // or component the handler takes.
 bool ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, ValueKind eventArg, ReadContext& ctx);
+// Writes bindings back in the form ReadPersistentCalls takes; a binding whose
+// target is gone is left out, as a raise would skip it.
+OrderedJson SavePersistentCalls(const std::vector<PersistentCall>& calls, WriteContext& ctx);
 
 // An event of a component that scene data binds to handlers of other objects
 // and to which code adds and removes listeners. Raising calls the scene
@@ -198,6 +201,9 @@ struct Serial<BindableEvent<Args...>> {
         }
     }
     static OrderedJson Write(const BindableEvent<Args...>&) { return OrderedJson::array(); }
+    static OrderedJson Save(const BindableEvent<Args...>& e, WriteContext& ctx) {
+        return SavePersistentCalls(e.PersistentCalls(), ctx);
+    }
 };
 
 }  // namespace engine

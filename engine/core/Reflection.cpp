@@ -21,6 +21,20 @@ const HandlerInfo* ClassInfo::FindHandler(std::string_view name) const {
     return nullptr;
 }
 
+const CommandInfo* ClassInfo::FindCommand(std::string_view name) const {
+    for (const ClassInfo* c = this; c; c = c->base_)
+        for (const auto& cmd : c->commands_)
+            if (cmd.name == name) return &cmd;
+    return nullptr;
+}
+
+std::vector<const CommandInfo*> ClassInfo::Commands() const {
+    std::vector<const CommandInfo*> out;
+    for (const ClassInfo* c = this; c; c = c->base_)
+        for (const auto& cmd : c->commands_) out.push_back(&cmd);
+    return out;
+}
+
 void ClassInfo::ForEachField(const std::function<void(const FieldInfo&)>& fn) const {
     if (base_) base_->ForEachField(fn);
     for (const auto& f : fields_) fn(f);

@@ -44,6 +44,8 @@ struct FieldInfo {
     // Copies the field from one instance to another, remapping references
     // that point inside the cloned tree.
     std::function<void(const Object& from, Object& to, RemapContext& ctx)> copy;
+    // Writes the field in the form `read` takes (scene saving).
+    std::function<OrderedJson(const Object& from, WriteContext& ctx)> save;
 };
 
 // What an object parameter of a handler takes: a game object, a component of
@@ -69,6 +71,14 @@ struct HandlerInfo {
     ObjectParam object;  // what an object parameter takes
 };
 
+// An authoring command a class offers while its scene is being edited
+// ("Create Fence"): run on one component by `lantern edit`, after which the
+// scene is saved with whatever the command changed.
+struct CommandInfo {
+    std::string name;
+    std::function<void(Object& target)> run;
+};
+
 class ClassInfo {
 public:
     using Factory = std::function<std::unique_ptr<Component>()>;
@@ -91,6 +101,9 @@ public:
     // Own members first, then the base's (a derived class may shadow).
     const FieldInfo* FindField(std::string_view name) const;
     const HandlerInfo* FindHandler(std::string_view name) const;
+    const CommandInfo* FindCommand(std::string_view name) const;
+    // Every command of the class chain, own first (for listing them).
+    std::vector<const CommandInfo*> Commands() const;
     // Every serialized field of the class chain, base first.
     void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
     const std::vector<FieldInfo>& OwnFields() const { return fields_; }
@@ -98,6 +111,12 @@ public:
 
     void AddField(FieldInfo f) { fields_.push_back(std::move(f)); }
     void AddHandler(HandlerInfo h) { handlers_.push_back(std::move(h)); }
+    void AddCommand(CommandInfo c) { commands_.push_back(std::move(c)); }
+
+    // Whether the class gets its callbacks while the world is in edit mode;
+    // a class says so itself (a derived class does not inherit it).
+    bool RunsInEditMode() const { return runsInEditMode_; }
+    void SetRunsInEditMode(bool on) { runsInEditMode_ = on; }
 
 private:
     std::string name_;
@@ -106,6 +125,8 @@ private:
     HookFlags hooks_;
     std::vector<FieldInfo> fields_;
     std::vector<HandlerInfo> handlers_;
+    std::vector<CommandInfo> commands_;
+    bool runsInEditMode_ = false;
 };
 
 // The classes scene data may name, filled from one explicit list per library.
@@ -182,6 +203,9 @@ public:
             dst = static_cast<const T&>(from).*member;
             Serial<M>::Remap(dst, ctx);
         };
+        f.save = [member](const Object& from, WriteContext& ctx) {
+            return SaveValue(static_cast<const T&>(from).*member, ctx);
+        };
         info_.AddField(std::move(f));
         return *this;
     }
@@ -222,6 +246,20 @@ public:
         h.param = param;
         h.call = [fn = std::move(fn)](Object& target, const Value& arg) { fn(static_cast<T&>(target), arg); };
         info_.AddHandler(std::move(h));
+        return *this;
+    }
+
+    // An authoring command: a member function with no parameter, offered
+    // under `name` while the scene is being edited.
+    template <class R, class C>
+    ClassBuilder& Command(const char* name, R (C::*fn)()) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.AddCommand({name, [fn](Object& target) { (static_cast<T&>(target).*fn)(); }});
+        return *this;
+    }
+    // The class gets its lifecycle callbacks in edit mode too.
+    ClassBuilder& RunInEditMode() {
+        info_.SetRunsInEditMode(true);
         return *this;
     }
 

@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace engine {
 
@@ -22,6 +24,29 @@ std::shared_ptr<Asset> PlainReadContext::ResolveAsset(const std::string&) {
 }
 
 namespace detail {
+
+OrderedJson SaveFloat(double value, bool isFloat, WriteContext& ctx) {
+    if (!std::isfinite(value)) {
+        ctx.Fail("the number " + std::to_string(value) + " is not finite and cannot be written");
+        return OrderedJson();
+    }
+    // Whole numbers without the ".0": the readers take them for floats too.
+    if (value == std::floor(value) && std::fabs(value) < 1e15) return OrderedJson(static_cast<long long>(value));
+    if (!isFloat) return OrderedJson(value);
+    // The float's shortest text read as a double prints as that same text, and
+    // reads back as the same float.
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text - 1, static_cast<float>(value));
+    if (ec != std::errc()) return OrderedJson(value);
+    *end = '\0';
+    return OrderedJson(std::strtod(text, nullptr));
+}
+
+OrderedJson SaveFloats(const float* values, int n, WriteContext& ctx) {
+    OrderedJson a = OrderedJson::array();
+    for (int i = 0; i < n; ++i) a.push_back(SaveFloat(values[i], true, ctx));
+    return a;
+}
 
 bool ReadFloat(const Json& j, float& out, ReadContext& ctx) {
     std::string error;

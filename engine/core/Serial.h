@@ -96,8 +96,48 @@ public:
     virtual Object* Map(Object* original) const = 0;  // the copy, or the original when outside the tree
 };
 
+// What writing scene data back needs from the scene writer: how a reference
+// or an asset is named in the file, and the first fault with where it
+// happened. The form written is the one the loader reads.
+class WriteContext {
+public:
+    virtual ~WriteContext() = default;
+    // {"ref": "id"}, {"ref": "id", "component": "Type"}, {"asset": "Template"}
+    // or null for none; a target the file cannot name is a fault.
+    virtual OrderedJson RefTo(const Object* target) = 0;
+    // {"asset": "name"}; an asset the catalogue does not hold is a fault.
+    virtual OrderedJson AssetRef(const Asset& asset) = 0;
+
+    bool Failed() const { return !error_.empty(); }
+    const std::string& Error() const { return error_; }
+    void Fail(const std::string& message) {
+        if (error_.empty()) error_ = message;
+    }
+    void AddContext(const std::string& where) {
+        if (!error_.empty()) error_ = where + ": " + error_;
+    }
+
+private:
+    std::string error_;
+};
+
+namespace detail {
+// A float as the shortest decimal that reads back as the same float; a value
+// that is not finite cannot be written (JSON has no such number).
+OrderedJson SaveFloat(double value, bool isFloat, WriteContext& ctx);
+OrderedJson SaveFloats(const float* values, int n, WriteContext& ctx);
+}  // namespace detail
+
 template <class T>
-struct Serial;  // Read(json, T&, ReadContext&), Remap(T&, RemapContext&), Write(const T&) -> OrderedJson
+struct Serial;  // Read(json, T&, ReadContext&), Remap(T&, RemapContext&), Write(const T&) -> OrderedJson,
+                // optionally Save(const T&, WriteContext&) -> OrderedJson (scene data; Write when absent)
+
+// Writes a value in the scene-data form its reader takes.
+template <class T>
+OrderedJson SaveValue(const T& value, WriteContext& ctx) {
+    if constexpr (requires { Serial<T>::Save(value, ctx); }) return Serial<T>::Save(value, ctx);
+    else return Serial<T>::Write(value);
+}
 
 // ---- records: types with `template <class V> void Visit(V& v) { v("name", member); ... }` ----
 struct VisitProbe {
@@ -276,8 +316,57 @@ struct Serial {
         }
     }
 
+    static OrderedJson Save(const T& value, WriteContext& ctx) {
+        if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) return OrderedJson(value);
+        else if constexpr (Enum<T>) {
+            // By name where the value has one: readable, and safe when numbers are renumbered.
+            for (const auto& [v, n] : EnumTable<T>::Entries())
+                if (v == value) return OrderedJson(std::string(n));
+            return OrderedJson(static_cast<long long>(value));
+        } else if constexpr (std::is_integral_v<T>) return OrderedJson(value);
+        else if constexpr (std::is_floating_point_v<T>)
+            return detail::SaveFloat(static_cast<double>(value), std::is_same_v<T, float>, ctx);
+        else if constexpr (std::is_same_v<T, glm::vec2>) return detail::SaveFloats(&value.x, 2, ctx);
+        else if constexpr (std::is_same_v<T, glm::vec3>) return detail::SaveFloats(&value.x, 3, ctx);
+        else if constexpr (std::is_same_v<T, glm::vec4>) return detail::SaveFloats(&value.x, 4, ctx);
+        else if constexpr (std::is_same_v<T, glm::quat>) {
+            const float xyzw[4] = {value.x, value.y, value.z, value.w};
+            return detail::SaveFloats(xyzw, 4, ctx);
+        } else if constexpr (IsVector<T>::value) {
+            OrderedJson a = OrderedJson::array();
+            for (std::size_t i = 0; i < value.size() && !ctx.Failed(); ++i) {
+                a.push_back(SaveValue(value[i], ctx));
+                if (ctx.Failed()) ctx.AddContext("element " + std::to_string(i));
+            }
+            return a;
+        } else if constexpr (IsRef<T>::value) {
+            return ctx.RefTo(value.Get());
+        } else if constexpr (IsSharedAsset<T>::value) {
+            if (!value) return OrderedJson();
+            return ctx.AssetRef(*value);
+        } else if constexpr (Record<T>) {
+            OrderedJson o = OrderedJson::object();
+            RecordSaver w{o, ctx};
+            const_cast<T&>(value).Visit(w);
+            return o;
+        } else {
+            static_assert(sizeof(T) == 0, "this type cannot be written as scene data");
+        }
+    }
+
 private:
     static bool ReadQuat(const Json& j, glm::quat& out, ReadContext& ctx);
+
+    struct RecordSaver {
+        OrderedJson& o;
+        WriteContext& ctx;
+        template <class M>
+        void operator()(const char* name, M& member) {
+            if (ctx.Failed()) return;
+            o[name] = SaveValue(member, ctx);
+            if (ctx.Failed()) ctx.AddContext(std::string("member \"") + name + "\"");
+        }
+    };
 
     struct RecordReader {
         const Json& j;

@@ -83,4 +83,17 @@ bool ReadCurve(const Json& j, AnimationCurve& out, ReadContext& ctx) {
     return true;
 }
 
+OrderedJson SaveCurve(const AnimationCurve& c, WriteContext& ctx) {
+    OrderedJson keys = OrderedJson::array();
+    for (const Keyframe& k : c.Keys()) {
+        OrderedJson key = OrderedJson::object();
+        key["time"] = detail::SaveFloat(k.time, true, ctx);
+        key["value"] = detail::SaveFloat(k.value, true, ctx);
+        key["inTangent"] = detail::SaveFloat(k.inTangent, true, ctx);
+        key["outTangent"] = detail::SaveFloat(k.outTangent, true, ctx);
+        keys.push_back(std::move(key));
+    }
+    return OrderedJson{{"keys", std::move(keys)}};
+}
+
 }  // namespace engine

@@ -54,6 +54,16 @@ public:
     TimeState& TimeData() { return time_; }
     bool InFrame() const { return inFrame_; }
 
+    // ---- edit mode ----
+    // While a scene is being edited only components of classes marked to run
+    // in edit mode get their callbacks, and frames run no fixed steps and no
+    // systems (no physics, input or audio), so what gets saved is what the
+    // scene data and the authoring commands made, not what play made of it.
+    // Set it before loading: it decides how components are woken.
+    void SetEditMode(bool on) { editMode_ = on; }
+    bool IsEditMode() const { return editMode_; }
+    bool RunsCallbacks(const Component& c) const { return !editMode_ || c.GetClass().RunsInEditMode(); }
+
     // ---- content and scenes ----
     // The scene folder's runtime and asset catalogue (include their headers).
     AssetCatalogue& Assets() { return scenes_->Assets(); }
@@ -201,6 +211,7 @@ private:
 
     void AddSystemImpl(std::unique_ptr<System> system);
     void RunFixedStep();
+    void EditFrame();
     void RunStarts();
     // The hook as a template argument: a plain virtual call per component.
     template <void (Component::*Hook)()>
@@ -233,6 +244,7 @@ private:
     TimeState time_;
     bool inFrame_ = false;
     bool tearingDown_ = false;
+    bool editMode_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::unordered_map<const GameObject*, std::size_t> objectIndex_;

@@ -65,6 +65,11 @@ void World::Tick() {
     time_.fixedAccumulator += scaledDt;
     ++time_.frameCount;
 
+    if (editMode_) {
+        EditFrame();
+        return;
+    }
+
     // A system added during a phase joins from the next phase on.
     auto systems = SystemsSnapshot();
     for (System* s : systems) Guard(nullptr, [&] { s->FrameStart(static_cast<float>(time_.deltaTime)); });
@@ -84,6 +89,21 @@ void World::Tick() {
     scenes_->RunPendingLoads();
     RunList<&Component::LateUpdate>(lateUpdates_, &Component::Slots::lateUpdate);
     for (System* s : SystemsSnapshot()) Guard(nullptr, [&] { s->LateUpdate(static_cast<float>(time_.deltaTime)); });
+    EndOfFrame();
+    inFrame_ = false;
+}
+
+// An edit-mode frame: only what the components that run while editing do
+// themselves, no physics, no input, no systems.
+void World::EditFrame() {
+    time_.fixedAccumulator = 0.0;
+    RunStarts();
+    RunList<&Component::Update>(updates_, &Component::Slots::update);
+    RunRoutines();
+    RunTasks();
+    RunInvokes();
+    scenes_->RunPendingLoads();
+    RunList<&Component::LateUpdate>(lateUpdates_, &Component::Slots::lateUpdate);
     EndOfFrame();
     inFrame_ = false;
 }

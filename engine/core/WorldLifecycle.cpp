@@ -101,6 +101,9 @@ void World::AwakeAndEnable(const std::vector<GameObject*>& objects) {
         for (auto& rc : comps) {
             Component* c = rc.Get();
             if (!c || !g->activeInHierarchy_) continue;
+            // Left unwoken, it gets no later callback either (enabling,
+            // disabling and destruction all look at that).
+            if (!RunsCallbacks(*c)) continue;
             if (!c->awoken_) {
                 c->awoken_ = true;
                 Guarded(c, [&] { c->Awake(); });
@@ -139,7 +142,7 @@ void World::OnEnabledChanged(Component& c) {
 
 void World::OnComponentAdded(Component& c) {
     GameObject* g = c.gameObject_;
-    if (!g->activeInHierarchy_) return;
+    if (!g->activeInHierarchy_ || !RunsCallbacks(c)) return;
     Ref<Component> r(&c);
     c.awoken_ = true;
     Guarded(&c, [&] { c.Awake(); });

@@ -68,6 +68,12 @@ bool AssetCatalogue::HasTemplate(const std::string& name) const {
     return std::filesystem::is_regular_file(contentDir_ / "templates" / (name + ".json"));
 }
 
+std::string AssetCatalogue::TemplateNameOf(const GameObject& root) const {
+    for (const auto& [name, r] : templates_)
+        if (r == &root) return name;
+    return {};
+}
+
 std::vector<std::string> AssetCatalogue::TemplateNames() const {
     std::vector<std::string> out;
     auto dir = contentDir_ / "templates";

@@ -43,6 +43,8 @@ public:
     // The root of a template, loaded on first use; throws ContentError.
     GameObject* Template(const std::string& name);
     bool HasTemplate(const std::string& name) const;
+    // The name a loaded template's root was read under; empty for any other object.
+    std::string TemplateNameOf(const GameObject& root) const;
     std::vector<std::string> TemplateNames() const;
 
 private:

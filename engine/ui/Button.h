@@ -28,6 +28,9 @@ struct Serial<std::shared_ptr<ButtonClickedEvent>> {
         Serial<BindableEvent<>>::Remap(*e, ctx);
     }
     static OrderedJson Write(const std::shared_ptr<ButtonClickedEvent>&) { return OrderedJson::array(); }
+    static OrderedJson Save(const std::shared_ptr<ButtonClickedEvent>& e, WriteContext& ctx) {
+        return e ? SavePersistentCalls(e->PersistentCalls(), ctx) : OrderedJson::array();
+    }
 };
 
 // A push button: a click on it, while it is interactable, raises the click

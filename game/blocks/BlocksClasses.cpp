@@ -15,6 +15,20 @@
 #include "game/blocks/Counter.h"
 #include "game/blocks/MaxScoreSaver.h"
 #include "game/blocks/Timer.h"
+#include "game/blocks/WaitThenExecute.h"
+#include "game/blocks/ScaleTransition.h"
+#include "game/blocks/CreateCopyObject.h"
+#include "game/blocks/DestroyAfterTime.h"
+#include "game/blocks/ParentSetter.h"
+#include "game/blocks/UnParent.h"
+#include "game/blocks/ChildEnabler.h"
+#include "game/blocks/OverrideTag.h"
+#include "game/blocks/RigidBodyUtils.h"
+#include "game/blocks/PrefCondition.h"
+#include "game/blocks/PointsToLineRenderer.h"
+#include "game/blocks/MaterialOffsetChanger.h"
+#include "game/blocks/FenceWireLoops.h"
+#include "game/blocks/FPSDisplayScript.h"
 
 void RegisterBlocksClasses() {
     engine::ClassRegistry::Register<AudioPlayer>();
@@ -30,4 +44,18 @@ void RegisterBlocksClasses() {
     engine::ClassRegistry::Register<Counter>();
     engine::ClassRegistry::Register<Timer>();
     engine::ClassRegistry::Register<MaxScoreSaver>();
+    engine::ClassRegistry::Register<WaitThenExecute>();
+    engine::ClassRegistry::Register<ScaleTransition>();
+    engine::ClassRegistry::Register<CreateCopyObject>();
+    engine::ClassRegistry::Register<DestroyAfterTime>();
+    engine::ClassRegistry::Register<ParentSetter>();
+    engine::ClassRegistry::Register<UnParent>();
+    engine::ClassRegistry::Register<ChildEnabler>();
+    engine::ClassRegistry::Register<OverrideTag>();
+    engine::ClassRegistry::Register<RigidBodyUtils>();
+    engine::ClassRegistry::Register<PrefCondition>();
+    engine::ClassRegistry::Register<PointsToLineRenderer>();
+    engine::ClassRegistry::Register<MaterialOffsetChanger>();
+    engine::ClassRegistry::Register<FenceWireLoops>();
+    engine::ClassRegistry::Register<FPSDisplayScript>();
 }

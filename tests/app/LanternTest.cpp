@@ -286,3 +286,71 @@ TEST_F(LanternTest, TheChapterWalkPrintsTheObjectivesTheHudAndTheHeroAndKeepsThe
     EXPECT_EQ(second.output.find("Objective completed"), std::string::npos) << second.output;
     EXPECT_EQ(second.output.find("Objective: "), std::string::npos) << second.output;
 }
+
+namespace {
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+// Each run loads the scene saved by the last one and appends a coil to it.
+TEST_F(LanternTest, EditRunsAnAuthoringCommandAndSavesTheScene) {
+    const fs::path scene = root / "content" / "scenes" / "Chapter1Fence.json";
+    const std::string edit = "edit --content " + (root / "content").string() +
+                             " --scene Chapter1Fence --object Fence/Wire --command \"Create Fence\"";
+    std::size_t size = ReadAll(scene).size();
+    for (int run = 0; run < 2; ++run) {
+        RunResult r = Lantern(edit, 60);
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("Ran \"Create Fence\" of FenceWireLoops on \"Fence/Wire\"; saved "), std::string::npos)
+            << r.output;
+        const std::size_t now = ReadAll(scene).size();
+        EXPECT_GT(now, size + 10000) << "480 more points";
+        size = now;
+    }
+    for (const auto& e : fs::directory_iterator(scene.parent_path()))
+        EXPECT_EQ(e.path().extension(), ".json") << "no temporary file left: " << e.path();
+}
+
+TEST_F(LanternTest, EditRefusesABadSceneObjectOrCommandAndLeavesTheFileAlone) {
+    const fs::path scene = root / "content" / "scenes" / "Chapter1Fence.json";
+    const std::string before = ReadAll(scene);
+    const std::string content = "edit --content " + (root / "content").string();
+    struct Case {
+        const char* what;
+        std::string args;
+        std::string expect;
+    };
+    const std::vector<Case> cases = {
+        {"a scene not in the build list", " --scene Nowhere --object Fence/Wire --command \"Create Fence\"",
+         "bad content: Scene 'Nowhere' couldn't be loaded because it is not in the build list"},
+        {"no such object", " --scene Chapter1Fence --object Fence/Gone --command \"Create Fence\"",
+         "scene \"Chapter1Fence\" has no object \"Fence/Gone\""},
+        {"no such command", " --scene Chapter1Fence --object Fence/Wire --command \"Create Gate\"",
+         "no component of \"Fence/Wire\" offers the command \"Create Gate\"; it offers \"Create Fence\" (FenceWireLoops)"},
+        {"an object without commands", " --scene Chapter1Fence --object Fence --command \"Create Fence\"",
+         "it offers none"},
+        {"a missing option", " --scene Chapter1Fence --object Fence/Wire", "--command is required"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = Lantern(content + c.args, 60);
+        EXPECT_NE(r.status, 0) << c.what;
+        EXPECT_NE(r.output.find(c.expect), std::string::npos) << c.what << "\n" << r.output;
+    }
+    // A command that reports an error saves nothing either.
+    std::string broken = before;
+    broken.replace(broken.find("\"numSegments\": 24"), 17, "\"numSegments\": 0");
+    Write("scenes/Chapter1Fence.json", broken);
+    RunResult r = Lantern(content + " --scene Chapter1Fence --object Fence/Wire --command \"Create Fence\"", 60);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("reported: FenceWireLoops: numSegments must be at least 1"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("the scene was not saved"), std::string::npos) << r.output;
+    EXPECT_EQ(ReadAll(scene), broken);
+    // And a scene that does not load is never written.
+    Write("scenes/Chapter1Fence.json", "{\"objects\": [");
+    r = Lantern(content + " --scene Chapter1Fence --object Fence/Wire --command \"Create Fence\"", 60);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("Chapter1Fence.json: not valid JSON"), std::string::npos) << r.output;
+    EXPECT_EQ(ReadAll(scene), "{\"objects\": [");
+}

@@ -120,3 +120,43 @@ TEST_F(Chapter1PlayTest, ADeathResumesAtTheLastCheckPoint) {
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
+
+// The west gate is wired in the scene data alone: stepping on its switch
+// stores the flag, and after a short wait the bars sink and vanish and the
+// lamps come on; the next visit finds it open at once.
+TEST_F(Chapter1PlayTest, TheWestGateOpensFromItsSwitchAndStaysOpen) {
+    LoadChapter();
+    Frames(2);
+    auto find = [&](const char* path) {
+        engine::GameObject* found = nullptr;
+        world->ForEachObject(
+            [&](engine::GameObject& g) {
+                if (g.Path() == path) found = &g;
+                return !found;
+            },
+            true);
+        return found;
+    };
+    engine::GameObject* bars = find("WestGate/Bars");
+    ASSERT_TRUE(bars && find("WestGate/Lamps/LampLeft"));
+    EXPECT_TRUE(bars->ActiveInHierarchy());
+    EXPECT_FALSE(find("WestGate/Lamps/LampLeft")->ActiveInHierarchy());
+
+    Hero()->transform()->SetPosition(find("WestGate/Switch")->transform()->Position());
+    Frames(6);
+    EXPECT_EQ(PlayerPrefs::GetInt("Chapter1_WestGateOpen", 0), 1);
+    EXPECT_TRUE(bars->ActiveSelf()) << "the wait comes first";
+    Frames(60);
+    EXPECT_TRUE(bars->ActiveSelf());
+    EXPECT_LT(bars->transform()->LocalScale().y, 1.0f) << "sinking";
+    Frames(60);
+    EXPECT_FALSE(bars->ActiveSelf());
+    EXPECT_NEAR(bars->transform()->LocalScale().y, 0.05f, 1e-6f);
+    EXPECT_TRUE(find("WestGate/Lamps/LampLeft")->ActiveInHierarchy());
+    EXPECT_TRUE(find("WestGate/Lamps/LampRight")->ActiveInHierarchy());
+
+    LoadChapter();
+    EXPECT_FALSE(find("WestGate/Bars")->ActiveSelf()) << "open from the start";
+    EXPECT_TRUE(find("WestGate/Lamps/LampRight")->ActiveInHierarchy());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}

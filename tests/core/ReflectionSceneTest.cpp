@@ -6,6 +6,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/SerialTypes.h"
 #include "engine/scene/ContentError.h"
+#include "engine/scene/SceneWriter.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -618,6 +619,149 @@ TEST_F(ReflectionSceneTest, AFailedLoadIsAnErrorLineAndLeavesTheLoadedScenesAlon
     EXPECT_NE(Find("Keep"), nullptr);
     EXPECT_TRUE(engine::SceneManager::IsSceneLoaded("Good"));
     EXPECT_FALSE(engine::SceneManager::IsSceneLoaded("Bad"));
+}
+
+
+// Names objects by path, so that fields of two scenes can be compared.
+class PathContext final : public engine::WriteContext {
+public:
+    engine::OrderedJson RefTo(const engine::Object* target) override {
+        if (!target) return nullptr;
+        if (auto c = dynamic_cast<const engine::Component*>(target))
+            return c->gameObject()->Path() + "#" + c->GetClass().Name();
+        return dynamic_cast<const GameObject*>(target)->Path();
+    }
+    engine::OrderedJson AssetRef(const engine::Asset& asset) override { return "asset:" + asset.Name(); }
+};
+
+std::vector<GameObject*> Preorder(const engine::Scene& scene) {
+    std::vector<GameObject*> out, pending;
+    for (auto it = scene.RootObjects().rbegin(); it != scene.RootObjects().rend(); ++it) pending.push_back(*it);
+    while (!pending.empty()) {
+        GameObject* g = pending.back();
+        pending.pop_back();
+        out.push_back(g);
+        const auto& kids = g->transform()->Children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) pending.push_back((*it)->gameObject());
+    }
+    return out;
+}
+
+const char* kEveryKindScene = R"([
+    {"id": "bag", "name": "Bag", "tag": "Respawn", "layer": 3,
+     "transform": {"position": [1.1, 2, 3], "euler": [10, 90, 0], "scale": [2, 0.3, 2]},
+     "components": [{"type": "FieldBag", "fields": {
+        "count": 42, "speed": 0.1, "precise": 0.125, "flag": true, "title": "Hello \"there\"",
+        "moodByValue": 3, "moodByName": "Cross", "senses": 5, "unsignedCount": 4000000000, "bigCount": -9000000000,
+        "v2": [1, 2], "v3Array": [1, 2, 3], "v3Object": {"x": 4, "z": 6},
+        "qArray": [0, 0.7071068, 0, 0.7071068], "qEuler": {"euler": [0, 0, 90]},
+        "cArray": [1, 0.5, 0], "cHex": "#FF000080", "cObject": {"g": 1, "a": 0.25},
+        "inlineCurve": {"keys": [{"time": 0, "value": 1}, {"time": 1, "value": 3, "inTangent": 0.3}]},
+        "assetCurve": {"asset": "Ramp"}, "curveAsset": {"asset": "Ramp"},
+        "numbers": [3, 1, 2], "words": ["a", "b"],
+        "rigging": {"count": 2, "legs": [{"length": 1.5, "name": "left"}, {"name": "right"}],
+                 "target": {"ref": "m"}},
+        "object": {"ref": "m"}, "marker": {"ref": "m", "component": "Marker"},
+        "markerByType": {"ref": "m"}, "transformRef": {"ref": "m"},
+        "templ": {"asset": "Thing"}, "templMarker": {"asset": "Thing"},
+        "objects": [{"ref": "m"}, null, {"ref": "bag"}],
+        "onPoke": [{"target": {"ref": "m"}, "method": "SetActive", "arg": false},
+                   {"target": {"ref": "m", "component": "LifeRecorder"}, "method": "Point", "arg": {"ref": "bag"}}]
+     }}]},
+    {"id": "m", "name": "M", "parent": "bag", "active": false, "components": [
+        {"type": "Marker", "enabled": false, "fields": {"id": 7}},
+        {"type": "Linker", "fields": {"self": {"ref": "m"}, "list": [{"ref": "bag"}]}},
+        {"type": "LifeRecorder", "fields": {"label": "x"}}]},
+    {"id": "second root", "name": "Second/Root"}
+])";
+
+// Every object, flag, pose, component and field comes back from a saved
+// scene as it was, objects made after the load included.
+TEST_F(ReflectionSceneTest, ASavedSceneLoadsBackTheSame) {
+    UseScenes({{"S", kEveryKindScene}, {"Saved", "[]"}},
+              {{"assets/curves.json", kCurves}, {"templates/Thing.json", kThingTemplate}});
+    engine::Scene& scene = world->Scenes().LoadNow("S", engine::LoadSceneMode::Single);
+    GameObject* made = Make("Made in code", Find("Bag"));
+    made->AddComponent<Marker>()->id = 11;
+    Find("Bag")->GetComponent<FieldBag>()->objects.emplace_back(made);
+    Make("Second/Root")->transform()->SetLocalPosition({0, -1, 0});  // a name taken by another root
+
+    const std::string text = engine::SceneWriter::Format(engine::SceneWriter::Write(*world, scene));
+    WriteContent({{"scenes/Saved.json", text}});
+    engine::Scene& saved = world->Scenes().LoadNow("Saved", engine::LoadSceneMode::Additive);
+
+    std::vector<GameObject*> before = Preorder(scene), after = Preorder(saved);
+    ASSERT_EQ(before.size(), after.size()) << text;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        GameObject* a = before[i];
+        GameObject* b = after[i];
+        const std::string what = a->Path();
+        EXPECT_EQ(a->Path(), b->Path());
+        EXPECT_EQ(a->Tag(), b->Tag()) << what;
+        EXPECT_EQ(a->Layer(), b->Layer()) << what;
+        EXPECT_EQ(a->ActiveSelf(), b->ActiveSelf()) << what;
+        EXPECT_EQ(a->transform()->LocalPosition(), b->transform()->LocalPosition()) << what;
+        EXPECT_EQ(a->transform()->LocalScale(), b->transform()->LocalScale()) << what;
+        ExpectRot(a->transform()->LocalRotation(), b->transform()->LocalRotation(), what);
+        ASSERT_EQ(a->Components().size(), b->Components().size()) << what;
+        for (std::size_t c = 0; c < a->Components().size(); ++c) {
+            const engine::Component& ca = *a->Components()[c];
+            const engine::Component& cb = *b->Components()[c];
+            ASSERT_EQ(&ca.GetClass(), &cb.GetClass()) << what;
+            EXPECT_EQ(ca.Enabled(), cb.Enabled()) << what;
+            ca.GetClass().ForEachField([&](const engine::FieldInfo& f) {
+                PathContext pa, pb;
+                EXPECT_EQ(f.save(ca, pa), f.save(cb, pb)) << what << ": " << ca.GetClass().Name() << "." << f.name;
+            });
+        }
+    }
+    // Ids are kept, so saving again gives the same text.
+    EXPECT_EQ(engine::SceneWriter::Format(engine::SceneWriter::Write(*world, saved)), text);
+    EXPECT_NE(text.find("\"speed\": 0.1,"), std::string::npos) << "floats in their shortest form";
+    EXPECT_EQ(text.find("\"count\": -1"), std::string::npos) << "fields at their defaults are left out";
+}
+
+TEST_F(ReflectionSceneTest, WhatASceneFileCannotNameFailsTheSaveNamingTheField) {
+    UseScenes({{"S", R"([{"id": "bag", "name": "Bag", "components": [{"type": "FieldBag"}]},
+                         {"id": "m", "name": "M", "components": [{"type": "Marker"}, {"type": "Marker"}]}])"},
+               {"Other", R"([{"id": "far", "name": "Far"}])"}},
+              {{"assets/curves.json", kCurves}});
+    engine::Scene& scene = world->Scenes().LoadNow("S", engine::LoadSceneMode::Single);
+    world->Scenes().LoadNow("Other", engine::LoadSceneMode::Additive);
+    auto* bag = Find("Bag")->GetComponent<FieldBag>();
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"an object of another scene", [&] { bag->object = Find("Far"); },
+         "field \"object\": the reference names \"Far\", which is not in this scene"},
+        {"the second of two components of a type",
+         [&] { bag->marker = Find("M")->GetComponents<Marker>()[1]; }, "a second Marker on \"M\""},
+        {"an asset made at run time", [&] { bag->curveAsset = std::make_shared<engine::CurveAsset>(); },
+         "field \"curveAsset\": the asset was made at run time"},
+        {"a number that is not finite", [&] { bag->rigging.legs = {Leg{std::numeric_limits<float>::infinity(), "x"}}; },
+         "field \"rigging\": member \"legs\": element 0: member \"length\": the number inf is not finite"},
+        {"a binding to another scene", [&] { bag->onPoke.AddPersistentCall(Find("Far"), "SetActive", engine::Value(true)); },
+         "field \"onPoke\": binding 0 (\"SetActive\"): the reference names \"Far\""},
+    };
+    for (const Case& c : cases) {
+        bag->object = nullptr;
+        bag->marker = nullptr;
+        bag->curveAsset = nullptr;
+        bag->rigging.legs.clear();
+        bag->onPoke.PersistentCalls().clear();
+        c.spoil();
+        try {
+            engine::SceneWriter::Write(*world, scene);
+            ADD_FAILURE() << c.what << ": saved";
+        } catch (const ContentError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("scene \"S\": object \"Bag\": component FieldBag: "), std::string::npos) << what;
+            EXPECT_NE(what.find(c.expected), std::string::npos) << c.what << ": " << what;
+        }
+    }
 }
 
 }  // namespace
