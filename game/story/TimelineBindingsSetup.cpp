@@ -7,7 +7,8 @@
 
 void TimelineBindingsSetup::Bind(engine::ClassBuilder<TimelineBindingsSetup>& b) {
     b.Field("playableDirector", &TimelineBindingsSetup::playableDirector)
-        .Field("bindingMaps", &TimelineBindingsSetup::bindingMaps);
+        .Field("bindingMaps", &TimelineBindingsSetup::bindingMaps)
+        .Command("SetUpBindings", &TimelineBindingsSetup::SetUpBindings);
 }
 
 void TimelineBindingsSetup::OnEnable() {

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/ContentError.h"
+#include "engine/scene/SceneEditor.h"
 #include "engine/sequencer/Timeline.h"
 #include "engine/sequencer/TimelineDirector.h"
 #include "engine/sequencer/TimelineProperties.h"
@@ -378,4 +379,42 @@ TEST_F(ConstraintPlayerAssignerTest, WithoutTheHerosObjectTheConstraintIsLeftAsI
     EXPECT_EQ(position->GetSource(0).sourceTransform.Get(), other);
     EXPECT_EQ(lookAt->GetSource(0).sourceTransform.Get(), camera->transform());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no player to point the position constraint at"));
+}
+
+// The authoring command binds in edit mode and the bindings are saved with
+// the scene: loaded again, the director has them without the binder running.
+TEST_F(TimelineBindingsSetupTest, TheSetUpBindingsCommandSavesTheBindingsWithTheScene) {
+    WriteContent({
+        {"build.json", R"({"scenes": ["Cut", "Edit"]})"},
+        {"scenes/Edit.json", R"({"objects": [
+            {"id": "refs", "name": "References", "components": [{"type": "SceneObjectsReferenceManager",
+                "fields": {"sceneObjects": [{"ref": "bubble"}]}}]},
+            {"id": "bubble", "name": "Bubble", "components": [{"type": "DialogDisplay",
+                "fields": {"text": {"ref": "text"}, "cloud": {"ref": "cloud"}}}]},
+            {"id": "text", "name": "Text", "parent": "bubble", "components": [{"type": "Text"}]},
+            {"id": "cloud", "name": "Cloud", "parent": "bubble", "components": [{"type": "Image"}]},
+            {"id": "director", "name": "Director", "components": [{"type": "TimelineDirector",
+                "fields": {"playableAsset": {"asset": "Three"}}}]},
+            {"id": "setup", "name": "Setup", "active": false, "components": [{"type": "TimelineBindingsSetup",
+                "fields": {"playableDirector": {"ref": "director"},
+                           "bindingMaps": [{"bindingName": "Extra", "objectIdentifier": "Bubble"}]}}]}
+        ]})"},
+    });
+    {
+        engine::World editor;
+        editor.Assets().Open(contentDir);
+        editor.Scenes().OpenBuildList(contentDir);
+        engine::SceneEditor::Outcome outcome = engine::SceneEditor::RunCommand(editor, "Edit", "Setup", "SetUpBindings");
+        EXPECT_EQ(outcome.componentType, "TimelineBindingsSetup");
+    }
+    engine::World player;
+    player.Assets().Open(contentDir);
+    player.Scenes().OpenBuildList(contentDir);
+    player.Scenes().LoadNow("Edit", engine::LoadSceneMode::Single);
+    auto* saved = player.FindFirstObjectOfType<engine::TimelineDirector>();
+    auto* shown = player.FindByName("Bubble")->GetComponent<DialogDisplay>();
+    ASSERT_TRUE(saved && shown);
+    EXPECT_EQ(saved->GetGenericBinding(saved->PlayableAsset()->Tracks()[2].get()), shown);
+    EXPECT_EQ(saved->bindings.size(), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
