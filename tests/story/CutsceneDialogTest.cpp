@@ -418,3 +418,29 @@ TEST_F(TimelineBindingsSetupTest, TheSetUpBindingsCommandSavesTheBindingsWithThe
     EXPECT_EQ(saved->bindings.size(), 1u);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
+
+// A cut-scene made at run time (an objective's copy, say) binds to the
+// objects of the scene it is made in, and plays on a bubble there.
+TEST_F(TimelineBindingsSetupTest, ACopyOfACutsceneTemplateBindsToTheScenesObjectsAndPlays) {
+    WriteContent({{"assets/more.json", R"({"timelines": {"Line": {"tracks": [{"name": "Dialog", "kind": "CustomDialogTrack",
+                      "clips": [{"start": 0, "duration": 5, "fields": {"template": {"dialogText": "from a copy"}}}]}]}}})"},
+                  {"templates/CutCopy.json", R"({"objects": [
+                      {"id": "root", "name": "CutCopy", "components": [
+                          {"type": "TimelineDirector", "fields": {"playableAsset": {"asset": "Line"}, "playOnAwake": true}},
+                          {"type": "TimelineBindingsSetup", "fields": {"playableDirector": {"ref": "root"},
+                              "bindingMaps": [{"bindingName": "Dialog", "objectIdentifier": "Bubble"}]}}]}]})"}});
+    engine::World scene;
+    scene.Assets().Open(contentDir);
+    scene.Scenes().OpenBuildList(contentDir);
+    scene.Scenes().LoadNow("Cut", engine::LoadSceneMode::Single);
+    auto* shown = scene.FindByName("Bubble")->GetComponent<DialogDisplay>();
+    engine::GameObject* copy = scene.Instantiate(*scene.Assets().Template("CutCopy"));
+    auto* copied = copy->GetComponent<engine::TimelineDirector>();
+    ASSERT_TRUE(copied && copied->IsPlaying());
+    EXPECT_EQ(copied->GetGenericBinding(copied->PlayableAsset()->Tracks()[0].get()), shown);
+    scene.Step(1.0 / 60.0);
+    EXPECT_EQ(shown->Text()->GetText(), "FROM A COPY");
+    scene.Destroy(copy);
+    scene.Step(1.0 / 60.0);
+    EXPECT_EQ(shown->Text()->GetText(), "");
+}
