@@ -217,8 +217,8 @@ bool TimelineDirector::Validate(std::string& error) const {
         if (const ClassInfo* wanted = output.outputTargetType) {
             const auto* component = dynamic_cast<const Component*>(target);
             if (!component || !component->GetClass().IsA(*wanted)) {
-                error = where + track + " binds a " + wanted->Name() + "; name it with {\"ref\": \"id\", \"component\": \"" +
-                        wanted->Name() + "\"}";
+                error = where + track + " binds a " + wanted->Name() +
+                        "; name it with {\"ref\": \"id\", \"component\": \"" + wanted->Name() + "\"}";
                 return false;
             }
         } else if (!dynamic_cast<const GameObject*>(target)) {

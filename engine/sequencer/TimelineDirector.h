@@ -111,8 +111,8 @@ private:
     std::unique_ptr<TimelineGraph> graph_;
     TimelinePlayState state_ = TimelinePlayState::Stopped;
     double time_ = 0.0;
-    bool jumped_ = true;      // the next evaluation is at time_ exactly, with no frame time
-    bool evaluating_ = false; // a behaviour's call is on the stack
+    bool jumped_ = true;       // the next evaluation is at time_ exactly, with no frame time
+    bool evaluating_ = false;  // a behaviour's call is on the stack
     bool stopWhileEvaluating_ = false;
     bool enabledOnce_ = false;
 };

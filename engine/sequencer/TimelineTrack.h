@@ -19,12 +19,12 @@ class TimelineProperties;
 // with it over the overlap, which then stands in for its own ease at that end.
 struct TimelineClip {
     std::string displayName;
-    double start = 0.0;            // seconds on the timeline
-    double duration = 1.0;         // seconds, above 0
-    double easeInDuration = 0.0;   // seconds
-    double easeOutDuration = 0.0;  // seconds
-    double blendInDuration = 0.0;  // seconds of overlap with the clip before it
-    double blendOutDuration = 0.0; // seconds of overlap with the clip after it
+    double start = 0.0;             // seconds on the timeline
+    double duration = 1.0;          // seconds, above 0
+    double easeInDuration = 0.0;    // seconds
+    double easeOutDuration = 0.0;   // seconds
+    double blendInDuration = 0.0;   // seconds of overlap with the clip before it
+    double blendOutDuration = 0.0;  // seconds of overlap with the clip after it
     std::shared_ptr<const TimelineClipAsset> asset;
 
     double End() const { return start + duration; }

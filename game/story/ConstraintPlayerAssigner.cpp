@@ -32,9 +32,9 @@ void ConstraintPlayerAssigner::Assign(engine::Constraint& constraint, engine::Tr
         return;
     }
     if (!source) {
-        engine::Log::Error(std::string("ConstraintPlayerAssigner: no ") + sourceName + " to point the " + what +
-                               " constraint at",
-                           this);
+        engine::Log::Error(
+            std::string("ConstraintPlayerAssigner: no ") + sourceName + " to point the " + what + " constraint at",
+            this);
         return;
     }
     engine::ConstraintSource s;

@@ -10,8 +10,7 @@ namespace {
 // from + (sum - from) * t, written so that t = 1 gives the sum exactly and t = 0 the default exactly.
 engine::Color Blend(const engine::Color& from, const engine::Color& sum, float t) {
     const float keep = 1.0f - t;
-    return {from.r * keep + sum.r * t, from.g * keep + sum.g * t, from.b * keep + sum.b * t,
-            from.a * keep + sum.a * t};
+    return {from.r * keep + sum.r * t, from.g * keep + sum.g * t, from.b * keep + sum.b * t, from.a * keep + sum.a * t};
 }
 }  // namespace
 

@@ -5,7 +5,9 @@ void DialogDisplay::Bind(engine::ClassBuilder<DialogDisplay>& b) {
 }
 
 bool DialogDisplay::Validate(std::string& error) const {
-    if (!text) error = "field \"text\": a bubble needs its text label";
-    else if (!cloud) error = "field \"cloud\": a bubble needs its cloud image";
+    if (!text)
+        error = "field \"text\": a bubble needs its text label";
+    else if (!cloud)
+        error = "field \"cloud\": a bubble needs its cloud image";
     return error.empty();
 }

@@ -38,8 +38,8 @@ TEST_F(CutscenePlayTest, TheScriptPlaysTheCutsceneAndTheBubbleShowsEachLineInIts
         world->Step(1.0 / 60.0);
         if (!director->IsPlaying()) continue;
         played = true;
-        samples.push_back({director->Time(), bubble->Text()->GetText(), bubble->Text()->GetColor(),
-                           bubble->Cloud()->GetColor()});
+        samples.push_back(
+            {director->Time(), bubble->Text()->GetText(), bubble->Text()->GetColor(), bubble->Cloud()->GetColor()});
     }
     ASSERT_TRUE(played) << "the tap plays the cut-scene";
     EXPECT_FALSE(director->IsPlaying()) << "it ends by itself";
@@ -47,9 +47,9 @@ TEST_F(CutscenePlayTest, TheScriptPlaysTheCutsceneAndTheBubbleShowsEachLineInIts
     std::vector<std::string> lines;
     for (const Sample& s : samples)
         if (lines.empty() || lines.back() != s.text) lines.push_back(s.text);
-    EXPECT_EQ(lines, (std::vector<std::string>{"", "THE LIGHT WENT OUT LAST NIGHT.",
-                                               "THEN WE CLIMB THE TOWER BEFORE DUSK.", "",
-                                               "STAY CLOSE, AND MIND THE STAIRS!", ""}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"", "THE LIGHT WENT OUT LAST NIGHT.", "THEN WE CLIMB THE TOWER BEFORE DUSK.",
+                                        "", "STAY CLOSE, AND MIND THE STAIRS!", ""}));
 
     const Color keeperText{0.1f, 0.1f, 0.2f, 1}, keeperCloud{1, 1, 1, 0.9f};
     const Color heroText{0.05f, 0.3f, 0.1f, 1};

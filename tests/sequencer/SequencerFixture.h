@@ -29,9 +29,9 @@ struct ProbeFrame {
 };
 struct ProbeRecord {
     std::vector<ProbeFrame> mixerFrames;
-    std::vector<std::string> clipFrames;  // labels of clips evaluated, in call order
-    std::vector<int> mixerTeardowns;         // track ids, in call order
-    std::vector<std::string> clipTeardowns;  // labels, in call order
+    std::vector<std::string> clipFrames;          // labels of clips evaluated, in call order
+    std::vector<int> mixerTeardowns;              // track ids, in call order
+    std::vector<std::string> clipTeardowns;       // labels, in call order
     std::function<void(int track)> onMixerFrame;  // run inside a mixer's frame
     void Clear() { *this = ProbeRecord{}; }
 };

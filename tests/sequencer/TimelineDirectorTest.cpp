@@ -32,8 +32,8 @@ TEST_F(TimelineDirectorTest, ClipWeightsEaseInAndOutAndCrossFadeOverTheOverlap) 
         double time;
         float a, b;
     } cases[] = {
-        {0.0, 0.0f, 0.0f},  {0.25, 0.5f, 0.0f}, {1.0, 1.0f, 0.0f}, {1.65, 0.7f, 0.3f},
-        {2.0, 0.0f, 1.0f},  {2.75, 0.0f, 0.5f}, {3.0, 0.0f, 0.0f},
+        {0.0, 0.0f, 0.0f}, {0.25, 0.5f, 0.0f}, {1.0, 1.0f, 0.0f}, {1.65, 0.7f, 0.3f},
+        {2.0, 0.0f, 1.0f}, {2.75, 0.0f, 0.5f}, {3.0, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
@@ -116,13 +116,15 @@ TEST_F(TimelineDirectorTest, EveryWayTheGraphGoesCallsEachTeardownHookOnce) {
         {"stop", [](TimelineDirector& d) { d.Stop(); }},
         {"the end", [this](TimelineDirector&) { Frames(40, 0.1); }},
         {"another timeline", [&](TimelineDirector& d) { d.SetPlayableAsset(other); }},
-        {"the timeline field swapped", [&, this](TimelineDirector& d) {
+        {"the timeline field swapped",
+         [&, this](TimelineDirector& d) {
              d.playableAsset = other;
              Frames(1);
          }},
         {"disabled", [](TimelineDirector& d) { d.SetEnabled(false); }},
         {"deactivated", [](TimelineDirector& d) { d.gameObject()->SetActive(false); }},
-        {"destroyed", [this](TimelineDirector& d) {
+        {"destroyed",
+         [this](TimelineDirector& d) {
              world->Destroy(d.gameObject());
              Frames(1);
          }},
@@ -212,7 +214,8 @@ TEST_F(TimelineDirectorTest, BadBindingsInSceneDataFailTheLoadNamingTheBinding) 
         {R"([{"track": 2, "target": null}])", "binding 0: track 2 is not a track of timeline \"Two\" (it has 2)"},
         {R"([{"track": 1, "target": null}, {"track": 1, "target": null}])", "binding 1: track 1 is bound twice"},
         {R"([{"track": 0, "target": {"ref": "a"}}])",
-         "binding 0: track 0 (\"Main\") binds a ProbeTarget; name it with {\"ref\": \"id\", \"component\": \"ProbeTarget\"}"},
+         "binding 0: track 0 (\"Main\") binds a ProbeTarget; name it with {\"ref\": \"id\", \"component\": "
+         "\"ProbeTarget\"}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bindings);
@@ -221,7 +224,8 @@ TEST_F(TimelineDirectorTest, BadBindingsInSceneDataFailTheLoadNamingTheBinding) 
                       {"scenes/Cut.json", std::string(R"({"objects": [
                           {"id": "a", "name": "A", "components": [{"type": "ProbeTarget"}]},
                           {"id": "director", "name": "Director", "components": [{"type": "TimelineDirector", "fields": {
-                              "playableAsset": {"asset": "Two"}, "bindings": )") + c.bindings + "}}]}]}"}});
+                              "playableAsset": {"asset": "Two"}, "bindings": )") +
+                                              c.bindings + "}}]}]}"}});
         World fresh;
         fresh.Assets().Open(contentDir);
         fresh.Scenes().OpenBuildList(contentDir);

@@ -123,7 +123,8 @@ TEST_F(CutsceneDialogTest, TheBubbleGetsItsOwnTextAndColoursBackWhenTheGraphGoes
     } cases[] = {
         {"stopped", [](engine::TimelineDirector& d) { d.Stop(); }},
         {"played to the end", [this](engine::TimelineDirector&) { Frames(7 * 60); }},
-        {"the director destroyed", [this](engine::TimelineDirector& d) {
+        {"the director destroyed",
+         [this](engine::TimelineDirector& d) {
              world->Destroy(d.gameObject());
              Frames(1);
          }},
@@ -404,7 +405,8 @@ TEST_F(TimelineBindingsSetupTest, TheSetUpBindingsCommandSavesTheBindingsWithThe
         engine::World editor;
         editor.Assets().Open(contentDir);
         editor.Scenes().OpenBuildList(contentDir);
-        engine::SceneEditor::Outcome outcome = engine::SceneEditor::RunCommand(editor, "Edit", "Setup", "SetUpBindings");
+        engine::SceneEditor::Outcome outcome =
+            engine::SceneEditor::RunCommand(editor, "Edit", "Setup", "SetUpBindings");
         EXPECT_EQ(outcome.componentType, "TimelineBindingsSetup");
     }
     engine::World player;
@@ -422,9 +424,10 @@ TEST_F(TimelineBindingsSetupTest, TheSetUpBindingsCommandSavesTheBindingsWithThe
 // A cut-scene made at run time (an objective's copy, say) binds to the
 // objects of the scene it is made in, and plays on a bubble there.
 TEST_F(TimelineBindingsSetupTest, ACopyOfACutsceneTemplateBindsToTheScenesObjectsAndPlays) {
-    WriteContent({{"assets/more.json", R"({"timelines": {"Line": {"tracks": [{"name": "Dialog", "kind": "CustomDialogTrack",
+    WriteContent(
+        {{"assets/more.json", R"({"timelines": {"Line": {"tracks": [{"name": "Dialog", "kind": "CustomDialogTrack",
                       "clips": [{"start": 0, "duration": 5, "fields": {"template": {"dialogText": "from a copy"}}}]}]}}})"},
-                  {"templates/CutCopy.json", R"({"objects": [
+         {"templates/CutCopy.json", R"({"objects": [
                       {"id": "root", "name": "CutCopy", "components": [
                           {"type": "TimelineDirector", "fields": {"playableAsset": {"asset": "Line"}, "playOnAwake": true}},
                           {"type": "TimelineBindingsSetup", "fields": {"playableDirector": {"ref": "root"},
