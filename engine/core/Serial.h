@@ -135,8 +135,14 @@ struct Serial;  // Read(json, T&, ReadContext&), Remap(T&, RemapContext&), Write
 // Writes a value in the scene-data form its reader takes.
 template <class T>
 OrderedJson SaveValue(const T& value, WriteContext& ctx) {
-    if constexpr (requires { Serial<T>::Save(value, ctx); }) return Serial<T>::Save(value, ctx);
-    else return Serial<T>::Write(value);
+    if constexpr (requires { Serial<T>::Save(value, ctx); }) {
+        return Serial<T>::Save(value, ctx);
+    } else if constexpr (requires { Serial<T>::Write(value); }) {
+        return Serial<T>::Write(value);
+    } else {
+        ctx.Fail("a field of this type cannot be written as scene data");
+        return OrderedJson();
+    }
 }
 
 // ---- records: types with `template <class V> void Visit(V& v) { v("name", member); ... }` ----

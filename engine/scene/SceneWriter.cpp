@@ -8,11 +8,11 @@
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/ContentError.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -36,7 +36,8 @@ public:
         if (g->IsTemplate()) {
             std::string name = world_.Assets().TemplateNameOf(*g);
             if (name.empty()) {
-                Fail("the reference names \"" + g->Path() + "\" inside a template; only a template's root can be named");
+                Fail("the reference names \"" + g->Path() +
+                     "\" inside a template; only a template's root can be named");
                 return OrderedJson();
             }
             // The loader hands out the root's first component of the field's class.
@@ -177,9 +178,10 @@ void FormatInto(const OrderedJson& j, std::string& out, std::size_t indent, std:
         // Short plain elements (the points of a line) share lines, as many as fit.
         bool pack = true;
         for (const auto& e : j)
-            pack = pack && (!e.is_object() && (!e.is_array() || std::none_of(e.begin(), e.end(), [](const OrderedJson& x) {
-                                                   return x.is_array() || x.is_object();
-                                               })));
+            pack =
+                pack && (!e.is_object() && (!e.is_array() || std::none_of(e.begin(), e.end(), [](const OrderedJson& x) {
+                    return x.is_array() || x.is_object();
+                })));
         out += "[\n";
         std::string line;
         for (std::size_t i = 0; i < j.size(); ++i) {

@@ -10,7 +10,8 @@
 void FPSDisplayScript::Start() {
     engine::World& world = engine::World::Require();
     for (FPSDisplayScript* other : world.FindObjectsOfType<FPSDisplayScript>(true))
-        if (other != this && other->Started() && other->gameObject()->GetScene() == world.SceneHosting().PersistentScene()) {
+        if (other != this && other->Started() &&
+            other->gameObject()->GetScene() == world.SceneHosting().PersistentScene()) {
             world.Destroy(gameObject());
             return;
         }
@@ -29,6 +30,8 @@ void FPSDisplayScript::Update() {
         n = 0;
     }
     fps = n;
-    if (engine::Text* label = text.Get()) label->SetText(std::to_string(lastFPS));
-    else text = GetComponent<engine::Text>();
+    if (engine::Text* label = text.Get())
+        label->SetText(std::to_string(lastFPS));
+    else
+        text = GetComponent<engine::Text>();
 }

@@ -52,7 +52,8 @@ void FenceWireLoops::CreateFenceWire() {
     for (int i = 0; i < numLoops; ++i) {
         float a = 0.0f;
         for (int j = 0; j < numSegments; ++j) {
-            line->SetPosition(at++, glm::vec3(std::cos(a) * radius, std::sin(a) * radius, loopIncrement * static_cast<float>(i)));
+            line->SetPosition(
+                at++, glm::vec3(std::cos(a) * radius, std::sin(a) * radius, loopIncrement * static_cast<float>(i)));
             a += step;
         }
     }

@@ -17,7 +17,7 @@ public:
 
     float loopIncrement = 0.5f;  // metres between circles along local z
     int numLoops = 5;
-    float radius = 5.0f;  // metres
+    float radius = 5.0f;   // metres
     int numSegments = 50;  // points per circle
     std::shared_ptr<engine::Material> lineMaterial;
 

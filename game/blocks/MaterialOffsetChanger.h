@@ -25,9 +25,9 @@ public:
 
     engine::AnimationCurve changeCurve;
     engine::Ref<engine::Renderer> _renderer;
-    glm::vec2 offsetEffect{0.0f};            // the offset at curve value 1
+    glm::vec2 offsetEffect{0.0f};                // the offset at curve value 1
     std::shared_ptr<engine::Material> material;  // the renderer's own copy, made on first use
-    float currentTime = 0.0f;                // seconds along the curve
+    float currentTime = 0.0f;                    // seconds along the curve
 
     void Update() override;
 

@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 
 void PointsToLineRenderer::Bind(engine::ClassBuilder<PointsToLineRenderer>& b) {
-    b.RunInEditMode().Field("points", &PointsToLineRenderer::points).Field("lineRenderer", &PointsToLineRenderer::lineRenderer);
+    b.RunInEditMode()
+        .Field("points", &PointsToLineRenderer::points)
+        .Field("lineRenderer", &PointsToLineRenderer::lineRenderer);
 }
 
 void PointsToLineRenderer::Awake() {

@@ -10,8 +10,10 @@ void PrefCondition::Bind(engine::ClassBuilder<PrefCondition>& b) {
 }
 
 void PrefCondition::OnEnable() {
-    if (engine::PlayerPrefs::GetInt(prefName, 0) == 1) onConditionTrue.Invoke();
-    else onConditionFalse.Invoke();
+    if (engine::PlayerPrefs::GetInt(prefName, 0) == 1)
+        onConditionTrue.Invoke();
+    else
+        onConditionFalse.Invoke();
 }
 
 void PrefCondition::Listener_SetCondition(bool isTrue) {

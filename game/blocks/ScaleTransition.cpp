@@ -29,8 +29,8 @@ void ScaleTransition::Listener_ScaleObject(engine::Collider* collider) {
     }
     // Checked before any routine starts, so the object keeps its scale.
     if (animationCurve.KeyCount() == 0) {
-        engine::Log::Error("ScaleTransition: the curve has no keys; " + target->gameObject()->Path() + " keeps its scale",
-                           this);
+        engine::Log::Error(
+            "ScaleTransition: the curve has no keys; " + target->gameObject()->Path() + " keeps its scale", this);
         return;
     }
     StartCoroutine(ScaleObject(engine::Ref<engine::Transform>(target)));

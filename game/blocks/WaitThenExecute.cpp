@@ -12,7 +12,11 @@ void WaitThenExecute::OnEnable() {
 }
 
 engine::Routine WaitThenExecute::WaitAndExecute() {
-    if (realTime) {
+    // A timed wait of nothing would end in the routine phase of the frame that
+    // enabled it; the event belongs to the next frame.
+    if (waitTime <= 0.0f) {
+        co_await engine::WaitForFrame{};
+    } else if (realTime) {
         auto wait = engine::WaitForSecondsRealtime{waitTime};
         co_await wait;
     } else {

@@ -15,7 +15,7 @@ public:
 
     float waitTime = 0.0f;  // seconds
     engine::BindableEvent<> toExecute;
-    bool realTime = false;  // wait in real seconds, unaffected by the time scale
+    bool realTime = false;                   // wait in real seconds, unaffected by the time scale
     engine::RoutineHandle currentCoroutine;  // the running wait, if any
 
     void OnEnable() override;

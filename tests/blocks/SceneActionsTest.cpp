@@ -22,9 +22,27 @@
 using engine::GameObject;
 using engine::LogLevel;
 
+namespace scenetest {
+
+// Activates an object from inside a frame's update phase.
+class ActivateInUpdate : public engine::Component {
+    ENGINE_COMPONENT(ActivateInUpdate, engine::Component)
+
+public:
+    void Update() override {
+        if (engine::GameObject* g = target.Get()) g->SetActive(true);
+        target = nullptr;
+    }
+    engine::Ref<engine::GameObject> target;
+};
+
+}  // namespace scenetest
+
 namespace {
 
-engine::AnimationCurve Curve(std::vector<engine::Keyframe> keys) { return engine::AnimationCurve(std::move(keys)); }
+engine::AnimationCurve Curve(std::vector<engine::Keyframe> keys) {
+    return engine::AnimationCurve(std::move(keys));
+}
 
 void ExpectVec(const glm::vec3& got, const glm::vec3& want, const char* what) {
     EXPECT_NEAR(got.x, want.x, 1e-4f) << what;
@@ -100,18 +118,31 @@ TEST_F(SceneActionsTest, APausedGameHoldsAScaledWaitButNotARealTimeOne) {
 }
 
 TEST_F(SceneActionsTest, AWaitOfNothingFiresOnTheNextFrame) {
-    Waiter(0.0f, false);
-    EXPECT_TRUE(firedAt.empty()) << "not inside the enabling";
-    Frames(1);
-    EXPECT_EQ(firedAt.size(), 1u);
-    Frames(5);
-    EXPECT_EQ(firedAt.size(), 1u);
+    for (bool realTime : {false, true}) {
+        firedAt.clear();
+        Waiter(0.0f, realTime);
+        EXPECT_TRUE(firedAt.empty()) << "not inside the enabling";
+        Frames(1);
+        EXPECT_EQ(firedAt.size(), 1u);
+        Frames(5);
+        EXPECT_EQ(firedAt.size(), 1u);
+
+        // Enabled during a frame's update: not in that frame's routine phase either.
+        firedAt.clear();
+        WaitThenExecute* w = Waiter(0.0f, realTime);
+        w->gameObject()->SetActive(false);
+        world->CreateGameObject("Switcher")->AddComponent<scenetest::ActivateInUpdate>()->target = w->gameObject();
+        Frames(1);
+        EXPECT_TRUE(firedAt.empty()) << "realTime " << realTime;
+        Frames(1);
+        EXPECT_EQ(firedAt.size(), 1u) << "realTime " << realTime;
+    }
 }
 
 TEST_F(SceneActionsTest, ScalingFollowsTheCurveClampedAndSnapsToTheTarget) {
     // Overshoots 1 and dips below 0 on the way.
-    ScaleTransition* s = Scaler(glm::vec3(3.0f), Curve({{0, 0, 0, 0}, {0.3f, 1.6f, 0, 0}, {0.6f, -0.7f, 0, 0},
-                                                         {1.0f, 0.8f, 0, 0}}));
+    ScaleTransition* s =
+        Scaler(glm::vec3(3.0f), Curve({{0, 0, 0, 0}, {0.3f, 1.6f, 0, 0}, {0.6f, -0.7f, 0, 0}, {1.0f, 0.8f, 0, 0}}));
     engine::Collider* c = Touched(glm::vec3(1.0f));
     s->Listener_ScaleObject(c);
     for (int i = 0; i < 58; ++i) {

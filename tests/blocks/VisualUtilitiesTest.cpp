@@ -164,9 +164,9 @@ TEST_F(VisualUtilitiesTest, CreateFenceWithoutCirclesOrWithBadCounts) {
         const char* what;
         int loops;
         int segments;
-        int points;          // on the line afterwards
-        const char* error;   // nullptr: none
-        bool styled;         // material and widths set
+        int points;         // on the line afterwards
+        const char* error;  // nullptr: none
+        bool styled;        // material and widths set
     };
     const std::vector<Case> cases = {
         {"no circles only sets the look", 0, 50, 0, nullptr, true},
@@ -184,8 +184,10 @@ TEST_F(VisualUtilitiesTest, CreateFenceWithoutCirclesOrWithBadCounts) {
         RunCommand(*fence, "Create Fence");
         EXPECT_EQ(line->PositionCount(), c.points) << c.what;
         EXPECT_EQ(line->StartWidth() == 0.1f, c.styled) << c.what;
-        if (c.error) EXPECT_EQ(log.Count(LogLevel::Error, c.error), 1) << c.what;
-        else EXPECT_EQ(log.Count(LogLevel::Error), 0) << c.what;
+        if (c.error)
+            EXPECT_EQ(log.Count(LogLevel::Error, c.error), 1) << c.what;
+        else
+            EXPECT_EQ(log.Count(LogLevel::Error), 0) << c.what;
     }
 }
 

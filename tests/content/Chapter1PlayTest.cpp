@@ -160,3 +160,25 @@ TEST_F(Chapter1PlayTest, TheWestGateOpensFromItsSwitchAndStaysOpen) {
     EXPECT_TRUE(find("WestGate/Lamps/LampRight")->ActiveInHierarchy());
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
+
+// content/input/Chapter1WestGate.json walks the hero from the home screen
+// onto the west gate's switch; the gate opens by its scene wiring.
+TEST_F(Chapter1PlayTest, TheWestGateScriptWalksOntoTheSwitchAndTheGateOpens) {
+    Boot();
+    engine::ScriptedInputSource::Play(*world, std::string(LANTERN_CONTENT_DIR) + "/input/Chapter1WestGate.json");
+    double openedAt = -1.0;
+    for (int frame = 0; frame < 18 * 60; ++frame) {
+        world->Step(1.0 / 60.0);
+        engine::GameObject* bars = world->FindByName("Bars");  // active ones only
+        if (openedAt < 0 && Manager() && !bars && PlayerPrefs::GetInt("Chapter1_WestGateOpen", 0) == 1)
+            openedAt = world->TimeData().unscaledTime;
+    }
+    ASSERT_TRUE(Manager()) << "the script opens the chapter";
+    const glm::vec3 hero = Hero()->transform()->Position();
+    EXPECT_LT(glm::distance(glm::vec2(hero.x, hero.z), glm::vec2(-12.0f, -4.0f)), 1.0f) << "on the switch";
+    EXPECT_GT(openedAt, 12.0) << "opened only once the hero got there";
+    EXPECT_LT(openedAt, 16.5);
+    EXPECT_NE(world->FindByName("LampLeft"), nullptr);
+    EXPECT_NE(world->FindByName("LampRight"), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}

@@ -56,11 +56,18 @@ TEST_F(EditModeTest, OnlyClassesMarkedForEditingGetCallbacks) {
     EXPECT_EQ(tool->fixedUpdates, 0) << "no fixed steps while editing";
     EXPECT_EQ(Find("Derived")->GetComponent<DerivedTool>()->updates, 0);
 
+    // Added or instantiated while editing: woken only when its class runs in edit mode.
+    GameObject* late = Make("Late");
+    late->AddComponent<Recorder>();
+    late->AddComponent<EditTool>();
+    world->Instantiate(*Find("Rec"));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Tool.Awake", "Late.Awake"}));
+
     // Switching off and destroying a component that never woke calls nothing.
     Find("Rec")->SetActive(false);
     world->Destroy(Find("Rec"));
     Frames(1);
-    EXPECT_EQ(Journal(), std::vector<std::string>{"Tool.Awake"});
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Tool.Awake", "Late.Awake"}));
 }
 
 TEST_F(EditModeTest, CommandsAreFoundByNameThroughTheClassChain) {
