@@ -1,6 +1,7 @@
 #include "engine/sequencer/Timeline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <string_view>
@@ -129,6 +130,7 @@ std::shared_ptr<Timeline> Timeline::FromJson(const Json& data, std::string& erro
                 !ReadSeconds(cd, "easeOut", clip.easeOutDuration, false, 0.0, why))
                 return clipFail(why);
             if (!(clip.duration > 0.0)) return clipFail("\"duration\" must be above 0");
+            if (!std::isfinite(clip.End())) return clipFail("\"start\" plus \"duration\" must be a finite time");
             if (clip.easeInDuration + clip.easeOutDuration > clip.duration)
                 return clipFail("\"easeIn\" and \"easeOut\" together must not exceed the duration");
             const Json& clipFields = FieldsOf(cd, why);

@@ -65,6 +65,8 @@ TEST_F(TimelineAssetTest, BadTimelinesAreContentErrorsNamingTheFileTheTimelineAn
          "\"start\" must be a number of at least 0"},
         {R"({"tracks": [{"name": "A", "kind": "ProbeTrack", "clips": [{"name": "X", "start": 0, "duration": 0}]}]})",
          "clip 0 (\"X\"): \"duration\" must be above 0"},
+        {R"({"tracks": [{"name": "A", "kind": "ProbeTrack", "clips": [{"start": 1e308, "duration": 1e308}]}]})",
+         "\"start\" plus \"duration\" must be a finite time"},
         {R"({"tracks": [{"name": "A", "kind": "ProbeTrack", "clips": [{"start": 0, "duration": 1, "easeIn": 0.6, "easeOut": 0.6}]}]})",
          "must not exceed the duration"},
         {R"({"tracks": [{"name": "A", "kind": "ProbeTrack", "clips": [{"start": 0, "duration": 1, "fields": {"label": 3}}]}]})",
