@@ -56,7 +56,7 @@ struct Cutscene {
         RegisterGameClasses();
         world = std::make_unique<World>();
         director = world->CreateGameObject("Director")->AddComponent<TimelineDirector>();
-        director->SetPlayableAsset(TwentyTracks());
+        director->SetTimeline(TwentyTracks());
         director->wrapMode = TimelineWrapMode::Loop;
         for (int t = 0; t < kTracks; ++t) {
             GameObject* bubble = world->CreateGameObject("Bubble");
@@ -67,10 +67,12 @@ struct Cutscene {
             auto* display = bubble->AddComponent<DialogDisplay>();
             display->text = text;
             display->cloud = cloud;
-            director->SetGenericBinding(director->PlayableAsset()->Tracks()[std::size_t(t)].get(), display);
+            director->SetBinding(director->CurrentTimeline()->Tracks()[std::size_t(t)].get(), display);
         }
     }
-    bool Valid() const { return director->PlayableAsset() && director->PlayableAsset()->Tracks().size() == kTracks; }
+    bool Valid() const {
+        return director->CurrentTimeline() && director->CurrentTimeline()->Tracks().size() == kTracks;
+    }
 };
 
 void BM_CutsceneEvaluate20Tracks(benchmark::State& state) {

@@ -63,7 +63,7 @@ const Json& FieldsOf(const Json& j, std::string& error) {
 
 std::string ClipWhere(std::size_t index, const TimelineClip& clip) {
     std::string where = "clip " + std::to_string(index);
-    if (!clip.displayName.empty()) where += " (\"" + clip.displayName + "\")";
+    if (!clip.name.empty()) where += " (\"" + clip.name + "\")";
     return where;
 }
 
@@ -123,22 +123,20 @@ std::shared_ptr<Timeline> Timeline::FromJson(const Json& data, std::string& erro
             auto clipFail = [&](const std::string& reason) { return fail(ClipWhere(c, clip) + ": " + reason); };
             if (!cd.is_object()) return clipFail("expected an object, got " + JsonKindName(cd));
             if (!OnlyMembers(cd, {"name", "start", "duration", "easeIn", "easeOut", "fields"}, why) ||
-                !ReadText(cd, "name", clip.displayName, false, why) ||
-                !ReadSeconds(cd, "start", clip.start, true, 0.0, why) ||
+                !ReadText(cd, "name", clip.name, false, why) || !ReadSeconds(cd, "start", clip.start, true, 0.0, why) ||
                 !ReadSeconds(cd, "duration", clip.duration, true, 0.0, why) ||
-                !ReadSeconds(cd, "easeIn", clip.easeInDuration, false, 0.0, why) ||
-                !ReadSeconds(cd, "easeOut", clip.easeOutDuration, false, 0.0, why))
+                !ReadSeconds(cd, "easeIn", clip.easeIn, false, 0.0, why) ||
+                !ReadSeconds(cd, "easeOut", clip.easeOut, false, 0.0, why))
                 return clipFail(why);
             if (!(clip.duration > 0.0)) return clipFail("\"duration\" must be above 0");
             if (!std::isfinite(clip.End())) return clipFail("\"start\" plus \"duration\" must be a finite time");
-            if (clip.easeInDuration + clip.easeOutDuration > clip.duration)
+            if (clip.easeIn + clip.easeOut > clip.duration)
                 return clipFail("\"easeIn\" and \"easeOut\" together must not exceed the duration");
             const Json& clipFields = FieldsOf(cd, why);
             if (!why.empty()) return clipFail(why);
             clip.asset = TimelineTrackKinds::CreateClip(kind, clipFields, why);
             if (!clip.asset) return clipFail("fields: " + why);
-            if (clip.asset->ClipCapabilities() != ClipCaps::Blending &&
-                (clip.easeInDuration > 0.0 || clip.easeOutDuration > 0.0))
+            if (clip.asset->Capabilities() != ClipCapability::Blending && (clip.easeIn > 0.0 || clip.easeOut > 0.0))
                 return clipFail("clips of kind \"" + kind + "\" do not blend, so they take no ease");
             track->clips_.push_back(std::move(clip));
         }
@@ -156,12 +154,12 @@ std::shared_ptr<Timeline> Timeline::FromJson(const Json& data, std::string& erro
                             " (in order of start); clips may overlap only at their ends");
             if (i >= 2 && clip.start < placed[i - 2].End())
                 return fail(ClipWhere(i, clip) + " overlaps two clips at once");
-            if (clip.asset->ClipCapabilities() != ClipCaps::Blending)
+            if (clip.asset->Capabilities() != ClipCapability::Blending)
                 return fail(ClipWhere(i, clip) + " overlaps " + ClipWhere(i - 1, prev) + ", but clips of kind \"" +
                             kind + "\" do not blend");
             const double overlap = prev.End() - clip.start;
-            prev.blendOutDuration = overlap;
-            clip.blendInDuration = overlap;
+            prev.blendOut = overlap;
+            clip.blendIn = overlap;
         }
         for (const TimelineClip& clip : placed) lastEnd = std::max(lastEnd, clip.End());
         timeline->outputs_.push_back({track->name_, track.get(), track->BindingType()});

@@ -16,8 +16,8 @@ class ClassInfo;
 // (a component class, none for a game object).
 struct TimelineOutput {
     std::string streamName;
-    const TimelineTrack* sourceObject = nullptr;
-    const ClassInfo* outputTargetType = nullptr;
+    const TimelineTrack* track = nullptr;
+    const ClassInfo* bindingType = nullptr;
 };
 
 // A cut-scene as content: listed under "timelines" in content/assets/*.json.

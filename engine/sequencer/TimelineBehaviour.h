@@ -20,7 +20,7 @@ public:
     // Every evaluated frame: a mixer's on every one, a clip's while its
     // weight is above 0 (before the mixer's). `binding` is the object bound
     // to the track's output, none when nothing is.
-    virtual void ProcessFrame(const TimelineNode& /*node*/, const TimelineFrame& /*frame*/, Object* /*binding*/) {}
+    virtual void OnFrame(const TimelineNode& /*node*/, const TimelineFrame& /*frame*/, Object* /*binding*/) {}
     // Once, when the graph goes: the director stopped, reached the end,
     // changed its asset, or was disabled or destroyed.
     virtual void OnGraphTeardown(const TimelineNode& /*node*/) {}

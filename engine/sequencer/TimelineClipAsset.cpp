@@ -2,7 +2,7 @@
 
 namespace engine {
 
-std::unique_ptr<TimelineBehaviour> TimelineClipAsset::CreatePlayable() const {
+std::unique_ptr<TimelineBehaviour> TimelineClipAsset::CreateBehaviour() const {
     return std::make_unique<TimelineBehaviour>();
 }
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 // What a clip kind allows on its track.
-enum class ClipCaps : int {
+enum class ClipCapability : int {
     None = 0,
     Blending = 1,  // clips may ease in and out and overlap to cross-fade
 };
@@ -20,10 +20,11 @@ class TimelineClipAsset {
 public:
     virtual ~TimelineClipAsset() = default;
     // A fresh behaviour for one graph; the default does nothing.
-    virtual std::unique_ptr<TimelineBehaviour> CreatePlayable() const;
-    virtual ClipCaps ClipCapabilities() const { return ClipCaps::None; }
+    virtual std::unique_ptr<TimelineBehaviour> CreateBehaviour() const;
+    virtual ClipCapability Capabilities() const { return ClipCapability::None; }
 };
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::ClipCaps, {engine::ClipCaps::None, "None"}, {engine::ClipCaps::Blending, "Blending"})
+ENGINE_ENUM_NAMES(engine::ClipCapability, {engine::ClipCapability::None, "None"},
+                  {engine::ClipCapability::Blending, "Blending"})

@@ -11,7 +11,7 @@
 namespace engine {
 
 void TimelineDirector::Bind(ClassBuilder<TimelineDirector>& b) {
-    b.Field("playableAsset", &TimelineDirector::playableAsset)
+    b.Field("timeline", &TimelineDirector::timeline)
         .Field("playOnAwake", &TimelineDirector::playOnAwake)
         .Field("wrapMode", &TimelineDirector::wrapMode)
         .Field("bindings", &TimelineDirector::bindings)
@@ -27,10 +27,10 @@ TimelineDirector::~TimelineDirector() {
     Teardown();
 }
 
-void TimelineDirector::SetPlayableAsset(std::shared_ptr<Timeline> asset) {
-    if (asset == playableAsset) return;
+void TimelineDirector::SetTimeline(std::shared_ptr<Timeline> asset) {
+    if (asset == timeline) return;
     Stop();
-    playableAsset = std::move(asset);
+    timeline = std::move(asset);
     bindings.clear();
 }
 
@@ -39,12 +39,12 @@ void TimelineDirector::Play() {
         Log::Warning("TimelineDirector: cannot play while inactive or disabled", this);
         return;
     }
-    if (!playableAsset) {
+    if (!timeline) {
         Log::Warning("TimelineDirector: no timeline to play", this);
         return;
     }
-    if (IsPlaying() && graph_ && graph_->Source() == playableAsset) return;
-    if (!evaluating_ && (!graph_ || graph_->Source() != playableAsset)) {
+    if (IsPlaying() && graph_ && graph_->Source() == timeline) return;
+    if (!evaluating_ && (!graph_ || graph_->Source() != timeline)) {
         Teardown();
         BuildGraph();
     }
@@ -70,8 +70,8 @@ void TimelineDirector::SetTime(double seconds) {
 }
 
 void TimelineDirector::Evaluate() {
-    if (evaluating_ || !playableAsset) return;
-    if (!graph_ || graph_->Source() != playableAsset) {
+    if (evaluating_ || !timeline) return;
+    if (!graph_ || graph_->Source() != timeline) {
         Teardown();
         BuildGraph();
     }
@@ -80,7 +80,7 @@ void TimelineDirector::Evaluate() {
 
 void TimelineDirector::Update() {
     if (!IsPlaying()) return;
-    if (!graph_ || graph_->Source() != playableAsset) {
+    if (!graph_ || graph_->Source() != timeline) {
         // The timeline was swapped through the field: the old graph goes.
         Stop();
         return;
@@ -121,8 +121,8 @@ void TimelineDirector::OnDestroy() {
 }
 
 bool TimelineDirector::BuildGraph() {
-    if (!playableAsset) return false;
-    graph_ = std::make_unique<TimelineGraph>(playableAsset);
+    if (!timeline) return false;
+    graph_ = std::make_unique<TimelineGraph>(timeline);
     return true;
 }
 
@@ -155,13 +155,13 @@ Object* TimelineDirector::BindingAt(int track) const {
     return nullptr;
 }
 
-Object* TimelineDirector::GetGenericBinding(const TimelineTrack* track) const {
-    const int index = playableAsset ? playableAsset->IndexOf(track) : -1;
+Object* TimelineDirector::GetBinding(const TimelineTrack* track) const {
+    const int index = timeline ? timeline->IndexOf(track) : -1;
     return index < 0 ? nullptr : BindingAt(index);
 }
 
-void TimelineDirector::SetGenericBinding(const TimelineTrack* track, Object* value) {
-    const int index = playableAsset ? playableAsset->IndexOf(track) : -1;
+void TimelineDirector::SetBinding(const TimelineTrack* track, Object* value) {
+    const int index = timeline ? timeline->IndexOf(track) : -1;
     if (index < 0) {
         Log::Warning("TimelineDirector: the track is not one of this director's timeline; binding ignored", this);
         return;
@@ -175,8 +175,8 @@ void TimelineDirector::SetGenericBinding(const TimelineTrack* track, Object* val
     bindings.push_back({index, Ref<Object>(value)});
 }
 
-void TimelineDirector::ClearGenericBinding(const TimelineTrack* track) {
-    const int index = playableAsset ? playableAsset->IndexOf(track) : -1;
+void TimelineDirector::ClearBinding(const TimelineTrack* track) {
+    const int index = timeline ? timeline->IndexOf(track) : -1;
     if (index < 0) return;
     bindings.erase(std::remove_if(bindings.begin(), bindings.end(),
                                   [index](const TimelineBinding& b) { return b.track == index; }),
@@ -184,24 +184,24 @@ void TimelineDirector::ClearGenericBinding(const TimelineTrack* track) {
 }
 
 void TimelineDirector::GatherProperties(TimelineProperties& driver) const {
-    if (!playableAsset) return;
-    for (const auto& track : playableAsset->Tracks()) track->GatherProperties(*this, driver);
+    if (!timeline) return;
+    for (const auto& track : timeline->Tracks()) track->GatherProperties(*this, driver);
 }
 
 bool TimelineDirector::Validate(std::string& error) const {
-    if (!playableAsset) {
+    if (!timeline) {
         if (bindings.empty()) return true;
-        error = "\"bindings\" given without a \"playableAsset\"";
+        error = "\"bindings\" given without a \"timeline\"";
         return false;
     }
-    const auto& outputs = playableAsset->Outputs();
+    const auto& outputs = timeline->Outputs();
     const int count = static_cast<int>(outputs.size());
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         const TimelineBinding& b = bindings[i];
         const std::string where = "binding " + std::to_string(i) + ": ";
         if (b.track < 0 || b.track >= count) {
-            error = where + "track " + std::to_string(b.track) + " is not a track of timeline \"" +
-                    playableAsset->Name() + "\" (it has " + std::to_string(count) + ")";
+            error = where + "track " + std::to_string(b.track) + " is not a track of timeline \"" + timeline->Name() +
+                    "\" (it has " + std::to_string(count) + ")";
             return false;
         }
         for (std::size_t j = 0; j < i; ++j) {
@@ -214,7 +214,7 @@ bool TimelineDirector::Validate(std::string& error) const {
         if (!target) continue;
         const TimelineOutput& output = outputs[std::size_t(b.track)];
         const std::string track = "track " + std::to_string(b.track) + " (\"" + output.streamName + "\")";
-        if (const ClassInfo* wanted = output.outputTargetType) {
+        if (const ClassInfo* wanted = output.bindingType) {
             const auto* component = dynamic_cast<const Component*>(target);
             if (!component || !component->GetClass().IsA(*wanted)) {
                 error = where + track + " binds a " + wanted->Name() +

@@ -41,7 +41,7 @@ struct TimelineBinding {
 // torn down (each behaviour's teardown hook once) when the director stops,
 // reaches the end, changes its timeline, or is disabled or destroyed.
 //
-// Scene data: "playableAsset" ({"asset": "name"} of a timeline),
+// Scene data: "timeline" ({"asset": "name"} of a timeline),
 // "playOnAwake" (plays when first enabled), "wrapMode" (None, Loop),
 // "bindings" ([{"track": 0, "target": {"ref": "id", "component": "Type"}}]).
 class TimelineDirector final : public Component {
@@ -52,10 +52,10 @@ public:
     TimelineDirector();
     ~TimelineDirector() override;
 
-    const std::shared_ptr<Timeline>& PlayableAsset() const { return playableAsset; }
+    const std::shared_ptr<Timeline>& CurrentTimeline() const { return timeline; }
     // Another timeline: the graph of the old one is torn down, the director
     // stops, and the bindings (which name the old one's tracks) are cleared.
-    void SetPlayableAsset(std::shared_ptr<Timeline> asset);
+    void SetTimeline(std::shared_ptr<Timeline> asset);
 
     // Builds the graph and plays from the current time; the first evaluation
     // is in this frame's update phase when it has not passed yet, else the
@@ -71,16 +71,16 @@ public:
     // at that time exactly (negative or not a number reads as 0).
     double Time() const { return time_; }
     void SetTime(double seconds);
-    double Duration() const { return playableAsset ? playableAsset->Duration() : 0.0; }
+    double Duration() const { return timeline ? timeline->Duration() : 0.0; }
     // Evaluates the graph at the current time now, building it first when
     // there is none (the graph then stays until the director stops).
     void Evaluate();
 
     // Bindings by track of the current timeline; a track of another one
     // reads as none and cannot be set (a warning).
-    Object* GetGenericBinding(const TimelineTrack* track) const;
-    void SetGenericBinding(const TimelineTrack* track, Object* value);
-    void ClearGenericBinding(const TimelineTrack* track);
+    Object* GetBinding(const TimelineTrack* track) const;
+    void SetBinding(const TimelineTrack* track, Object* value);
+    void ClearBinding(const TimelineTrack* track);
 
     // What a preview of the timeline would change, as its tracks report it.
     void GatherProperties(TimelineProperties& driver) const;
@@ -90,7 +90,7 @@ public:
 
     bool Validate(std::string& error) const override;
 
-    std::shared_ptr<Timeline> playableAsset;
+    std::shared_ptr<Timeline> timeline;
     bool playOnAwake = false;
     TimelineWrapMode wrapMode = TimelineWrapMode::None;
     std::vector<TimelineBinding> bindings;

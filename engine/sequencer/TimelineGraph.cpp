@@ -27,13 +27,13 @@ TimelineGraph::TimelineGraph(std::shared_ptr<const Timeline> timeline) : timelin
         const TimelineTrack& source = *timeline_->Tracks()[t];
         Track& track = tracks_[t];
         track.source = &source;
-        track.mixer.behaviour_ = source.CreateTrackMixer();
+        track.mixer.behaviour_ = source.CreateMixer();
         if (!track.mixer.behaviour_) track.mixer.behaviour_ = std::make_unique<TimelineBehaviour>();
         track.mixer.duration_ = timeline_->Duration();
         track.clips.resize(source.Clips().size());
         for (std::size_t c = 0; c < track.clips.size(); ++c) {
             TimelineNode& node = track.clips[c];
-            node.behaviour_ = source.Clips()[c].asset->CreatePlayable();
+            node.behaviour_ = source.Clips()[c].asset->CreateBehaviour();
             if (!node.behaviour_) node.behaviour_ = std::make_unique<TimelineBehaviour>();
             node.duration_ = source.Clips()[c].duration;
         }
@@ -61,10 +61,10 @@ void TimelineGraph::Evaluate(const TimelineFrame& frame, const std::function<Obj
             track.mixer.weights_[c] = w;
             TimelineNode& node = track.clips[c];
             node.time_ = frame.time - clips[c].start;
-            if (w > 0.0f) Guarded(context, [&] { node.behaviour_->ProcessFrame(node, frame, bound); });
+            if (w > 0.0f) Guarded(context, [&] { node.behaviour_->OnFrame(node, frame, bound); });
         }
         track.mixer.time_ = frame.time;
-        Guarded(context, [&] { track.mixer.behaviour_->ProcessFrame(track.mixer, frame, bound); });
+        Guarded(context, [&] { track.mixer.behaviour_->OnFrame(track.mixer, frame, bound); });
     }
 }
 

@@ -15,16 +15,16 @@ class TimelineNode {
 public:
     int InputCount() const { return static_cast<int>(inputs_.size()); }
     // 0 for an index that is not an input.
-    float GetInputWeight(int index) const {
+    float InputWeight(int index) const {
         return index >= 0 && index < InputCount() ? weights_[std::size_t(index)] : 0.0f;
     }
-    const TimelineNode* GetInput(int index) const {
+    const TimelineNode* Input(int index) const {
         return index >= 0 && index < InputCount() ? inputs_[std::size_t(index)] : nullptr;
     }
     // The behaviour of an input when it is a T; none otherwise.
     template <class T>
-    T* GetInputBehaviour(int index) const {
-        const TimelineNode* input = GetInput(index);
+    T* InputBehaviour(int index) const {
+        const TimelineNode* input = Input(index);
         return input ? dynamic_cast<T*>(input->behaviour_.get()) : nullptr;
     }
     TimelineBehaviour* Behaviour() const { return behaviour_.get(); }

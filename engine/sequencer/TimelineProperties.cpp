@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void TimelineProperties::AddFromName(Component* component, const std::string& property) {
+void TimelineProperties::Add(Component* component, const std::string& property) {
     if (!component || Contains(component, property)) return;
     entries_.push_back({Ref<Component>(component), property});
 }

@@ -18,7 +18,7 @@ public:
         std::string property;
     };
 
-    void AddFromName(Component* component, const std::string& property);
+    void Add(Component* component, const std::string& property);
     const std::vector<Entry>& Entries() const { return entries_; }
     bool Contains(const Component* component, const std::string& property) const;
 

@@ -12,7 +12,7 @@ float TimelineClip::WeightAt(double time) const {
     return static_cast<float>(std::clamp(w, 0.0, 1.0));
 }
 
-std::unique_ptr<TimelineBehaviour> TimelineTrack::CreateTrackMixer() const {
+std::unique_ptr<TimelineBehaviour> TimelineTrack::CreateMixer() const {
     return std::make_unique<TimelineBehaviour>();
 }
 

@@ -18,19 +18,19 @@ class TimelineProperties;
 // and out, and its content. A clip that overlaps its neighbour cross-fades
 // with it over the overlap, which then stands in for its own ease at that end.
 struct TimelineClip {
-    std::string displayName;
-    double start = 0.0;             // seconds on the timeline
-    double duration = 1.0;          // seconds, above 0
-    double easeInDuration = 0.0;    // seconds
-    double easeOutDuration = 0.0;   // seconds
-    double blendInDuration = 0.0;   // seconds of overlap with the clip before it
-    double blendOutDuration = 0.0;  // seconds of overlap with the clip after it
+    std::string name;
+    double start = 0.0;     // seconds on the timeline
+    double duration = 1.0;  // seconds, above 0
+    double easeIn = 0.0;    // seconds
+    double easeOut = 0.0;   // seconds
+    double blendIn = 0.0;   // seconds of overlap with the clip before it
+    double blendOut = 0.0;  // seconds of overlap with the clip after it
     std::shared_ptr<const TimelineClipAsset> asset;
 
     double End() const { return start + duration; }
     // The ramps actually used at each end.
-    double InRamp() const { return blendInDuration > 0.0 ? blendInDuration : easeInDuration; }
-    double OutRamp() const { return blendOutDuration > 0.0 ? blendOutDuration : easeOutDuration; }
+    double InRamp() const { return blendIn > 0.0 ? blendIn : easeIn; }
+    double OutRamp() const { return blendOut > 0.0 ? blendOut : easeOut; }
     // 0 outside [start, end); inside, a straight ramp up over the in-ramp and
     // down over the out-ramp, 1 between. Overlapping neighbours' weights add
     // up to 1 across their overlap.
@@ -52,7 +52,7 @@ public:
     // The component class the output binds to; none for a game object.
     virtual const ClassInfo* BindingType() const { return nullptr; }
     // The behaviour of the track's mixer node for one graph; the default does nothing.
-    virtual std::unique_ptr<TimelineBehaviour> CreateTrackMixer() const;
+    virtual std::unique_ptr<TimelineBehaviour> CreateMixer() const;
     // The track's colour in an editor.
     virtual Color TrackColor() const { return Color(1.0f, 1.0f, 1.0f, 1.0f); }
     // The properties a preview of this track would change on what the

@@ -6,6 +6,6 @@ CustomDialogClip::CustomDialogClip() {
     template_.cloudColor = engine::Color::White();
 }
 
-std::unique_ptr<engine::TimelineBehaviour> CustomDialogClip::CreatePlayable() const {
+std::unique_ptr<engine::TimelineBehaviour> CustomDialogClip::CreateBehaviour() const {
     return std::make_unique<CustomDialogBehaviour>(template_);
 }

@@ -15,8 +15,8 @@ class CustomDialogClip : public engine::TimelineClipAsset {
 public:
     CustomDialogClip();
 
-    std::unique_ptr<engine::TimelineBehaviour> CreatePlayable() const override;
-    engine::ClipCaps ClipCapabilities() const override { return engine::ClipCaps::Blending; }
+    std::unique_ptr<engine::TimelineBehaviour> CreateBehaviour() const override;
+    engine::ClipCapability Capabilities() const override { return engine::ClipCapability::Blending; }
 
     // Named "template" in the data; the word is taken in C++.
     CustomDialogBehaviour template_;

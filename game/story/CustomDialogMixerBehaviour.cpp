@@ -14,8 +14,8 @@ engine::Color Blend(const engine::Color& from, const engine::Color& sum, float t
 }
 }  // namespace
 
-void CustomDialogMixerBehaviour::ProcessFrame(const engine::TimelineNode& node, const engine::TimelineFrame&,
-                                              engine::Object* binding) {
+void CustomDialogMixerBehaviour::OnFrame(const engine::TimelineNode& node, const engine::TimelineFrame&,
+                                         engine::Object* binding) {
     // Bound to something that is not a bubble counts as unbound.
     SetDefaults(dynamic_cast<DialogDisplay*>(binding));
     DialogDisplay* bubble = trackBinding.Get();
@@ -26,8 +26,8 @@ void CustomDialogMixerBehaviour::ProcessFrame(const engine::TimelineNode& node, 
     engine::Color textSum, cloudSum;
     float totalWeight = 0.0f;
     for (int i = 0, n = node.InputCount(); i < n; ++i) {
-        const float w = node.GetInputWeight(i);
-        const CustomDialogBehaviour* clip = node.GetInputBehaviour<CustomDialogBehaviour>(i);
+        const float w = node.InputWeight(i);
+        const CustomDialogBehaviour* clip = node.InputBehaviour<CustomDialogBehaviour>(i);
         if (!clip) continue;
         if (w > greatestWeight) {
             line = &clip->dialogText;

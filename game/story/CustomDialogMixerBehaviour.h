@@ -16,8 +16,8 @@
 // the graph is torn down.
 class CustomDialogMixerBehaviour : public engine::TimelineBehaviour {
 public:
-    void ProcessFrame(const engine::TimelineNode& node, const engine::TimelineFrame& frame,
-                      engine::Object* binding) override;
+    void OnFrame(const engine::TimelineNode& node, const engine::TimelineFrame& frame,
+                 engine::Object* binding) override;
     void OnGraphTeardown(const engine::TimelineNode& node) override;
 
 private:

@@ -9,15 +9,15 @@ const engine::ClassInfo* CustomDialogTrack::BindingType() const {
     return &DialogDisplay::StaticClass();
 }
 
-std::unique_ptr<engine::TimelineBehaviour> CustomDialogTrack::CreateTrackMixer() const {
+std::unique_ptr<engine::TimelineBehaviour> CustomDialogTrack::CreateMixer() const {
     return std::make_unique<CustomDialogMixerBehaviour>();
 }
 
 void CustomDialogTrack::GatherProperties(const engine::TimelineDirector& director,
                                          engine::TimelineProperties& driver) const {
-    auto* display = dynamic_cast<DialogDisplay*>(director.GetGenericBinding(this));
+    auto* display = dynamic_cast<DialogDisplay*>(director.GetBinding(this));
     if (!display) return;
-    driver.AddFromName(display, "text");
-    driver.AddFromName(display, "cloud");
+    driver.Add(display, "text");
+    driver.Add(display, "cloud");
     engine::TimelineTrack::GatherProperties(director, driver);
 }

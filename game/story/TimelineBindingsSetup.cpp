@@ -17,12 +17,12 @@ void TimelineBindingsSetup::OnEnable() {
 
 void TimelineBindingsSetup::SetUpBindings() {
     engine::TimelineDirector* director = playableDirector.Get();
-    if (!director || !director->PlayableAsset()) {
+    if (!director || !director->CurrentTimeline()) {
         engine::Log::Warning("TimelineBindingsSetup: no director with a cut-scene to bind", this);
         return;
     }
     // Held here: a binding made below cannot swap the asset, but nothing is lost if it did.
-    const std::shared_ptr<engine::Timeline> timeline = director->PlayableAsset();
+    const std::shared_ptr<engine::Timeline> timeline = director->CurrentTimeline();
     engine::Ref<SceneObjectsReferenceManager> references = SceneObjectsReferenceManager::Instance();
     if (!references && !bindingMaps.empty())
         engine::Log::Error("TimelineBindingsSetup: no SceneObjectsReferenceManager in the scene; no track is bound",
@@ -31,12 +31,12 @@ void TimelineBindingsSetup::SetUpBindings() {
         for (const engine::TimelineOutput& output : timeline->Outputs()) {
             engine::Log::Debug("output.streamName " + output.streamName, this);
             if (output.streamName != map.bindingName) continue;
-            director->ClearGenericBinding(output.sourceObject);
+            director->ClearBinding(output.track);
             // An identifier nobody has leaves the output unbound.
             if (engine::GameObject* object = references ? references->Find(map.objectIdentifier) : nullptr) {
                 engine::Object* target = object;
-                if (output.outputTargetType) target = object->GetComponent(*output.outputTargetType);
-                director->SetGenericBinding(output.sourceObject, target);
+                if (output.bindingType) target = object->GetComponent(*output.bindingType);
+                director->SetBinding(output.track, target);
             }
             break;
         }

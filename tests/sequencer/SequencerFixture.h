@@ -48,7 +48,7 @@ class ProbeTarget final : public engine::Component {
 class ProbeClipBehaviour final : public engine::TimelineBehaviour {
 public:
     explicit ProbeClipBehaviour(std::string l) : label(std::move(l)) {}
-    void ProcessFrame(const engine::TimelineNode&, const engine::TimelineFrame&, engine::Object*) override {
+    void OnFrame(const engine::TimelineNode&, const engine::TimelineFrame&, engine::Object*) override {
         Probe().clipFrames.push_back(label);
     }
     void OnGraphTeardown(const engine::TimelineNode&) override { Probe().clipTeardowns.push_back(label); }
@@ -58,12 +58,12 @@ public:
 class ProbeMixer final : public engine::TimelineBehaviour {
 public:
     explicit ProbeMixer(int t) : track(t) {}
-    void ProcessFrame(const engine::TimelineNode& node, const engine::TimelineFrame& frame,
-                      engine::Object* binding) override {
+    void OnFrame(const engine::TimelineNode& node, const engine::TimelineFrame& frame,
+                 engine::Object* binding) override {
         ProbeFrame f{track, frame.time, frame.deltaTime, {}, {}, binding};
         for (int i = 0; i < node.InputCount(); ++i) {
-            f.weights.push_back(node.GetInputWeight(i));
-            auto* b = node.GetInputBehaviour<ProbeClipBehaviour>(i);
+            f.weights.push_back(node.InputWeight(i));
+            auto* b = node.InputBehaviour<ProbeClipBehaviour>(i);
             f.labels.push_back(b ? b->label : "?");
         }
         Probe().mixerFrames.push_back(f);
@@ -82,10 +82,10 @@ public:
     void Visit(V& v) {
         v("label", label);
     }
-    std::unique_ptr<engine::TimelineBehaviour> CreatePlayable() const override {
+    std::unique_ptr<engine::TimelineBehaviour> CreateBehaviour() const override {
         return std::make_unique<ProbeClipBehaviour>(label);
     }
-    engine::ClipCaps ClipCapabilities() const override { return engine::ClipCaps::Blending; }
+    engine::ClipCapability Capabilities() const override { return engine::ClipCapability::Blending; }
 };
 
 // Binds a ProbeTarget; its "id" field tells its mixer apart in the record.
@@ -99,7 +99,7 @@ public:
         v("throws", throws);
     }
     const engine::ClassInfo* BindingType() const override { return &ProbeTarget::StaticClass(); }
-    std::unique_ptr<engine::TimelineBehaviour> CreateTrackMixer() const override {
+    std::unique_ptr<engine::TimelineBehaviour> CreateMixer() const override {
         auto m = std::make_unique<ProbeMixer>(id);
         m->throws = throws;
         return m;
@@ -134,7 +134,7 @@ protected:
     // A director on its own object, with the timeline.
     engine::TimelineDirector* MakeDirector(std::shared_ptr<engine::Timeline> timeline, const char* name = "Director") {
         auto* d = world->CreateGameObject(name)->AddComponent<engine::TimelineDirector>();
-        d->SetPlayableAsset(std::move(timeline));
+        d->SetTimeline(std::move(timeline));
         return d;
     }
     // The mixer frames of one track, in order.

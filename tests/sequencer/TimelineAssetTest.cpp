@@ -20,9 +20,9 @@ TEST_F(TimelineAssetTest, ReadsTracksOutputsAndClipsInOrderOfTheirStart) {
     EXPECT_DOUBLE_EQ(t->Duration(), 5.5) << "the end of the last clip";
     ASSERT_EQ(t->Outputs().size(), 3u);
     EXPECT_EQ(t->Outputs()[0].streamName, "Dialog");
-    EXPECT_EQ(t->Outputs()[0].sourceObject, t->Tracks()[0].get());
-    EXPECT_EQ(t->Outputs()[0].outputTargetType, &ProbeTarget::StaticClass());
-    EXPECT_EQ(t->Outputs()[1].outputTargetType, nullptr) << "binds a game object";
+    EXPECT_EQ(t->Outputs()[0].track, t->Tracks()[0].get());
+    EXPECT_EQ(t->Outputs()[0].bindingType, &ProbeTarget::StaticClass());
+    EXPECT_EQ(t->Outputs()[1].bindingType, nullptr) << "binds a game object";
     EXPECT_EQ(t->Outputs()[2].streamName, "Dialog") << "names need not be unique";
     EXPECT_EQ(t->IndexOf(t->Tracks()[2].get()), 2);
     EXPECT_EQ(t->IndexOf(nullptr), -1);
@@ -31,7 +31,7 @@ TEST_F(TimelineAssetTest, ReadsTracksOutputsAndClipsInOrderOfTheirStart) {
     EXPECT_EQ(t->Tracks()[0]->Kind(), "ProbeTrack");
     const auto& clips = t->Tracks()[0]->Clips();
     ASSERT_EQ(clips.size(), 2u);
-    EXPECT_EQ(clips[0].displayName, "A");
+    EXPECT_EQ(clips[0].name, "A");
     EXPECT_EQ(dynamic_cast<const ProbeClip&>(*clips[0].asset).label, "a");
     // The overlap [1.5, 2] is the cross-fade, standing in for A's missing ease-out and B's ease-in.
     EXPECT_DOUBLE_EQ(clips[0].InRamp(), 0.25);

@@ -115,10 +115,10 @@ TEST_F(TimelineDirectorTest, EveryWayTheGraphGoesCallsEachTeardownHookOnce) {
     } cases[] = {
         {"stop", [](TimelineDirector& d) { d.Stop(); }},
         {"the end", [this](TimelineDirector&) { Frames(40, 0.1); }},
-        {"another timeline", [&](TimelineDirector& d) { d.SetPlayableAsset(other); }},
+        {"another timeline", [&](TimelineDirector& d) { d.SetTimeline(other); }},
         {"the timeline field swapped",
          [&, this](TimelineDirector& d) {
-             d.playableAsset = other;
+             d.timeline = other;
              Frames(1);
          }},
         {"disabled", [](TimelineDirector& d) { d.SetEnabled(false); }},
@@ -159,7 +159,7 @@ TEST_F(TimelineDirectorTest, BindingsPerOutputAreReadClearedAndSetAndReachTheMix
                       {"id": "a", "name": "A", "components": [{"type": "ProbeTarget"}]},
                       {"id": "b", "name": "B", "components": [{"type": "ProbeTarget"}]},
                       {"id": "director", "name": "Director", "components": [{"type": "TimelineDirector", "fields": {
-                          "playableAsset": {"asset": "Two"}, "playOnAwake": true,
+                          "timeline": {"asset": "Two"}, "playOnAwake": true,
                           "bindings": [{"track": 0, "target": {"ref": "a", "component": "ProbeTarget"}}]}}]}]})"}});
     OpenContent();
     world->Scenes().LoadNow("Cut", LoadSceneMode::Single);
@@ -168,19 +168,19 @@ TEST_F(TimelineDirectorTest, BindingsPerOutputAreReadClearedAndSetAndReachTheMix
     EXPECT_TRUE(d->IsPlaying()) << "plays on awake";
     auto* a = world->FindByName("A")->GetComponent<ProbeTarget>();
     auto* b = world->FindByName("B")->GetComponent<ProbeTarget>();
-    const TimelineTrack* main = d->PlayableAsset()->Tracks()[0].get();
-    const TimelineTrack* side = d->PlayableAsset()->Tracks()[1].get();
+    const TimelineTrack* main = d->CurrentTimeline()->Tracks()[0].get();
+    const TimelineTrack* side = d->CurrentTimeline()->Tracks()[1].get();
 
     Frames(1);
     EXPECT_EQ(FramesOf(0).back().binding, a);
     EXPECT_EQ(FramesOf(1).back().binding, nullptr);
-    EXPECT_EQ(d->GetGenericBinding(main), a);
-    EXPECT_EQ(d->GetGenericBinding(side), nullptr);
+    EXPECT_EQ(d->GetBinding(main), a);
+    EXPECT_EQ(d->GetBinding(side), nullptr);
 
-    d->SetGenericBinding(side, b);
-    d->ClearGenericBinding(main);
-    EXPECT_EQ(d->GetGenericBinding(side), b);
-    EXPECT_EQ(d->GetGenericBinding(main), nullptr);
+    d->SetBinding(side, b);
+    d->ClearBinding(main);
+    EXPECT_EQ(d->GetBinding(side), b);
+    EXPECT_EQ(d->GetBinding(main), nullptr);
     Frames(1);
     EXPECT_EQ(FramesOf(0).back().binding, nullptr);
     EXPECT_EQ(FramesOf(1).back().binding, b);
@@ -188,20 +188,20 @@ TEST_F(TimelineDirectorTest, BindingsPerOutputAreReadClearedAndSetAndReachTheMix
     // A destroyed target reads as none.
     world->Destroy(b->gameObject());
     Frames(1);
-    EXPECT_EQ(d->GetGenericBinding(side), nullptr);
+    EXPECT_EQ(d->GetBinding(side), nullptr);
     Frames(1);
     EXPECT_EQ(FramesOf(1).back().binding, nullptr);
 
     // A track of another timeline is not this director's to bind.
     auto foreign = MakeTimeline(kTwoTracks);
-    d->SetGenericBinding(foreign->Tracks()[0].get(), a);
-    EXPECT_EQ(d->GetGenericBinding(foreign->Tracks()[0].get()), nullptr);
-    EXPECT_EQ(d->GetGenericBinding(main), nullptr);
+    d->SetBinding(foreign->Tracks()[0].get(), a);
+    EXPECT_EQ(d->GetBinding(foreign->Tracks()[0].get()), nullptr);
+    EXPECT_EQ(d->GetBinding(main), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "not one of this director's timeline"));
 
     // A new timeline starts unbound.
-    d->SetGenericBinding(main, a);
-    d->SetPlayableAsset(foreign);
+    d->SetBinding(main, a);
+    d->SetTimeline(foreign);
     EXPECT_TRUE(d->bindings.empty());
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
@@ -224,7 +224,7 @@ TEST_F(TimelineDirectorTest, BadBindingsInSceneDataFailTheLoadNamingTheBinding) 
                       {"scenes/Cut.json", std::string(R"({"objects": [
                           {"id": "a", "name": "A", "components": [{"type": "ProbeTarget"}]},
                           {"id": "director", "name": "Director", "components": [{"type": "TimelineDirector", "fields": {
-                              "playableAsset": {"asset": "Two"}, "bindings": )") +
+                              "timeline": {"asset": "Two"}, "bindings": )") +
                                               c.bindings + "}}]}]}"}});
         World fresh;
         fresh.Assets().Open(contentDir);

@@ -70,8 +70,8 @@ protected:
     }
     engine::TimelineDirector* MakeDirector(const std::string& json, DialogDisplay* bubble) {
         auto* d = world->CreateGameObject("Director")->AddComponent<engine::TimelineDirector>();
-        d->SetPlayableAsset(MakeTimeline(json));
-        if (bubble) d->SetGenericBinding(d->PlayableAsset()->Tracks()[0].get(), bubble);
+        d->SetTimeline(MakeTimeline(json));
+        if (bubble) d->SetBinding(d->CurrentTimeline()->Tracks()[0].get(), bubble);
         return d;
     }
     static void ExpectBubble(DialogDisplay& bubble, const std::string& text, const Color& textColor,
@@ -148,18 +148,18 @@ TEST_F(CutsceneDialogTest, MovingTheBindingRestoresTheOldBubbleAndANonBubbleCoun
     DialogDisplay* second = MakeBubble("Second");
     second->Text()->SetText("Second's own");
     engine::TimelineDirector* d = MakeDirector(kDialog, first);
-    const engine::TimelineTrack* track = d->PlayableAsset()->Tracks()[0].get();
+    const engine::TimelineTrack* track = d->CurrentTimeline()->Tracks()[0].get();
     d->SetTime(0.5);
     d->Evaluate();
     EXPECT_EQ(first->Text()->GetText(), "HELLO THERE");
 
-    d->SetGenericBinding(track, second);
+    d->SetBinding(track, second);
     d->Evaluate();
     ExpectUntouched(*first, "the first bubble, let go of");
     EXPECT_EQ(second->Text()->GetText(), "HELLO THERE");
 
     // A plain object on the track: the second bubble is let go of and nothing else is written.
-    d->SetGenericBinding(track, second->gameObject());
+    d->SetBinding(track, second->gameObject());
     d->Evaluate();
     EXPECT_EQ(second->Text()->GetText(), "Second's own");
     ExpectUntouched(*first, "the first bubble");
@@ -177,7 +177,7 @@ TEST_F(CutsceneDialogTest, APreviewGathersTheBoundBubblesTextAndCloudOnly) {
     EXPECT_TRUE(bound.Contains(bubble, "text"));
     EXPECT_TRUE(bound.Contains(bubble, "cloud"));
 
-    d->SetGenericBinding(d->PlayableAsset()->Tracks()[0].get(), bubble->gameObject());
+    d->SetBinding(d->CurrentTimeline()->Tracks()[0].get(), bubble->gameObject());
     engine::TimelineProperties notABubble;
     d->GatherProperties(notABubble);
     EXPECT_TRUE(notABubble.Entries().empty());
@@ -217,7 +217,7 @@ protected:
                     "fields": {"text": {"ref": "text"}, "cloud": {"ref": "cloud"}}}]},
                 {"id": "plain", "name": "Plain"},
                 {"id": "director", "name": "Director", "components": [{"type": "TimelineDirector",
-                    "fields": {"playableAsset": {"asset": "Three"}}}]},
+                    "fields": {"timeline": {"asset": "Three"}}}]},
                 {"id": "setup", "name": "Setup", "active": false, "components": [{"type": "TimelineBindingsSetup",
                     "fields": {"playableDirector": {"ref": "director"}}}]}
             ]})"},
@@ -231,7 +231,7 @@ protected:
         ASSERT_TRUE(director && setup && bubble && spare);
     }
     engine::Object* Bound(int track) const {
-        return director->GetGenericBinding(director->PlayableAsset()->Tracks()[std::size_t(track)].get());
+        return director->GetBinding(director->CurrentTimeline()->Tracks()[std::size_t(track)].get());
     }
     std::vector<std::string> OutputLines() const {
         std::vector<std::string> out;
@@ -290,7 +290,7 @@ TEST_F(TimelineBindingsSetupTest, MapsThatMatchNothingOrNameNoObjectLeaveTheirOu
 
 TEST_F(TimelineBindingsSetupTest, WithoutADirectorOrACutsceneNothingIsBound) {
     Enable({{"Dialog", "Bubble"}});
-    director->SetPlayableAsset(nullptr);
+    director->SetTimeline(nullptr);
     Enable({{"Dialog", "Bubble"}});
     EXPECT_TRUE(director->bindings.empty());
     setup->playableDirector = nullptr;
@@ -395,7 +395,7 @@ TEST_F(TimelineBindingsSetupTest, TheSetUpBindingsCommandSavesTheBindingsWithThe
             {"id": "text", "name": "Text", "parent": "bubble", "components": [{"type": "Text"}]},
             {"id": "cloud", "name": "Cloud", "parent": "bubble", "components": [{"type": "Image"}]},
             {"id": "director", "name": "Director", "components": [{"type": "TimelineDirector",
-                "fields": {"playableAsset": {"asset": "Three"}}}]},
+                "fields": {"timeline": {"asset": "Three"}}}]},
             {"id": "setup", "name": "Setup", "active": false, "components": [{"type": "TimelineBindingsSetup",
                 "fields": {"playableDirector": {"ref": "director"},
                            "bindingMaps": [{"bindingName": "Extra", "objectIdentifier": "Bubble"}]}}]}
@@ -416,7 +416,7 @@ TEST_F(TimelineBindingsSetupTest, TheSetUpBindingsCommandSavesTheBindingsWithThe
     auto* saved = player.FindFirstObjectOfType<engine::TimelineDirector>();
     auto* shown = player.FindByName("Bubble")->GetComponent<DialogDisplay>();
     ASSERT_TRUE(saved && shown);
-    EXPECT_EQ(saved->GetGenericBinding(saved->PlayableAsset()->Tracks()[2].get()), shown);
+    EXPECT_EQ(saved->GetBinding(saved->CurrentTimeline()->Tracks()[2].get()), shown);
     EXPECT_EQ(saved->bindings.size(), 1u);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
@@ -429,7 +429,7 @@ TEST_F(TimelineBindingsSetupTest, ACopyOfACutsceneTemplateBindsToTheScenesObject
                       "clips": [{"start": 0, "duration": 5, "fields": {"template": {"dialogText": "from a copy"}}}]}]}}})"},
          {"templates/CutCopy.json", R"({"objects": [
                       {"id": "root", "name": "CutCopy", "components": [
-                          {"type": "TimelineDirector", "fields": {"playableAsset": {"asset": "Line"}, "playOnAwake": true}},
+                          {"type": "TimelineDirector", "fields": {"timeline": {"asset": "Line"}, "playOnAwake": true}},
                           {"type": "TimelineBindingsSetup", "fields": {"playableDirector": {"ref": "root"},
                               "bindingMaps": [{"bindingName": "Dialog", "objectIdentifier": "Bubble"}]}}]}]})"}});
     engine::World scene;
@@ -440,7 +440,7 @@ TEST_F(TimelineBindingsSetupTest, ACopyOfACutsceneTemplateBindsToTheScenesObject
     engine::GameObject* copy = scene.Instantiate(*scene.Assets().Template("CutCopy"));
     auto* copied = copy->GetComponent<engine::TimelineDirector>();
     ASSERT_TRUE(copied && copied->IsPlaying());
-    EXPECT_EQ(copied->GetGenericBinding(copied->PlayableAsset()->Tracks()[0].get()), shown);
+    EXPECT_EQ(copied->GetBinding(copied->CurrentTimeline()->Tracks()[0].get()), shown);
     scene.Step(1.0 / 60.0);
     EXPECT_EQ(shown->Text()->GetText(), "FROM A COPY");
     scene.Destroy(copy);
