@@ -59,8 +59,8 @@ public:
 
     // Builds the graph and plays from the current time; the first evaluation
     // is in this frame's update phase when it has not passed yet, else the
-    // next one. Playing on goes on; without a timeline, or while the
-    // director is not active and enabled, nothing plays (a warning).
+    // next one. While playing it carries on; without a timeline, or while
+    // the director is not active and enabled, nothing plays (a warning).
     void Play();
     // Tears the graph down and puts the time back to 0.
     void Stop();
