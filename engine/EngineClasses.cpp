@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsClasses.h"
 #include "engine/render/RenderClasses.h"
 #include "engine/rig/RigClasses.h"
+#include "engine/sequencer/SequencerClasses.h"
 #include "engine/ui/UiClasses.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ void RegisterEngineClasses() {
     RegisterNavClasses();
     RegisterAnimClasses();
     RegisterRigClasses();
+    RegisterSequencerClasses();
 }
 
 }  // namespace engine

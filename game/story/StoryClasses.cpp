@@ -3,6 +3,11 @@
 #include "engine/core/Reflection.h"
 #include "game/story/BounceCaptureMiniGameHandler.h"
 #include "game/story/CaptureGhostMiniGameHandler.h"
+#include "engine/sequencer/TimelineTrackKinds.h"
+#include "game/story/ConstraintPlayerAssigner.h"
+#include "game/story/CustomDialogClip.h"
+#include "game/story/CustomDialogTrack.h"
+#include "game/story/DialogDisplay.h"
 #include "game/story/GameEnding.h"
 #include "game/story/HighlightColorRandomizer.h"
 #include "game/story/MiniGameData.h"
@@ -14,6 +19,7 @@
 #include "game/story/SceneObjectsReferenceManager.h"
 #include "game/story/StoryLoader.h"
 #include "game/story/StoryManager.h"
+#include "game/story/TimelineBindingsSetup.h"
 
 void RegisterStoryClasses() {
     engine::ClassRegistry::Register<Objective>();
@@ -29,4 +35,8 @@ void RegisterStoryClasses() {
     engine::ClassRegistry::Register<MiniGameData>();
     engine::ClassRegistry::Register<BounceCaptureMiniGameHandler>();
     engine::ClassRegistry::Register<CaptureGhostMiniGameHandler>();
+    engine::ClassRegistry::Register<DialogDisplay>();
+    engine::ClassRegistry::Register<TimelineBindingsSetup>();
+    engine::ClassRegistry::Register<ConstraintPlayerAssigner>();
+    engine::TimelineTrackKinds::Register<CustomDialogTrack, CustomDialogClip>("CustomDialogTrack");
 }
