@@ -4,6 +4,7 @@
 #include "engine/core/SceneInstance.h"
 #include "game/blocks/AudioPlayer.h"
 #include "game/menus/MenuManager.h"
+#include "game/menus/ObjectiveFailedMenu.h"
 
 void GameManager::Bind(engine::ClassBuilder<GameManager>& b) {
     b.Field("pathDrawer", &GameManager::pathDrawer)
@@ -23,6 +24,9 @@ engine::Ref<GameManager> GameManager::Instance() {
 
 void GameManager::Awake() {
     engine::SceneInstance<GameManager>::Register(*this);
+    // A skip left unhandled by an earlier scene (its objective went before
+    // it completed) must not pass this scene's first completion off as one.
+    ObjectiveFailedMenu::hasSkipped = false;
 
     // The objectives and the music are guarded apart: a fault in one must not
     // keep the other from happening.

@@ -11,6 +11,10 @@
 #include "game/menus/ToastsManager.h"
 #include "game/menus/GameHUDManager.h"
 #include "game/menus/HUDMenu.h"
+#include "game/menus/CharacterLimit.h"
+#include "game/menus/HomeMenu.h"
+#include "game/menus/ObjectiveCompleteMenu.h"
+#include "game/menus/ObjectiveFailedMenu.h"
 
 void RegisterMenusClasses() {
     engine::ClassRegistry::Register<MenuSystem::Menu>();
@@ -23,4 +27,8 @@ void RegisterMenusClasses() {
     engine::ClassRegistry::Register<SpecialUIButton>();
     engine::ClassRegistry::Register<GameHUDManager>();
     engine::ClassRegistry::Register<HUDMenu>();
+    engine::ClassRegistry::Register<CharacterLimit>();
+    engine::ClassRegistry::Register<HomeMenu>();
+    engine::ClassRegistry::Register<ObjectiveCompleteMenu>();
+    engine::ClassRegistry::Register<ObjectiveFailedMenu>();
 }

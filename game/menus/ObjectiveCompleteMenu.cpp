@@ -1,0 +1,93 @@
+#include "game/menus/ObjectiveCompleteMenu.h"
+
+#include "engine/core/Log.h"
+#include "game/ads/AdsInitializer.h"
+#include "game/ads/GameNotifications.h"
+#include "game/ads/InterstitialAd.h"
+#include "game/ads/RewardedAd.h"
+#include "game/blocks/AudioPlayer.h"
+#include "game/flow/GameManager.h"
+#include "game/menus/MenuManager.h"
+#include "game/menus/ToastsManager.h"
+#include "game/story/ObjectivesManager.h"
+
+namespace {
+
+void PlayClick() {
+    if (engine::Ref<AudioPlayer> audio = AudioPlayer::Instance()) audio->PlaySFXAudio(AudioPlayer::AudioType::BtnClick);
+}
+
+::ObjectivesManager* SceneObjectives() {
+    engine::Ref<GameManager> hub = GameManager::Instance();
+    return hub ? hub->ObjectivesManager().Get() : nullptr;
+}
+
+void SetActive(engine::GameObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+}  // namespace
+
+void ObjectiveCompleteMenu::Bind(engine::ClassBuilder<ObjectiveCompleteMenu>& b) {
+    b.Field("saveCP_Btn", &ObjectiveCompleteMenu::saveCP_Btn)
+        .Handler("Listener_NextBtn", &ObjectiveCompleteMenu::Listener_NextBtn)
+        .Handler("Listener_RW_CheckPoint", &ObjectiveCompleteMenu::Listener_RW_CheckPoint)
+        .Handler("SetUpCheckPoint", &ObjectiveCompleteMenu::SetUpCheckPoint)
+        .Handler("Listener_SkinsBtn", &ObjectiveCompleteMenu::Listener_SkinsBtn);
+}
+
+void ObjectiveCompleteMenu::OnMenuOpen() {
+    ::ObjectivesManager* objectives = SceneObjectives();
+    SetActive(saveCP_Btn.Get(), objectives && objectives->IncompleteObjective());
+    hasWatchedRewarded = false;
+    if (engine::Ref<GameNotifications> notifications = GameNotifications::Instance())
+        notifications->TriggerNotification(GameNotifications::NotificationType::NextLevelReady);
+}
+
+void ObjectiveCompleteMenu::Listener_NextBtn() {
+    PlayClick();
+    if (engine::Ref<MenuSystem::MenuManager> registry = MenuSystem::MenuManager::Instance())
+        registry->CloseMenu(MenuType(), false);
+    if (!hasWatchedRewarded) {
+        engine::Ref<AdsInitializer> ads = AdsInitializer::Instance();
+        if (::InterstitialAd* ad = ads ? ads->InterstitialAd().Get() : nullptr) ad->ShowAd();
+    }
+    if (::ObjectivesManager* objectives = SceneObjectives()) objectives->StartObjectives();
+}
+
+void ObjectiveCompleteMenu::Listener_RW_CheckPoint() {
+    PlayClick();
+    engine::Ref<AdsInitializer> ads = AdsInitializer::Instance();
+    ::RewardedAd* ad = ads ? ads->RewardedAd().Get() : nullptr;
+    if (!ad) {
+        // No ad can be shown, so no reward: say so as a failed show would.
+        if (engine::Ref<ToastsManager> toasts = ToastsManager::Instance()) toasts->ShowToast("Rewarded Ad Failed to Show");
+        return;
+    }
+    // A reward arriving after this screen is gone (its scene was left while
+    // the ad played) belongs to nobody and is dropped.
+    ad->ShowAd(
+        [self = engine::Ref<ObjectiveCompleteMenu>(this)] {
+            ObjectiveCompleteMenu* screen = self.Get();
+            if (screen && !screen->IsPendingDestroy()) screen->SetUpCheckPoint();
+        },
+        this);
+}
+
+void ObjectiveCompleteMenu::SetUpCheckPoint() {
+    if (::ObjectivesManager* objectives = SceneObjectives()) {
+        engine::Ref<Objective> next = objectives->IncompleteObjective();
+        engine::Log::Debug(std::string("lastCompletedObjective ") + (next ? next->gameObject()->Name() : "null"), this);
+        if (next) next->SetHasEnableCheckPoint(true);
+    }
+    hasWatchedRewarded = true;
+    SetActive(saveCP_Btn.Get(), false);
+}
+
+void ObjectiveCompleteMenu::Listener_SkinsBtn() {
+    PlayClick();
+    if (engine::Ref<MenuSystem::MenuManager> registry = MenuSystem::MenuManager::Instance()) {
+        registry->CloseMenu(MenuType(), false);
+        registry->OpenMenu(MenuSystem::MenuType::PlayerCustomization, false, {});
+    }
+}
