@@ -16,6 +16,26 @@ void StoryManager::Bind(engine::ClassBuilder<StoryManager>& b) {
         .Handler("ResetStoriesData", &StoryManager::ResetStoriesData);
 }
 
+bool StoryManager::Validate(std::string& error) const {
+    for (const auto* list : {&stories, &miniGames}) {
+        const char* name = list == &stories ? "stories" : "miniGames";
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            if ((*list)[i].sceneName.empty()) {
+                error = std::string("\"") + name + "\"[" + std::to_string(i) + "] has no sceneName";
+                return false;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < stories.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (stories[i].sceneName == stories[j].sceneName) {
+                error = "\"stories\"[" + std::to_string(i) + "] repeats the chapter \"" + stories[i].sceneName +
+                        "\" of \"stories\"[" + std::to_string(j) + "]; a chapter's scene name is its progress key";
+                return false;
+            }
+    return true;
+}
+
 bool StoryManager::StoryData::IsCompleted() const {
     return engine::PlayerPrefs::GetInt(sceneName + kCompletedSuffix, 0) == 1;
 }

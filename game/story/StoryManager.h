@@ -76,6 +76,10 @@ public:
     std::vector<StoryData> miniGames;
     engine::BindableEvent<> onAllStoriesCompleted;
 
+    // Every entry names its scene and no chapter twice: a chapter's scene
+    // name is its progress key.
+    bool Validate(std::string& error) const override;
+
 private:
     void LoadStoryScenes(const StoryData& storyData, bool forced);
     // The chapter whose scene is loaded now (first in list order); null when

@@ -61,9 +61,9 @@ protected:
 TEST_F(GameEndingTest, TwoCatchesInOneFrameEndPlayOnce) {
     Play(Titles({"First", "Second"}));
     ASSERT_TRUE(Open(MenuType::HUD));
-    ASSERT_TRUE(Find("Controls")->ActiveSelf());
+    ASSERT_TRUE(Hub()->ControllerHud()->gameObject()->ActiveSelf());
     ending->CaughtPlayer();
-    EXPECT_FALSE(Find("Controls")->ActiveSelf()) << "the touch controls would take the failed screen's taps";
+    EXPECT_FALSE(Hub()->ControllerHud()->gameObject()->ActiveSelf()) << "the touch controls would take the failed screen's taps";
     ASSERT_TRUE(SoundRestarted());
     Frames(1);
     ending->CaughtPlayer();
@@ -113,7 +113,7 @@ TEST_F(GameEndingTest, AMiniGameEndsOnceWithTheResultsInTheirOrder) {
     Current()->Listener_ObjectiveFailed();
     EXPECT_TRUE(SoundRestarted());
     EXPECT_FALSE(Open(MenuType::HUD));
-    EXPECT_FALSE(Find("Controls")->ActiveSelf());
+    EXPECT_FALSE(Hub()->ControllerHud()->gameObject()->ActiveSelf());
     ASSERT_TRUE(Open(MenuType::MiniGameCompleted));
     EXPECT_EQ(ResultsOf(Screen(MenuType::MiniGameCompleted)),
               (Entries{{"miniGameIndex", "2"}, {"leaderboardIndex", "1"}, {"maxScoreKey", ""}}));

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/ContentError.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -293,6 +294,33 @@ TEST_F(StoryManagerTest, TheLoaderGoesHomeByFadeAndUnpauses) {
     });
     EXPECT_GT(mostFade, 0.5f);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(StoryManagerTest, ListsWithoutASceneOrWithAChapterTwiceAreContentErrors) {
+    struct Case {
+        const char* lists;
+        const char* error;
+    } cases[] = {
+        {R"("stories": [{"sceneName": "A"}, {"envScene": "EnvB"}])", "\"stories\"[1] has no sceneName"},
+        {R"("miniGames": [{"sceneName": ""}])", "\"miniGames\"[0] has no sceneName"},
+        {R"("stories": [{"sceneName": "A"}, {"sceneName": "B"}, {"sceneName": "A", "envScene": "EnvB"}])",
+         "\"stories\"[2] repeats the chapter \"A\" of \"stories\"[0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        WriteContent({{"scenes/Bad.json", std::string(R"({"objects": [{"id": "s", "name": "Story", "components": [
+            {"type": "StoryManager", "fields": {)") + c.lists + "}}]}]}"},
+                      {"build.json", R"({"scenes": ["Home", "Bad"]})"}});
+        OpenContent();
+        std::string what;
+        try {
+            world->Scenes().LoadNow("Bad", engine::LoadSceneMode::Single);
+        } catch (const engine::ContentError& e) {
+            what = e.what();
+        }
+        EXPECT_NE(what.find("Bad.json: object \"Story\": component StoryManager: "), std::string::npos) << what;
+        EXPECT_NE(what.find(c.error), std::string::npos) << what;
+    }
 }
 
 TEST_F(StoryManagerTest, InstanceIsNoneWithoutAManagerAndTheLoaderSaysSo) {
