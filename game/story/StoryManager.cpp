@@ -27,9 +27,15 @@ void StoryManager::StoryData::SetIsCompleted(bool value) const {
 engine::Ref<StoryManager> StoryManager::Instance() { return engine::SceneInstance<StoryManager>::Get(); }
 
 int StoryManager::CurrentStoryIndex() const {
+    // One key buffer for the whole walk: the home screen and every loader
+    // ask this, and a long story should not cost an allocation per chapter.
+    std::string key;
+    key.reserve(64);
     const int count = static_cast<int>(stories.size());
-    for (int i = 0; i < count; ++i)
-        if (!stories[static_cast<std::size_t>(i)].IsCompleted()) return i;
+    for (int i = 0; i < count; ++i) {
+        key.assign(stories[static_cast<std::size_t>(i)].sceneName).append(kCompletedSuffix);
+        if (engine::PlayerPrefs::GetInt(key, 0) != 1) return i;
+    }
     return count;
 }
 
