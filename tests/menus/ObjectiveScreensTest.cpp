@@ -186,11 +186,10 @@ TEST_F(ObjectiveScreensTest, ASkipWithNothingRunningOrASkippedAdGrantsNothing) {
         LoadStory();
         ObjectiveFailedMenu* screen = Catch();
         Tap(screen, "Skip");
-        if (copyGone) {
-            engine::Object::Destroy(Current()->gameObject());
-            Frames(1);
-        }
+        // Still inside the show: the frame that follows would end it as failed.
+        if (copyGone) engine::Object::Destroy(Current()->gameObject());
         EndRewardedShow(copyGone);
+        Frames(1);
         EXPECT_FALSE(ObjectiveFailedMenu::hasSkipped) << "no live objective was completed through the ad";
         EXPECT_FALSE(Template(0)->IsCompleted());
         EXPECT_TRUE(ObjectivesManager::WasDied());
@@ -199,20 +198,29 @@ TEST_F(ObjectiveScreensTest, ASkipWithNothingRunningOrASkippedAdGrantsNothing) {
 }
 
 TEST_F(ObjectiveScreensTest, ARewardArrivingAfterItsScreenIsGoneIsDropped) {
-    for (bool skip : {false, true}) {
-        SCOPED_TRACE(skip ? "skip" : "check-point");
-        engine::PlayerPrefs::DeleteAll();
-        LoadStory();
-        if (skip) Tap(Catch(), "Skip");
-        else Tap(CompleteCurrent(), "CheckPoint");
-        LoadStory();  // the scene is played again while the ad runs
-        EndRewardedShow(true);
-        EXPECT_FALSE(Template(1)->HasEnableCheckPoint());
-        EXPECT_FALSE(ObjectiveCompleteMenu::hasWatchedRewarded);
-        EXPECT_FALSE(ObjectiveFailedMenu::hasSkipped);
-        EXPECT_EQ(Current()->Title(), skip ? "Walk" : "Reach") << "the new scene's objective goes on untouched";
-        EXPECT_FALSE(Current()->MarkedCompleted());
-    }
+    for (bool skip : {false, true})
+        for (bool reloaded : {true, false}) {
+            SCOPED_TRACE(std::string(skip ? "skip" : "check-point") +
+                         (reloaded ? ", the scene played again" : ", the screen destroyed this frame"));
+            engine::PlayerPrefs::DeleteAll();
+            LoadStory();
+            engine::Component* screen = nullptr;
+            if (skip) screen = Catch();
+            else screen = CompleteCurrent();
+            Tap(screen, skip ? "Skip" : "CheckPoint");
+            // Still inside the show (the next frame would end it as failed).
+            if (reloaded) Load("Story");
+            else engine::Object::Destroy(screen->gameObject());
+            EndRewardedShow(true);
+            Frames(1);
+            EXPECT_FALSE(Template(1)->HasEnableCheckPoint());
+            EXPECT_FALSE(ObjectiveCompleteMenu::hasWatchedRewarded);
+            EXPECT_FALSE(ObjectiveFailedMenu::hasSkipped);
+            if (!skip && !reloaded) continue;  // nothing runs between a completion and Next
+            ASSERT_NE(Current(), nullptr);
+            EXPECT_EQ(Current()->Title(), skip ? "Walk" : "Reach") << "the scene's objective goes on untouched";
+            EXPECT_FALSE(Current()->MarkedCompleted());
+        }
 }
 
 TEST_F(ObjectiveScreensTest, ASkipLeftOverFromAnotherSceneIsClearedByTheNextHub) {
@@ -234,6 +242,38 @@ TEST_F(ObjectiveScreensTest, HomeLoadsTheHomeSceneAndPutsTheTimeScaleBack) {
     EXPECT_FALSE(IsOpen(MenuType::ObjectiveFailed));
     for (int i = 0; i < 600 && !engine::SceneManager::IsSceneLoaded("UI"); ++i) Frames(1);
     ASSERT_TRUE(engine::SceneManager::IsSceneLoaded("UI"));
+    Frames(120);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(ObjectiveScreensTest, ContinuePlaysTheChapterAgainFromTheLastCheckPoint) {
+    LoadStory();
+    Tap(CompleteCurrent(), "CheckPoint");
+    EndRewardedShow(true);
+    Tap(Complete(), "Next");
+    Frames(1);
+    ASSERT_EQ(Current()->Title(), "Reach");
+    ObjectiveFailedMenu* screen = Catch();
+    const int clicks = Clicks();
+    Tap(screen, "Continue");
+    EXPECT_EQ(Clicks() - clicks, 1);
+    EXPECT_FALSE(IsOpen(MenuType::ObjectiveFailed));
+    ObjectivesManager* before = &Manager();
+    for (int i = 0; i < 600 && GameManager::Instance()->ObjectivesManager().Get() == before; ++i) Frames(1);
+    ASSERT_NE(&Manager(), before) << "the chapter was loaded again";
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->Title(), "Reach") << "play resumes at the check-pointed objective";
+    EXPECT_FALSE(ObjectivesManager::WasDied());
+}
+
+TEST_F(ObjectiveScreensTest, ContinueWithNoChapterLeftGoesHome) {
+    LoadStory();
+    engine::PlayerPrefs::SetInt("Story_IsCompleted", 1);
+    engine::Time::SetTimeScale(0.0f);
+    Tap(Catch(), "Continue");
+    for (int i = 0; i < 600 && !engine::SceneManager::IsSceneLoaded("UI"); ++i) Frames(1);
+    EXPECT_TRUE(engine::SceneManager::IsSceneLoaded("UI"));
+    EXPECT_FALSE(engine::SceneManager::IsSceneLoaded("Story"));
     Frames(120);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
 }
