@@ -113,10 +113,15 @@ const StoryManager::StoryData* StoryManager::PlayingStory() const {
 
 void StoryManager::CompleteCurrentStory() {
     // The chapter on screen, not the first unfinished one: progress reset
-    // during play, or a chapter opened out of order, must not mark another.
+    // during play, a chapter opened out of order or a mini-game must not
+    // mark another.
     const StoryData* story = PlayingStory();
-    if (!story) story = CurrentStory();
-    if (!story || story->IsCompleted()) return;
+    if (!story) {
+        if (CurrentStory())
+            engine::Log::Warning("StoryManager: no chapter of the story is loaded; no chapter is marked completed", this);
+        return;
+    }
+    if (story->IsCompleted()) return;
     engine::Log::Debug("CurrentStory " + story->sceneName, this);
     story->SetIsCompleted(true);
 }

@@ -228,6 +228,7 @@ TEST_F(StoryManagerTest, MiniGamesLoadByIndexFallingBackOnTheFirst) {
 }
 
 TEST_F(StoryManagerTest, CompletingLogsAndStoresTheChapterAndMovesTheStoryOn) {
+    world->Scenes().LoadNow("A", engine::LoadSceneMode::Single);
     Story().CompleteCurrentStory();
     EXPECT_EQ(log.Count(engine::LogLevel::Debug, "CurrentStory A"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("A_IsCompleted", -1), 1);
@@ -238,6 +239,7 @@ TEST_F(StoryManagerTest, CompletingLogsAndStoresTheChapterAndMovesTheStoryOn) {
     const int lines = log.Count(engine::LogLevel::Debug, "CurrentStory");
     Story().CompleteCurrentStory();
     EXPECT_EQ(log.Count(engine::LogLevel::Debug, "CurrentStory"), lines) << "none left: nothing";
+    EXPECT_EQ(PlayerPrefs::GetInt("A_IsCompleted", -1), 1);
 }
 
 // The chapter on screen is the one completed, even when an earlier one is
@@ -249,6 +251,18 @@ TEST_F(StoryManagerTest, CompletingMarksTheChapterBeingPlayed) {
     EXPECT_EQ(PlayerPrefs::GetInt("A_IsCompleted", -1), -1);
     EXPECT_EQ(log.Count(engine::LogLevel::Debug, "CurrentStory C"), 1);
     EXPECT_EQ(Story().CurrentStory()->sceneName, "A");
+
+    // Outside any chapter (the home scene, a mini-game) nothing is marked.
+    for (const char* scene : {"Home", "M1"}) {
+        SCOPED_TRACE(scene);
+        world->Scenes().LoadNow(scene, engine::LoadSceneMode::Single);
+        auto* story = world->CreateGameObject("Lone")->AddComponent<StoryManager>();
+        story->stories = {{"A", "", "", nullptr}, {"B", "EnvB", "", nullptr}};
+        story->CompleteCurrentStory();
+        EXPECT_EQ(PlayerPrefs::GetInt("A_IsCompleted", -1), -1);
+        EXPECT_EQ(PlayerPrefs::GetInt("B_IsCompleted", -1), -1);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "no chapter of the story is loaded"), 2);
 }
 
 TEST_F(StoryManagerTest, ResetStartsTheStoryOverAndLeavesOtherProgressAlone) {
