@@ -107,7 +107,9 @@ void StoryManager::LoadStoryScenes(const StoryData& storyData, bool forced) {
 
 const StoryManager::StoryData* StoryManager::PlayingStory() const {
     for (const StoryData& story : stories)
-        if (!story.sceneName.empty() && engine::SceneManager::IsSceneLoaded(story.sceneName)) return &story;
+        // A scene still being made counts: a chapter with nothing left to
+        // play completes from its own hub's creation.
+        if (!story.sceneName.empty() && engine::SceneManager::GetSceneByName(story.sceneName)) return &story;
     return nullptr;
 }
 

@@ -33,6 +33,14 @@ public:
     int hits = 0;
 };
 
+// Completes the story as it is made, like a chapter hub whose objectives
+// were all done before.
+class CompleteStoryOnAwake : public engine::Component {
+    ENGINE_COMPONENT(CompleteStoryOnAwake, engine::Component)
+protected:
+    void Awake() override { StoryManager::Instance()->CompleteCurrentStory(); }
+};
+
 std::string OneObjectScene(const std::string& name) {
     return R"({"objects": [{"id": "root", "name": ")" + name + R"(Root"}]})";
 }
@@ -61,6 +69,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         engine::ClassRegistry::Register<StoryProbe>();
+        engine::ClassRegistry::Register<CompleteStoryOnAwake>();
         WriteContent({{"build.json", R"({"scenes": ["Home", "A", "EnvB", "B", "C", "M0", "M1", "M2", "UI"]})"},
                       {"scenes/UI.json", OneObjectScene("UI")},
                       {"scenes/Home.json", StoryScene("Home")},
@@ -263,6 +272,17 @@ TEST_F(StoryManagerTest, CompletingMarksTheChapterBeingPlayed) {
         EXPECT_EQ(PlayerPrefs::GetInt("B_IsCompleted", -1), -1);
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "no chapter of the story is loaded"), 2);
+}
+
+// A chapter with nothing left to play completes from its own creation.
+TEST_F(StoryManagerTest, AChapterSceneStillBeingMadeCountsAsBeingPlayed) {
+    std::string scene = StoryScene("B");
+    scene.insert(scene.rfind("]}"), R"(, {"id": "done", "name": "Done", "components": [{"type": "CompleteStoryOnAwake"}]})");
+    WriteContent({{"scenes/B.json", scene}});
+    OpenContent();
+    world->Scenes().LoadNow("B", engine::LoadSceneMode::Single);
+    EXPECT_EQ(PlayerPrefs::GetInt("B_IsCompleted", 0), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("A_IsCompleted", -1), -1);
 }
 
 TEST_F(StoryManagerTest, ResetStartsTheStoryOverAndLeavesOtherProgressAlone) {
