@@ -95,13 +95,14 @@ void StoryManager::LoadStoryScenes(const StoryData& storyData, bool forced) {
     // Copies: the record may belong to a scene the load is about to unload.
     const std::string sceneName = storyData.sceneName;
     const std::string envScene = storyData.envScene;
+    // Play runs at time scale 1. A list load counts scaled time, so asked
+    // from a paused screen it would wait for ever; a single load would
+    // finish but start the chapter frozen.
+    engine::Time::SetTimeScale(1.0f);
     if (envScene.empty()) {
         loading->OpenScene(sceneName, 1.0f, 1.0f, false, true, {}, false);
         return;
     }
-    // A list load counts scaled time and starts only at time scale 1: called
-    // from a paused screen it would wait for ever.
-    engine::Time::SetTimeScale(1.0f);
     loading->OpenScenes({envScene, sceneName}, 2.0f, true, {}, false, forced);
 }
 

@@ -180,7 +180,9 @@ TEST_F(StoryManagerTest, WithEveryChapterDonePlayAndContinueRaiseAllCompletedAnd
 
 TEST_F(StoryManagerTest, AChapterWithoutEnvironmentLoadsAloneOneSecondEachSideWithoutFade) {
     const double t0 = engine::Time::UnscaledTime();
+    engine::Time::SetTimeScale(0.0f);
     Story().LoadCurrentStory();
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f) << "a chapter starts unpaused";
     Frames(1);
     EXPECT_TRUE(panel->ActiveSelf());
     const int frames = StepUntil([&] { return Loaded("A"); });
