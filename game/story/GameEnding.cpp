@@ -46,8 +46,9 @@ void GameEnding::PlayCaughtAudio() {
 }
 
 void GameEnding::HideTouchControls() {
-    // Play is over: the stick and the look area would sit over the end
-    // screen and take its taps. The next objective's set-up shows them again.
+    // Play is over: nothing steers the hero any more, and controls sharing
+    // the screens' canvas would take the end screen's taps. The next
+    // objective's set-up shows them again.
     engine::Ref<GameManager> hub = GameManager::Instance();
     if (GameHUDManager* controls = hub ? hub->ControllerHud().Get() : nullptr) controls->gameObject()->SetActive(false);
 }
