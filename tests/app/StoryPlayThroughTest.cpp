@@ -98,3 +98,26 @@ TEST_F(StoryPlayThroughTest, EachScriptFinishesTheStoryAndStoresItsProgress) {
 }
 
 }  // namespace
+
+namespace {
+
+// The home screen's ghost-capture button: the count-down runs out, the
+// results path gets the three keys in order, and its Home leads back.
+TEST_F(StoryPlayThroughTest, TheMiniGameScriptEndsOnItsResultsAndGoesHome) {
+    const PlayRun run = PlayScript("GhostCaptureMiniGame.json", data);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Occurrences(run.output,
+                          R"(Mini-game results {"miniGameIndex":"0","leaderboardIndex":"0","maxScoreKey":"GhostCaptureMaxScore"})"),
+              1)
+        << run.output;
+    EXPECT_NE(run.output.find("Quit requested"), std::string::npos);
+    EXPECT_NE(run.output.find("scenes: UI; player: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("chapters completed: 0 of 2"), std::string::npos) << "a mini-game is no chapter";
+    EXPECT_EQ(run.output.find("] Error "), std::string::npos) << run.output;
+    PlayerPrefs::Open(data);
+    EXPECT_EQ(PlayerPrefs::GetInt("WasDied", 0), 0) << "the end of a mini-game is no death";
+    EXPECT_EQ(PlayerPrefs::GetInt("Catch the Ghosts", 0), 0);
+    PlayerPrefs::Close();
+}
+
+}  // namespace
