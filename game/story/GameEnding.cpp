@@ -39,7 +39,9 @@ GameEnding::ResultsMap GameEnding::MakeResultsMap(int miniGameIndex, int leaderb
     return map;
 }
 
-void GameEnding::ResetVars() { m_IsPlayerCaught = false; }
+void GameEnding::ResetVars() {
+    m_IsPlayerCaught = false;
+}
 
 void GameEnding::PlayCaughtAudio() {
     if (caughtAudio) caughtAudio->Play();
@@ -103,9 +105,10 @@ void GameEnding::EndMiniGame(int miniGameIndex, int leaderboardIndex, const std:
     menus->CloseMenu(MenuSystem::MenuType::HUD);
     // Without a results template the registry would fall back on its first
     // screen, which is not the results.
-    const bool hasResults = std::any_of(menus->menus.begin(), menus->menus.end(), [](const engine::Ref<MenuSystem::Menu>& m) {
-        return m && m->MenuType() == MenuSystem::MenuType::MiniGameCompleted;
-    });
+    const bool hasResults =
+        std::any_of(menus->menus.begin(), menus->menus.end(), [](const engine::Ref<MenuSystem::Menu>& m) {
+            return m && m->MenuType() == MenuSystem::MenuType::MiniGameCompleted;
+        });
     if (!hasResults) {
         engine::Log::Error("GameEnding: the scene has no results screen", this);
         return;

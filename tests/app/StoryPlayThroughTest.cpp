@@ -2,12 +2,12 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
@@ -60,9 +60,9 @@ protected:
 TEST_F(StoryPlayThroughTest, EachScriptFinishesTheStoryAndStoresItsProgress) {
     struct Case {
         const char* script;
-        int failedScreens;      // times the hero was caught
-        int bridgeStarts;       // times "Cross the Bridge" was set up
-        int beaconCheckPoint;   // the stored check-point of "Light the Beacon"
+        int failedScreens;     // times the hero was caught
+        int bridgeStarts;      // times "Cross the Bridge" was set up
+        int beaconCheckPoint;  // the stored check-point of "Light the Beacon"
     } cases[] = {
         {"FullPlayThrough.json", 0, 1, 0},
         // Caught after buying the check-point: continue resumes at the beacon.
@@ -106,9 +106,11 @@ namespace {
 TEST_F(StoryPlayThroughTest, TheMiniGameScriptEndsOnItsResultsAndGoesHome) {
     const PlayRun run = PlayScript("GhostCaptureMiniGame.json", data);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(Occurrences(run.output,
-                          R"(Mini-game results {"miniGameIndex":"0","leaderboardIndex":"0","maxScoreKey":"GhostCaptureMaxScore"})"),
-              1)
+    EXPECT_EQ(
+        Occurrences(
+            run.output,
+            R"(Mini-game results {"miniGameIndex":"0","leaderboardIndex":"0","maxScoreKey":"GhostCaptureMaxScore"})"),
+        1)
         << run.output;
     EXPECT_NE(run.output.find("Quit requested"), std::string::npos);
     EXPECT_NE(run.output.find("scenes: UI; player: "), std::string::npos) << run.output;
