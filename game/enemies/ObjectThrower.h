@@ -21,14 +21,14 @@ public:
     // A new burst size starts the burst over.
     void SetMaxThrows(int value) {
         maxThrows = value;
-        crrTime = 0.0f;
-        crrThrows = 0;
+        throwTimer = 0.0f;
+        throwCount = 0;
     }
 
     int maxThrows = 3;
     glm::vec3 bounceDirection{0.0f};
-    float crrTime = 0.0f;
-    int crrThrows = 0;
+    float throwTimer = 0.0f;
+    int throwCount = 0;
     // Raised once a burst has ended.
     engine::Event<> onBurstComplete;
 };

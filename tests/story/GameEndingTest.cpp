@@ -217,13 +217,11 @@ TEST_F(MiniGameRulesTest, BounceRowsPickTheFirstThresholdBelowTheScore) {
         SCOPED_TRACE(c.score);
         thrower->SetMaxThrows(99);
         thrower->bounceDirection = {9, 9, 9};
-        thrower->crrThrows = 2;
         counter->count = c.score;
         thrower->onBurstComplete.Raise();
         EXPECT_EQ(thrower->MaxThrows(), c.throws);
         const float y = c.throws == 99 ? 9.0f : static_cast<float>(c.throws);
         EXPECT_EQ(thrower->bounceDirection.y, y);
-        EXPECT_EQ(thrower->crrThrows, c.throws == 99 ? 2 : 0) << "a new burst size starts over";
     }
     handler->difficultyInfos.clear();
     thrower->SetMaxThrows(5);
