@@ -63,12 +63,13 @@ TEST_F(StoryPlayThroughTest, EachScriptFinishesTheStoryAndStoresItsProgress) {
         int failedScreens;     // times the hero was caught
         int bridgeStarts;      // times "Cross the Bridge" was set up
         int beaconCheckPoint;  // the stored check-point of "Light the Beacon"
+        int interstitials;     // one per Next, none right after a check-point bought with a rewarded ad
     } cases[] = {
-        {"FullPlayThrough.json", 0, 1, 0},
+        {"FullPlayThrough.json", 0, 1, 0, 4},
         // Caught after buying the check-point: continue resumes at the beacon.
-        {"DeathCheckPointResume.json", 1, 1, 1},
+        {"DeathCheckPointResume.json", 1, 1, 1, 3},
         // Caught without one: continue starts the chapter over.
-        {"FailedObjectiveContinue.json", 1, 2, 0},
+        {"FailedObjectiveContinue.json", 1, 2, 0, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -82,6 +83,8 @@ TEST_F(StoryPlayThroughTest, EachScriptFinishesTheStoryAndStoresItsProgress) {
         EXPECT_EQ(run.output.find("the tap meant for"), std::string::npos) << "every tap reached its button";
         EXPECT_EQ(Occurrences(run.output, "Instantiated ObjectiveFailed"), c.failedScreens);
         EXPECT_EQ(Occurrences(run.output, "Objective: Cross the Bridge"), c.bridgeStarts);
+        EXPECT_EQ(Occurrences(run.output, "Showing Ad: Interstitial"), c.interstitials);
+        EXPECT_EQ(run.output.find("ALREADY_SHOWING"), std::string::npos) << "each Next waits for the ad before it";
 
         PlayerPrefs::Open(data);
         // Typed as "Zoë  O'Neil!": one space kept, the marks dropped, the ë kept.
