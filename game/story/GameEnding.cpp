@@ -39,10 +39,20 @@ GameEnding::ResultsMap GameEnding::MakeResultsMap(int miniGameIndex, int leaderb
     return map;
 }
 
-void GameEnding::ResetVars() { m_IsPlayerCaught = false; }
+void GameEnding::ResetVars() {
+    m_IsPlayerCaught = false;
+}
 
 void GameEnding::PlayCaughtAudio() {
     if (caughtAudio) caughtAudio->Play();
+}
+
+void GameEnding::HideTouchControls() {
+    // Play is over: nothing steers the hero any more, and controls sharing
+    // the screens' canvas would take the end screen's taps. The next
+    // objective's set-up shows them again.
+    engine::Ref<GameManager> hub = GameManager::Instance();
+    if (GameHUDManager* controls = hub ? hub->ControllerHud().Get() : nullptr) controls->gameObject()->SetActive(false);
 }
 
 void GameEnding::CaughtPlayer() {
@@ -69,6 +79,7 @@ void GameEnding::CaughtPlayer() {
     m_IsPlayerCaught = true;
     PlayCaughtAudio();
     ObjectivesManager::SetWasDied(true);
+    HideTouchControls();
     if (!menus) {
         engine::Log::Error("GameEnding: no screen registry for the failed screen", this);
         return;
@@ -83,6 +94,7 @@ void GameEnding::EndMiniGame(int miniGameIndex, int leaderboardIndex, const std:
     if (m_IsPlayerCaught) return;
     m_IsPlayerCaught = true;
     PlayCaughtAudio();
+    HideTouchControls();
     ResultsMap results = MakeResultsMap(miniGameIndex, leaderboardIndex, maxScoreKey);
     engine::Log::Debug("Mini-game results " + results.ToJson(), this);
     engine::Ref<MenuSystem::MenuManager> menus = MenuSystem::MenuManager::Instance();
@@ -93,9 +105,10 @@ void GameEnding::EndMiniGame(int miniGameIndex, int leaderboardIndex, const std:
     menus->CloseMenu(MenuSystem::MenuType::HUD);
     // Without a results template the registry would fall back on its first
     // screen, which is not the results.
-    const bool hasResults = std::any_of(menus->menus.begin(), menus->menus.end(), [](const engine::Ref<MenuSystem::Menu>& m) {
-        return m && m->MenuType() == MenuSystem::MenuType::MiniGameCompleted;
-    });
+    const bool hasResults =
+        std::any_of(menus->menus.begin(), menus->menus.end(), [](const engine::Ref<MenuSystem::Menu>& m) {
+            return m && m->MenuType() == MenuSystem::MenuType::MiniGameCompleted;
+        });
     if (!hasResults) {
         engine::Log::Error("GameEnding: the scene has no results screen", this);
         return;

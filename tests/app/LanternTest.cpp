@@ -157,6 +157,14 @@ TEST_F(LanternTest, ALaterTimingOptionOverridesAnEarlierOne) {
     RunResult r = Lantern(Args(100) + " --seconds 0.5 --dt 0.25");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("Run finished: 0.50 s simulated in 2 frames"), std::string::npos) << r.output;
+
+    // `make play` names a fresh data folder; a later --data keeps the player's own.
+    const fs::path kept = root / "kept";
+    fs::remove_all(root / "data");
+    RunResult data = Lantern(Args(1) + " --data " + kept.string());
+    ASSERT_EQ(data.status, 0) << data.output;
+    EXPECT_TRUE(fs::exists(kept / "prefs.sqlite3")) << data.output;
+    EXPECT_FALSE(fs::exists(root / "data" / "prefs.sqlite3"));
 }
 
 TEST_F(LanternTest, ADataFolderThatCannotBeCreatedPlaysOnWithPreferencesInMemory) {
@@ -279,12 +287,16 @@ TEST_F(LanternTest, TheChapterWalkPrintsTheObjectivesTheHudAndTheHeroAndKeepsThe
     EXPECT_LE(positions, 15) << first.output;
     EXPECT_EQ(first.output.find("Error"), std::string::npos) << first.output;
 
-    // The progress is stored: played again, nothing is left to complete.
+    // The progress is stored: played again, chapter one has nothing left to
+    // complete, so it is marked done and the story moves on to chapter two.
     RunResult second = Lantern(walk, 60);
     ASSERT_EQ(second.status, 0) << second.output;
-    EXPECT_NE(second.output.find("Scenes loaded: Chapter1"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("Scenes loaded: Chapter1Env, Chapter1"), std::string::npos) << second.output;
     EXPECT_EQ(second.output.find("Objective completed"), std::string::npos) << second.output;
-    EXPECT_EQ(second.output.find("Objective: "), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find("Objective: Reach the Lamp"), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find("Objective: Open the Gate"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("CurrentStory Chapter1"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("Scenes loaded: Chapter2Env, Chapter2"), std::string::npos) << second.output;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/ui/InputField.h"
 #include "game/menus/CharacterLimit.h"
 #include "game/menus/HomeMenu.h"
+#include "game/story/StoryManager.h"
 #include "game/flow/GameConstants.h"
 
 #include <functional>
@@ -108,6 +109,7 @@ const Way kWays[] = {
     {"Options", MenuType::Options},
     {"Customization", MenuType::PlayerCustomization},
     {"MiniGames", MenuType::MiniGamesMenu},
+    {"GhostCapture", MenuType::None},
     {"Exit", MenuType::None},
 };
 
@@ -145,6 +147,7 @@ TEST_F(HomeMenuTest, AnAcceptedNameLeavesByEachWayAfterTheClick) {
     for (const Way& way : kWays) {
         SCOPED_TRACE(way.button);
         HomeMenu* home = OpenHome("Ann");
+        world->FindFirstObjectOfType<StoryManager>()->miniGames = {StoryManager::StoryData{"Chapter", "", "", nullptr}};
         const int clicks = Clicks();
         Tap(home, way.button);
         EXPECT_EQ(Clicks() - clicks, 1);
@@ -156,7 +159,7 @@ TEST_F(HomeMenuTest, AnAcceptedNameLeavesByEachWayAfterTheClick) {
             EXPECT_TRUE(IsOpen(way.opens));
             EXPECT_EQ(Registry().CurrentMenu()->MenuType(), way.opens);
         }
-        if (std::string(way.button) == "Play") {
+        if (std::string(way.button) == "Play" || std::string(way.button) == "GhostCapture") {
             for (int i = 0; i < 600 && !engine::SceneManager::IsSceneLoaded("Chapter"); ++i) Frames(1);
             EXPECT_TRUE(engine::SceneManager::IsSceneLoaded("Chapter"));
             Frames(120);  // the loading screen hides again
@@ -240,4 +243,20 @@ TEST_F(HomeMenuTest, PlayWithNoChapterLeftSaysSoAndStays) {
     EXPECT_TRUE(IsOpen(MenuType::Home));
     Frames(200);
     EXPECT_TRUE(engine::SceneManager::IsSceneLoaded("Home"));
+}
+
+TEST_F(HomeMenuTest, TheGhostCaptureButtonLoadsTheFirstMiniGameOrStaysWhenThereIsNone) {
+    for (bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "a mini-game is listed" : "no mini-game");
+        HomeMenu* home = OpenHome("Ann");
+        StoryManager* story = world->FindFirstObjectOfType<StoryManager>();
+        if (listed) story->miniGames = {StoryManager::StoryData{"Chapter", "", "Ghosts", nullptr}};
+        const int clicks = Clicks();
+        home->Listener_GhostCaptureMiniGame();
+        EXPECT_EQ(Clicks() - clicks, 1);
+        EXPECT_EQ(IsOpen(MenuType::Home), !listed);
+        for (int i = 0; i < 600 && !engine::SceneManager::IsSceneLoaded("Chapter"); ++i) Frames(1);
+        EXPECT_EQ(engine::SceneManager::IsSceneLoaded("Chapter"), listed);
+        Frames(120);
+    }
 }
