@@ -21,11 +21,15 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The game's output only: the build step is quiet and shows its log only
-# when it fails.
+# when it fails. The whole story is played from a fresh data folder each
+# time; ARGS="--data DIR" plays on the progress kept in DIR instead.
+PLAY_DATA = $(BUILD)/play-data
 play: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target lantern >$(BUILD)/play-build.log 2>&1 \
 		|| { cat $(BUILD)/play-build.log; echo "make play: the build failed" >&2; exit 1; }
-	@$(BUILD)/app/lantern --seconds 8 --input content/input/HeaderTaps.json --verbose $(ARGS)
+	@rm -rf $(PLAY_DATA)
+	@$(BUILD)/app/lantern --seconds 240 --seed 1 --input content/input/FullPlayThrough.json --data $(PLAY_DATA) \
+		--verbose $(ARGS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

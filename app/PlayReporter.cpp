@@ -18,6 +18,7 @@
 #include "game/menus/ToastsManager.h"
 #include "game/story/Objective.h"
 #include "game/story/ObjectivesManager.h"
+#include "game/story/StoryManager.h"
 
 #include <cmath>
 
@@ -161,6 +162,14 @@ void PlayReporter::Summary(engine::World& world, std::uint64_t frames) {
     std::string online = services.IsSignedIn() ? "signed in as " + services.PlayerId() + " (" +
                                                      services.PlayerName().value_or("no name") + ")"
                                                : std::string("not signed in");
-    engine::Log::Debug(std::string(Buffer) + LoadedScenes(world) + "; player: " + GameConstants::PlayerName() + "; " +
-                       online);
+    // The story's progress as stored, read through the story list of the
+    // scene the run ended in.
+    std::string story;
+    if (engine::Ref<StoryManager> manager = StoryManager::Instance()) {
+        int done = 0;
+        for (const StoryManager::StoryData& chapter : manager->Stories()) done += chapter.IsCompleted() ? 1 : 0;
+        story = "; chapters completed: " + std::to_string(done) + " of " + std::to_string(manager->Stories().size());
+    }
+    engine::Log::Debug(std::string(Buffer) + LoadedScenes(world) + "; player: " + GameConstants::PlayerName() + story +
+                       "; " + online);
 }

@@ -158,8 +158,8 @@ int main(int argc, char** argv) {
     ServicesWiring::Choice servicesChoice;
     cli.add_option("--services", servicesMode, "game services: embedded (default), off, or a server's URL");
     cli.add_option("--services-faults", servicesChoice.faultsFile, "a fault script for the embedded services server");
-    // A later --seconds, --dt, --seed or --input wins, so `make play ARGS=...` can override its own.
-    for (const char* name : {"--seconds", "--dt", "--seed", "--input"})
+    // A later --seconds, --dt, --seed, --input or --data wins, so `make play ARGS=...` can override its own.
+    for (const char* name : {"--seconds", "--dt", "--seed", "--input", "--data"})
         cli.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     CLI11_PARSE(cli, argc, argv);
     if (auto problem = CheckTiming(seconds, dt)) {

@@ -48,7 +48,9 @@ struct Chapter {
         world = std::make_unique<engine::World>();
         world->Assets().Open(LANTERN_CONTENT_DIR);
         world->Scenes().OpenBuildList(LANTERN_CONTENT_DIR);
-        world->Scenes().LoadNow("Chapter1", engine::LoadSceneMode::Single);
+        // The chapter as the story loads it: its environment, then the chapter added.
+        world->Scenes().LoadNow("Chapter1Env", engine::LoadSceneMode::Single);
+        world->Scenes().LoadNow("Chapter1", engine::LoadSceneMode::Additive);
         input = world->EnsureSystem<engine::InputSystem>();
         if (engine::GameObject* w = world->FindByName("Wanderer")) wanderer = w->GetComponent<engine::NavMeshAgent>();
         for (int i = 0; i < 30; ++i) Frame();  // past the first objective's set-up and starts

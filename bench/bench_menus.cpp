@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/AssetCatalogue.h"
+#include "engine/services/LocalNotifications.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameClasses.h"
@@ -147,15 +148,18 @@ void BM_OpenObjectiveCompleteScreen(benchmark::State& state) {
         state.SkipWithError("the screen did not join the registry");
         return;
     }
+    std::size_t posted = 0;
     for (auto _ : state) {
         scene.registry->OpenMenu(MenuSystem::MenuType::ObjectiveComplete);
         state.PauseTiming();
         scene.registry->CloseMenu(MenuSystem::MenuType::ObjectiveComplete);
+        posted += engine::LocalNotifications::Pending().size();
         // The device keeps at most 256 pending: start each round with none.
         Extensions::Notifications::MobileNotifications::CancelAllScheduled();
         state.ResumeTiming();
     }
     benchmark::DoNotOptimize(scene.registry->CurrentMenu().Get());
+    state.counters["notifications/open"] = double(posted) / double(state.iterations());
 }
 BENCHMARK(BM_OpenObjectiveCompleteScreen)->Unit(benchmark::kMicrosecond);
 

@@ -148,6 +148,11 @@ void HomeMenu::Listener_GhostCaptureMiniGame() {
         engine::Log::Error("HomeMenu: no StoryManager in the scene; there is no mini-game to play", this);
         return;
     }
+    if (story->MiniGames().empty()) {
+        // Nothing would load: the screen stays rather than closing into nothing.
+        engine::Log::Error("HomeMenu: the story lists no mini-game to play", this);
+        return;
+    }
     CloseThisAndOpen(MenuSystem::MenuType::None);
     story->LoadMiniGame(0, false);
 }

@@ -45,6 +45,13 @@ void GameEnding::PlayCaughtAudio() {
     if (caughtAudio) caughtAudio->Play();
 }
 
+void GameEnding::HideTouchControls() {
+    // Play is over: the stick and the look area would sit over the end
+    // screen and take its taps. The next objective's set-up shows them again.
+    engine::Ref<GameManager> hub = GameManager::Instance();
+    if (GameHUDManager* controls = hub ? hub->ControllerHud().Get() : nullptr) controls->gameObject()->SetActive(false);
+}
+
 void GameEnding::CaughtPlayer() {
     // One end per play: a second catch (two enemies in one frame, a catch
     // after the mini-game ended) changes nothing.
@@ -69,6 +76,7 @@ void GameEnding::CaughtPlayer() {
     m_IsPlayerCaught = true;
     PlayCaughtAudio();
     ObjectivesManager::SetWasDied(true);
+    HideTouchControls();
     if (!menus) {
         engine::Log::Error("GameEnding: no screen registry for the failed screen", this);
         return;
@@ -83,6 +91,7 @@ void GameEnding::EndMiniGame(int miniGameIndex, int leaderboardIndex, const std:
     if (m_IsPlayerCaught) return;
     m_IsPlayerCaught = true;
     PlayCaughtAudio();
+    HideTouchControls();
     ResultsMap results = MakeResultsMap(miniGameIndex, leaderboardIndex, maxScoreKey);
     engine::Log::Debug("Mini-game results " + results.ToJson(), this);
     engine::Ref<MenuSystem::MenuManager> menus = MenuSystem::MenuManager::Instance();

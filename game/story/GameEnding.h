@@ -49,4 +49,5 @@ public:
 
 private:
     void PlayCaughtAudio();
+    void HideTouchControls();
 };

@@ -12,4 +12,7 @@ public:
 
     void Listener_LoadCurrentStory();
     void Listener_CompleteCurrentStory();
+    // Back to the home scene as every screen goes there (1 s each side, fade,
+    // time scale 1 at the end): what the chapters bind "all completed" to.
+    void Listener_LoadHome();
 };

@@ -67,7 +67,8 @@ public:
     void LoadMiniGame(int gameNo, bool forced);
     void LoadMiniGame(const StoryData& storyData, bool forced);
     // Marks the chapter being played completed: the chapter whose scene is
-    // loaded, else the current one. Nothing when no chapter is left.
+    // loaded. Nothing when it is done already or no chapter scene is loaded
+    // (a mini-game, the home scene).
     void CompleteCurrentStory();
     // Every chapter not completed again; mini-games are left alone.
     void ResetStoriesData();
@@ -75,6 +76,10 @@ public:
     std::vector<StoryData> stories;
     std::vector<StoryData> miniGames;
     engine::BindableEvent<> onAllStoriesCompleted;
+
+    // Every entry names its scene and no chapter twice: a chapter's scene
+    // name is its progress key.
+    bool Validate(std::string& error) const override;
 
 private:
     void LoadStoryScenes(const StoryData& storyData, bool forced);

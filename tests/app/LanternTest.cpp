@@ -279,10 +279,14 @@ TEST_F(LanternTest, TheChapterWalkPrintsTheObjectivesTheHudAndTheHeroAndKeepsThe
     EXPECT_LE(positions, 15) << first.output;
     EXPECT_EQ(first.output.find("Error"), std::string::npos) << first.output;
 
-    // The progress is stored: played again, nothing is left to complete.
+    // The progress is stored: played again, chapter one has nothing left to
+    // complete, so it is marked done and the story moves on to chapter two.
     RunResult second = Lantern(walk, 60);
     ASSERT_EQ(second.status, 0) << second.output;
-    EXPECT_NE(second.output.find("Scenes loaded: Chapter1"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("Scenes loaded: Chapter1Env, Chapter1"), std::string::npos) << second.output;
     EXPECT_EQ(second.output.find("Objective completed"), std::string::npos) << second.output;
-    EXPECT_EQ(second.output.find("Objective: "), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find("Objective: Reach the Lamp"), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find("Objective: Open the Gate"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("CurrentStory Chapter1"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("Scenes loaded: Chapter2Env, Chapter2"), std::string::npos) << second.output;
 }

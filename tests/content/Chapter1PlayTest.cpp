@@ -29,7 +29,8 @@ protected:
             world->Scenes().OpenBuildList(LANTERN_CONTENT_DIR);
             opened_ = true;
         }
-        world->Scenes().LoadNow("Chapter1", engine::LoadSceneMode::Single);
+        world->Scenes().LoadNow("Chapter1Env", engine::LoadSceneMode::Single);
+        world->Scenes().LoadNow("Chapter1", engine::LoadSceneMode::Additive);
     }
     ObjectivesManager* Manager() {
         engine::Ref<GameManager> hub = GameManager::Instance();

@@ -6,6 +6,7 @@
 #include "engine/ui/InputField.h"
 #include "game/menus/CharacterLimit.h"
 #include "game/menus/HomeMenu.h"
+#include "game/story/StoryManager.h"
 #include "game/flow/GameConstants.h"
 
 #include <functional>
@@ -240,4 +241,20 @@ TEST_F(HomeMenuTest, PlayWithNoChapterLeftSaysSoAndStays) {
     EXPECT_TRUE(IsOpen(MenuType::Home));
     Frames(200);
     EXPECT_TRUE(engine::SceneManager::IsSceneLoaded("Home"));
+}
+
+TEST_F(HomeMenuTest, TheGhostCaptureButtonLoadsTheFirstMiniGameOrStaysWhenThereIsNone) {
+    for (bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "a mini-game is listed" : "no mini-game");
+        HomeMenu* home = OpenHome("Ann");
+        StoryManager* story = world->FindFirstObjectOfType<StoryManager>();
+        if (listed) story->miniGames = {StoryManager::StoryData{"Chapter", "", "Ghosts", nullptr}};
+        const int clicks = Clicks();
+        home->Listener_GhostCaptureMiniGame();
+        EXPECT_EQ(Clicks() - clicks, 1);
+        EXPECT_EQ(IsOpen(MenuType::Home), !listed);
+        for (int i = 0; i < 600 && !engine::SceneManager::IsSceneLoaded("Chapter"); ++i) Frames(1);
+        EXPECT_EQ(engine::SceneManager::IsSceneLoaded("Chapter"), listed);
+        Frames(120);
+    }
 }

@@ -39,8 +39,8 @@ inline std::string ShippedFile(const std::string& relative) {
 // A play scene "Story" whose registry holds a plain HUD, the shipped
 // objective complete and failed screens and a stand-in customization
 // screen, with the objectives "Walk", "Reach" and "Catch" (the last a
-// mini-game's) under an inactive holder, the hero, the
-// objectives manager and the hub; an empty "UI" and "Empty". Made in code
+// mini-game's) under an inactive holder, the hero, a story whose one
+// chapter is this scene, the objectives manager and the hub; an empty "UI" and "Empty". Made in code
 // and kept across loads: a loading screen, an audio player whose click is
 // "Click", an ads controller whose units write what they show, and a
 // notification registry whose next-level entry names nothing (so each
@@ -96,6 +96,8 @@ protected:
             {"id": "hero", "name": "Hero", "tag": "Player", "components": [
                 {"type": "Rigidbody", "fields": {"useGravity": false, "isKinematic": true}}, {"type": "BoxCollider"},
                 {"type": "PlayerInventory"}]},
+            {"id": "story", "name": "Story", "components": [{"type": "StoryManager", "fields": {
+                "stories": [{"sceneName": "Story"}]}}]},
             {"id": "holder", "name": "Objectives Holder", "active": false},)") +
                            objective("o0", "Walk", false) + objective("o1", "Reach", false) +
                            objective("o2", "Catch", true) + R"(

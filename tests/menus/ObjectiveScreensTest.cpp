@@ -246,4 +246,36 @@ TEST_F(ObjectiveScreensTest, HomeLoadsTheHomeSceneAndPutsTheTimeScaleBack) {
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 
+TEST_F(ObjectiveScreensTest, ContinuePlaysTheChapterAgainFromTheLastCheckPoint) {
+    LoadStory();
+    Tap(CompleteCurrent(), "CheckPoint");
+    EndRewardedShow(true);
+    Tap(Complete(), "Next");
+    Frames(1);
+    ASSERT_EQ(Current()->Title(), "Reach");
+    ObjectiveFailedMenu* screen = Catch();
+    const int clicks = Clicks();
+    Tap(screen, "Continue");
+    EXPECT_EQ(Clicks() - clicks, 1);
+    EXPECT_FALSE(IsOpen(MenuType::ObjectiveFailed));
+    ObjectivesManager* before = &Manager();
+    for (int i = 0; i < 600 && GameManager::Instance()->ObjectivesManager().Get() == before; ++i) Frames(1);
+    ASSERT_NE(&Manager(), before) << "the chapter was loaded again";
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->Title(), "Reach") << "play resumes at the check-pointed objective";
+    EXPECT_FALSE(ObjectivesManager::WasDied());
+}
+
+TEST_F(ObjectiveScreensTest, ContinueWithNoChapterLeftGoesHome) {
+    LoadStory();
+    engine::PlayerPrefs::SetInt("Story_IsCompleted", 1);
+    engine::Time::SetTimeScale(0.0f);
+    Tap(Catch(), "Continue");
+    for (int i = 0; i < 600 && !engine::SceneManager::IsSceneLoaded("UI"); ++i) Frames(1);
+    EXPECT_TRUE(engine::SceneManager::IsSceneLoaded("UI"));
+    EXPECT_FALSE(engine::SceneManager::IsSceneLoaded("Story"));
+    Frames(120);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
 }  // namespace menustest

@@ -47,7 +47,8 @@ struct ObjectiveSpec {
 };
 
 // A play scene with everything the objectives reach: the screen registry
-// (HUD with health bars, pause, objective complete and failed screens), a
+// (HUD with health bars, pause, objective complete and failed screens, a
+// stand-in results screen), a
 // reference manager listing "Lamp", "Door" (both with an outline) and
 // "Crate" (without), the target marker, the hero with its items, the path
 // drawer, the touch controls, the objective templates under an inactive
@@ -76,6 +77,8 @@ protected:
                 {"type": "RectTransform"}, {"type": "Menu", "fields": {"_menuType": "ObjectiveComplete"}}]}]})"},
             {"templates/FailedScreen.json", R"({"objects": [{"id": "root", "name": "FailedScreen", "components": [
                 {"type": "RectTransform"}, {"type": "Menu", "fields": {"_menuType": "ObjectiveFailed"}}]}]})"},
+            {"templates/ResultsScreen.json", R"({"objects": [{"id": "root", "name": "ResultsScreen", "components": [
+                {"type": "RectTransform"}, {"type": "Menu", "fields": {"_menuType": "MiniGameCompleted"}}]}]})"},
         });
     }
     void TearDown() override {
@@ -91,7 +94,8 @@ protected:
             {"id": "uiCamera", "name": "UICamera", "active": false, "components": [{"type": "Camera"}]},
             {"id": "registry", "name": "Menus", "components": [
                 {"type": "MenuManager", "fields": {
-                    "menus": [{"asset": "StoryHUD"}, {"asset": "PauseScreen"}, {"asset": "CompleteScreen"}, {"asset": "FailedScreen"}],
+                    "menus": [{"asset": "StoryHUD"}, {"asset": "PauseScreen"}, {"asset": "CompleteScreen"}, {"asset": "FailedScreen"},
+                              {"asset": "ResultsScreen"}],
                     "canvas": {"ref": "canvas", "component": "Canvas"},
                     "UICamera": {"ref": "uiCamera", "component": "Camera"}}}]},)";
         if (withReferences)

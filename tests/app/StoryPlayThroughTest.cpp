@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using engine::PlayerPrefs;
+
+namespace {
+
+struct PlayRun {
+    int status = -1;
+    std::string output;
+};
+
+// The program plays a shipped input script from a fresh data folder; a run
+// still going after two minutes is stopped, so a fault cannot hang the suite.
+PlayRun PlayScript(const std::string& script, const fs::path& data) {
+    const std::string cmd = "timeout 120 " + std::string(LANTERN_BINARY) + " --seconds 90 --seed 1 --data " +
+                            data.string() + " --input " + LANTERN_CONTENT_DIR + "/input/" + script + " 2>&1";
+    PlayRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+int Occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+// The shipped story, played headless by each of its scripts from boot to the
+// home screen's Exit: what is stored afterwards is what the player earned.
+class StoryPlayThroughTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = fs::temp_directory_path() / ("lantern-story-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(data);
+    }
+    void TearDown() override {
+        PlayerPrefs::Close();
+        PlayerPrefs::DeleteAll();
+        fs::remove_all(data);
+    }
+    fs::path data;
+};
+
+TEST_F(StoryPlayThroughTest, EachScriptFinishesTheStoryAndStoresItsProgress) {
+    struct Case {
+        const char* script;
+        int failedScreens;      // times the hero was caught
+        int bridgeStarts;       // times "Cross the Bridge" was set up
+        int beaconCheckPoint;   // the stored check-point of "Light the Beacon"
+    } cases[] = {
+        {"FullPlayThrough.json", 0, 1, 0},
+        // Caught after buying the check-point: continue resumes at the beacon.
+        {"DeathCheckPointResume.json", 1, 1, 1},
+        // Caught without one: continue starts the chapter over.
+        {"FailedObjectiveContinue.json", 1, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        fs::remove_all(data);
+        const PlayRun run = PlayScript(c.script, data);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("Quit requested"), std::string::npos) << "ends on the home screen's Exit";
+        EXPECT_NE(run.output.find("scenes: UI; player: Zoë ONeil; chapters completed: 2 of 2"), std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("] Error "), std::string::npos) << "no error line\n" << run.output;
+        EXPECT_EQ(run.output.find("the tap meant for"), std::string::npos) << "every tap reached its button";
+        EXPECT_EQ(Occurrences(run.output, "Instantiated ObjectiveFailed"), c.failedScreens);
+        EXPECT_EQ(Occurrences(run.output, "Objective: Cross the Bridge"), c.bridgeStarts);
+
+        PlayerPrefs::Open(data);
+        // Typed as "Zoë  O'Neil!": one space kept, the marks dropped, the ë kept.
+        EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "Zoë ONeil");
+        for (const char* title : {"Reach the Lamp", "Open the Gate", "Cross the Bridge", "Light the Beacon"})
+            EXPECT_EQ(PlayerPrefs::GetInt(title, 0), 1) << title;
+        for (const char* chapter : {"Chapter1_IsCompleted", "Chapter2_IsCompleted"})
+            EXPECT_EQ(PlayerPrefs::GetInt(chapter, 0), 1) << chapter;
+        EXPECT_EQ(PlayerPrefs::GetInt("Light the Beacon_checkpoint", 0), c.beaconCheckPoint);
+        EXPECT_EQ(PlayerPrefs::GetInt("WasDied", 0), 0) << "every death was consumed by the chapter's reload";
+        PlayerPrefs::Close();
+        PlayerPrefs::DeleteAll();
+    }
+}
+
+}  // namespace
