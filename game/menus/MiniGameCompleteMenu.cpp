@@ -116,7 +116,8 @@ engine::Task<void> MiniGameCompleteMenu::ShowResults(unsigned opening) {
     // A time that cannot be a span (not finite, far too long) goes out as none at all.
     const engine::TimeSpan time = engine::TimeSpan::FromSeconds(data->TotalTime()).value_or(engine::TimeSpan());
     engine::AddPlayerScoreOptions options;
-    options.metadata = engine::StringMap{{"Time", time.ToString()}, {"Distance", "X"}};
+    const engine::StringMap metadata{{"Time", time.ToString()}, {"Distance", "X"}};
+    options.metadata = metadata.ToSorted();  // a JSON object on the wire: its members have no order
     engine::Ref<LeaderboardsSample> leaderboard = selectedLeaderboard;
     try {
         co_await leaderboard->AddScore(score, options);
