@@ -4,6 +4,7 @@
 #include "game/blocks/BlocksClasses.h"
 #include "game/enemies/EnemiesClasses.h"
 #include "game/flow/FlowClasses.h"
+#include "game/indicators/IndicatorsClasses.h"
 #include "game/menus/MenusClasses.h"
 #include "game/online/OnlineClasses.h"
 #include "game/player/PlayerClasses.h"
@@ -18,4 +19,5 @@ void RegisterGameClasses() {
     RegisterStoryClasses();
     RegisterEnemiesClasses();
     RegisterAdsClasses();
+    RegisterIndicatorsClasses();
 }

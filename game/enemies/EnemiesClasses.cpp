@@ -10,6 +10,7 @@
 #include "game/enemies/LichBossController.h"
 #include "game/enemies/ObjectThrower.h"
 #include "game/enemies/Throwable.h"
+#include "game/enemies/CompanionAI.h"
 #include "game/enemies/SuckObject.h"
 #include "game/enemies/SuckerCounterController.h"
 #include "game/enemies/WaypointPatrol.h"
@@ -27,4 +28,5 @@ void RegisterEnemiesClasses() {
     engine::ClassRegistry::Register<LichBossController>();
     engine::ClassRegistry::Register<Throwable>();
     engine::ClassRegistry::Register<ObjectThrower>();
+    engine::ClassRegistry::Register<CompanionAI>();
 }
