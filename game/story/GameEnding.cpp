@@ -39,15 +39,18 @@ GameEnding::ResultsMap GameEnding::MakeResultsMap(int miniGameIndex, int leaderb
     return map;
 }
 
-void GameEnding::ResetVars() { m_IsPlayerCaught = false; }
+void GameEnding::ResetVars() {
+    m_IsPlayerCaught = false;
+}
 
 void GameEnding::PlayCaughtAudio() {
     if (caughtAudio) caughtAudio->Play();
 }
 
 void GameEnding::HideTouchControls() {
-    // Play is over: the stick and the look area would sit over the end
-    // screen and take its taps. The next objective's set-up shows them again.
+    // Play is over: nothing steers the hero any more, and controls sharing
+    // the screens' canvas would take the end screen's taps. The next
+    // objective's set-up shows them again.
     engine::Ref<GameManager> hub = GameManager::Instance();
     if (GameHUDManager* controls = hub ? hub->ControllerHud().Get() : nullptr) controls->gameObject()->SetActive(false);
 }
@@ -102,9 +105,10 @@ void GameEnding::EndMiniGame(int miniGameIndex, int leaderboardIndex, const std:
     menus->CloseMenu(MenuSystem::MenuType::HUD);
     // Without a results template the registry would fall back on its first
     // screen, which is not the results.
-    const bool hasResults = std::any_of(menus->menus.begin(), menus->menus.end(), [](const engine::Ref<MenuSystem::Menu>& m) {
-        return m && m->MenuType() == MenuSystem::MenuType::MiniGameCompleted;
-    });
+    const bool hasResults =
+        std::any_of(menus->menus.begin(), menus->menus.end(), [](const engine::Ref<MenuSystem::Menu>& m) {
+            return m && m->MenuType() == MenuSystem::MenuType::MiniGameCompleted;
+        });
     if (!hasResults) {
         engine::Log::Error("GameEnding: the scene has no results screen", this);
         return;

@@ -32,5 +32,6 @@ void StoryLoader::Listener_LoadHome() {
         engine::Log::Error("StoryLoader: no loading screen to go home", this);
         return;
     }
-    loading->OpenScene(GameConstants::UIScene, 1.0f, 1.0f, false, true, [] { engine::Time::SetTimeScale(1.0f); }, true);
+    loading->OpenScene(
+        GameConstants::UIScene, 1.0f, 1.0f, false, true, [] { engine::Time::SetTimeScale(1.0f); }, true);
 }

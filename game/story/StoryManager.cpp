@@ -44,7 +44,9 @@ void StoryManager::StoryData::SetIsCompleted(bool value) const {
     engine::PlayerPrefs::SetInt(sceneName + kCompletedSuffix, value ? 1 : 0);
 }
 
-engine::Ref<StoryManager> StoryManager::Instance() { return engine::SceneInstance<StoryManager>::Get(); }
+engine::Ref<StoryManager> StoryManager::Instance() {
+    return engine::SceneInstance<StoryManager>::Get();
+}
 
 int StoryManager::CurrentStoryIndex() const {
     // One key buffer for the whole walk: the home screen and every loader
@@ -80,11 +82,14 @@ void StoryManager::LoadCurrentStoryForced() {
 
 void StoryManager::LoadMiniGame(int gameNo, bool forced) {
     if (gameNo < 0 || miniGames.empty()) return;
-    const std::size_t index = static_cast<std::size_t>(gameNo) < miniGames.size() ? static_cast<std::size_t>(gameNo) : 0;
+    const std::size_t index =
+        static_cast<std::size_t>(gameNo) < miniGames.size() ? static_cast<std::size_t>(gameNo) : 0;
     LoadStoryScenes(miniGames[index], forced);
 }
 
-void StoryManager::LoadMiniGame(const StoryData& storyData, bool forced) { LoadStoryScenes(storyData, forced); }
+void StoryManager::LoadMiniGame(const StoryData& storyData, bool forced) {
+    LoadStoryScenes(storyData, forced);
+}
 
 void StoryManager::LoadStoryScenes(const StoryData& storyData, bool forced) {
     engine::Ref<LoadingScreen> loading = LoadingScreen::Instance();
@@ -121,7 +126,8 @@ void StoryManager::CompleteCurrentStory() {
     const StoryData* story = PlayingStory();
     if (!story) {
         if (CurrentStory())
-            engine::Log::Warning("StoryManager: no chapter of the story is loaded; no chapter is marked completed", this);
+            engine::Log::Warning("StoryManager: no chapter of the story is loaded; no chapter is marked completed",
+                                 this);
         return;
     }
     if (story->IsCompleted()) return;

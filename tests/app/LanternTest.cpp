@@ -157,6 +157,14 @@ TEST_F(LanternTest, ALaterTimingOptionOverridesAnEarlierOne) {
     RunResult r = Lantern(Args(100) + " --seconds 0.5 --dt 0.25");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("Run finished: 0.50 s simulated in 2 frames"), std::string::npos) << r.output;
+
+    // `make play` names a fresh data folder; a later --data keeps the player's own.
+    const fs::path kept = root / "kept";
+    fs::remove_all(root / "data");
+    RunResult data = Lantern(Args(1) + " --data " + kept.string());
+    ASSERT_EQ(data.status, 0) << data.output;
+    EXPECT_TRUE(fs::exists(kept / "prefs.sqlite3")) << data.output;
+    EXPECT_FALSE(fs::exists(root / "data" / "prefs.sqlite3"));
 }
 
 TEST_F(LanternTest, ADataFolderThatCannotBeCreatedPlaysOnWithPreferencesInMemory) {

@@ -2,12 +2,12 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
@@ -60,15 +60,16 @@ protected:
 TEST_F(StoryPlayThroughTest, EachScriptFinishesTheStoryAndStoresItsProgress) {
     struct Case {
         const char* script;
-        int failedScreens;      // times the hero was caught
-        int bridgeStarts;       // times "Cross the Bridge" was set up
-        int beaconCheckPoint;   // the stored check-point of "Light the Beacon"
+        int failedScreens;     // times the hero was caught
+        int bridgeStarts;      // times "Cross the Bridge" was set up
+        int beaconCheckPoint;  // the stored check-point of "Light the Beacon"
+        int interstitials;     // one per Next, none right after a check-point bought with a rewarded ad
     } cases[] = {
-        {"FullPlayThrough.json", 0, 1, 0},
+        {"FullPlayThrough.json", 0, 1, 0, 4},
         // Caught after buying the check-point: continue resumes at the beacon.
-        {"DeathCheckPointResume.json", 1, 1, 1},
+        {"DeathCheckPointResume.json", 1, 1, 1, 3},
         // Caught without one: continue starts the chapter over.
-        {"FailedObjectiveContinue.json", 1, 2, 0},
+        {"FailedObjectiveContinue.json", 1, 2, 0, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -82,6 +83,8 @@ TEST_F(StoryPlayThroughTest, EachScriptFinishesTheStoryAndStoresItsProgress) {
         EXPECT_EQ(run.output.find("the tap meant for"), std::string::npos) << "every tap reached its button";
         EXPECT_EQ(Occurrences(run.output, "Instantiated ObjectiveFailed"), c.failedScreens);
         EXPECT_EQ(Occurrences(run.output, "Objective: Cross the Bridge"), c.bridgeStarts);
+        EXPECT_EQ(Occurrences(run.output, "Showing Ad: Interstitial"), c.interstitials);
+        EXPECT_EQ(run.output.find("ALREADY_SHOWING"), std::string::npos) << "each Next waits for the ad before it";
 
         PlayerPrefs::Open(data);
         // Typed as "Zoë  O'Neil!": one space kept, the marks dropped, the ë kept.
@@ -95,6 +98,31 @@ TEST_F(StoryPlayThroughTest, EachScriptFinishesTheStoryAndStoresItsProgress) {
         PlayerPrefs::Close();
         PlayerPrefs::DeleteAll();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The home screen's ghost-capture button: the count-down runs out, the
+// results path gets the three keys in order, and its Home leads back.
+TEST_F(StoryPlayThroughTest, TheMiniGameScriptEndsOnItsResultsAndGoesHome) {
+    const PlayRun run = PlayScript("GhostCaptureMiniGame.json", data);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(
+        Occurrences(
+            run.output,
+            R"(Mini-game results {"miniGameIndex":"0","leaderboardIndex":"0","maxScoreKey":"GhostCaptureMaxScore"})"),
+        1)
+        << run.output;
+    EXPECT_NE(run.output.find("Quit requested"), std::string::npos);
+    EXPECT_NE(run.output.find("scenes: UI; player: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("chapters completed: 0 of 2"), std::string::npos) << "a mini-game is no chapter";
+    EXPECT_EQ(run.output.find("] Error "), std::string::npos) << run.output;
+    PlayerPrefs::Open(data);
+    EXPECT_EQ(PlayerPrefs::GetInt("WasDied", 0), 0) << "the end of a mini-game is no death";
+    EXPECT_EQ(PlayerPrefs::GetInt("Catch the Ghosts", 0), 0);
+    PlayerPrefs::Close();
 }
 
 }  // namespace

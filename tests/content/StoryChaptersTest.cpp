@@ -123,7 +123,8 @@ TEST_F(StoryChaptersTest, TheMiniGameEndsOnTheResultsWithItsKeys) {
     ASSERT_TRUE(objectives.CurrentObjectiveGO()->IsMiniGame());
     ObjectivesManager::SetWasDied(false);
     StepUntil([] { return Registry().IsMenuOpen(MenuType::MiniGameCompleted); });
-    const auto* results = std::any_cast<GameEnding::ResultsMap>(&Screen<MenuSystem::Menu>(MenuType::MiniGameCompleted)->pram);
+    const auto* results =
+        std::any_cast<GameEnding::ResultsMap>(&Screen<MenuSystem::Menu>(MenuType::MiniGameCompleted)->pram);
     ASSERT_TRUE(results);
     ASSERT_EQ(results->entries.size(), 3u);
     EXPECT_EQ(results->entries[0].first, "miniGameIndex");

@@ -109,6 +109,7 @@ const Way kWays[] = {
     {"Options", MenuType::Options},
     {"Customization", MenuType::PlayerCustomization},
     {"MiniGames", MenuType::MiniGamesMenu},
+    {"GhostCapture", MenuType::None},
     {"Exit", MenuType::None},
 };
 
@@ -146,6 +147,7 @@ TEST_F(HomeMenuTest, AnAcceptedNameLeavesByEachWayAfterTheClick) {
     for (const Way& way : kWays) {
         SCOPED_TRACE(way.button);
         HomeMenu* home = OpenHome("Ann");
+        world->FindFirstObjectOfType<StoryManager>()->miniGames = {StoryManager::StoryData{"Chapter", "", "", nullptr}};
         const int clicks = Clicks();
         Tap(home, way.button);
         EXPECT_EQ(Clicks() - clicks, 1);
@@ -157,7 +159,7 @@ TEST_F(HomeMenuTest, AnAcceptedNameLeavesByEachWayAfterTheClick) {
             EXPECT_TRUE(IsOpen(way.opens));
             EXPECT_EQ(Registry().CurrentMenu()->MenuType(), way.opens);
         }
-        if (std::string(way.button) == "Play") {
+        if (std::string(way.button) == "Play" || std::string(way.button) == "GhostCapture") {
             for (int i = 0; i < 600 && !engine::SceneManager::IsSceneLoaded("Chapter"); ++i) Frames(1);
             EXPECT_TRUE(engine::SceneManager::IsSceneLoaded("Chapter"));
             Frames(120);  // the loading screen hides again

@@ -60,9 +60,11 @@ protected:
 
     static std::string StoryScene(const std::string& name) {
         return R"({"objects": [
-            {"id": "root", "name": ")" + name + R"(Root"},
+            {"id": "root", "name": ")" +
+               name + R"(Root"},
             {"id": "probe", "name": "Probe", "components": [{"type": "StoryProbe"}]},
-            {"id": "story", "name": "Story", "components": [{"type": "StoryManager", "fields": {)" + kLists + R"(}},
+            {"id": "story", "name": "Story", "components": [{"type": "StoryManager", "fields": {)" +
+               kLists + R"(}},
                                                             {"type": "StoryLoader"}]}]})";
     }
 
@@ -279,7 +281,8 @@ TEST_F(StoryManagerTest, CompletingMarksTheChapterBeingPlayed) {
 // A chapter with nothing left to play completes from its own creation.
 TEST_F(StoryManagerTest, AChapterSceneStillBeingMadeCountsAsBeingPlayed) {
     std::string scene = StoryScene("B");
-    scene.insert(scene.rfind("]}"), R"(, {"id": "done", "name": "Done", "components": [{"type": "CompleteStoryOnAwake"}]})");
+    scene.insert(scene.rfind("]}"),
+                 R"(, {"id": "done", "name": "Done", "components": [{"type": "CompleteStoryOnAwake"}]})");
     WriteContent({{"scenes/B.json", scene}});
     OpenContent();
     world->Scenes().LoadNow("B", engine::LoadSceneMode::Single);
@@ -345,7 +348,8 @@ TEST_F(StoryManagerTest, ListsWithoutASceneOrWithAChapterTwiceAreContentErrors) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         WriteContent({{"scenes/Bad.json", std::string(R"({"objects": [{"id": "s", "name": "Story", "components": [
-            {"type": "StoryManager", "fields": {)") + c.lists + "}}]}]}"},
+            {"type": "StoryManager", "fields": {)") +
+                                              c.lists + "}}]}]}"},
                       {"build.json", R"({"scenes": ["Home", "Bad"]})"}});
         OpenContent();
         std::string what;
