@@ -7,14 +7,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -42,8 +42,7 @@ protected:
     }
 
     // One run from a fresh data folder; `status` gets the exit status.
-    std::string Play(const fs::path& content, const std::string& script, double seconds,
-                     const std::string& more = "") {
+    std::string Play(const fs::path& content, const std::string& script, double seconds, const std::string& more = "") {
         fs::remove_all(data());
         const std::string cmd = "timeout 120 " + std::string(LANTERN_BINARY) + " --content " + content.string() +
                                 " --data " + data().string() + " --seed 3 --seconds " + std::to_string(seconds) +
@@ -124,12 +123,14 @@ TEST_F(MiniGameRunsTest, BounceCaptureToItsResultsRestartedOnceThenHome) {
     ASSERT_EQ(status, 0) << out;
     EXPECT_EQ(out.find("] Error "), std::string::npos) << out;
     EXPECT_EQ(Occurrences(out, "Objective: Bounce the Chickens"), 2) << "restart plays the mini-game again\n" << out;
-    EXPECT_EQ(Occurrences(out, "Mini-game results {\"miniGameIndex\":\"1\",\"leaderboardIndex\":\"1\","
-                               "\"maxScoreKey\":\"BounceCaptureMaxScore\"}"),
+    EXPECT_EQ(Occurrences(out,
+                          "Mini-game results {\"miniGameIndex\":\"1\",\"leaderboardIndex\":\"1\","
+                          "\"maxScoreKey\":\"BounceCaptureMaxScore\"}"),
               2);
     EXPECT_EQ(Occurrences(out, "Screen: MiniGameCompleted"), 2) << out;
     EXPECT_NE(out.find("Scenes loaded: UI\n", out.rfind("Screen: MiniGameCompleted")), std::string::npos)
-        << "home after the second results\n" << out;
+        << "home after the second results\n"
+        << out;
     // Six caught with the hero under the throws, then one after the restart.
     EXPECT_EQ(ScoreAtEnd(out, 1), "06");
     EXPECT_EQ(ScoreAtEnd(out, 2), "01");
@@ -188,8 +189,7 @@ TEST_F(MiniGameRunsTest, GhostCaptureToItsResultsThenHome) {
     for (const Row& r : rows) accented = accented || Tagless(r.name) == "Zoë Ñandú";
     EXPECT_TRUE(accented);
 
-    EXPECT_EQ(WithoutServiceDraws(Play(LANTERN_CONTENT_DIR, "GhostCaptureResults.json", 50)),
-              WithoutServiceDraws(out));
+    EXPECT_EQ(WithoutServiceDraws(Play(LANTERN_CONTENT_DIR, "GhostCaptureResults.json", 50)), WithoutServiceDraws(out));
 }
 
 TEST_F(MiniGameRunsTest, TheLairsBossDiesToFourShotsAndItsObjectiveCompletes) {
@@ -200,7 +200,8 @@ TEST_F(MiniGameRunsTest, TheLairsBossDiesToFourShotsAndItsObjectiveCompletes) {
     EXPECT_NE(out.find("Sucker Counter: 4"), std::string::npos) << "four wisps fill the vacuum\n" << out;
     EXPECT_EQ(Occurrences(out, "MagicPoof on AudioPlayer/SFX"), 4) << "four shots\n" << out;
     EXPECT_NE(out.find("Sucker Counter: 0"), std::string::npos) << "each shot spends a charge";
-    EXPECT_EQ(Occurrences(out, "Objective completed: Defeat the Lich"), 1) << "the boss's death ends its objective once";
+    EXPECT_EQ(Occurrences(out, "Objective completed: Defeat the Lich"), 1)
+        << "the boss's death ends its objective once";
     EXPECT_NE(out.find("Screen: ObjectiveComplete"), std::string::npos) << out;
 
     PlayerPrefs::Open(data());
@@ -208,7 +209,8 @@ TEST_F(MiniGameRunsTest, TheLairsBossDiesToFourShotsAndItsObjectiveCompletes) {
     EXPECT_EQ(PlayerPrefs::GetInt("WasDied", 0), 0);
     PlayerPrefs::Close();
 
-    EXPECT_EQ(Play(content, "LichBossFight.json", 14, "--services off --verbose"), out) << "the same seed plays the same run";
+    EXPECT_EQ(Play(content, "LichBossFight.json", 14, "--services off --verbose"), out)
+        << "the same seed plays the same run";
 }
 
 TEST_F(MiniGameRunsTest, AWalkIntoTheLairsGuardEndsInACatch) {

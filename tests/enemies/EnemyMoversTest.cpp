@@ -107,6 +107,8 @@ TEST_F(EnemyMoversTest, ARouteWithoutWaypointsIsOneErrorAndTheRadarStillWorks) {
     EXPECT_EQ(log.Count(LogLevel::Error, "no waypoints"), 1);
     RadarOf(p->gameObject())->onEnterTrigger.Invoke(ColliderOf(hero));
     RadarOf(p->gameObject())->onExitTrigger.Invoke(ColliderOf(hero));
+    // The hero has left: the guard walks on to where it saw him and catches nobody there.
+    hero->transform()->SetPosition({20, 0, 20});
     Steps(200);
     EXPECT_EQ(p->EnemyState(), EnemyState::Patrol);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
