@@ -1,5 +1,7 @@
 #include "game/flow/LoadingScreen.h"
 
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneInstance.h"
@@ -37,19 +39,28 @@ void LoadingScreen::Awake() {
 
 void LoadingScreen::OpenScene(const std::string& sceneName, float preDelay, float postDelay, bool basedOnSceneLoading,
                               bool autoHide, Action onLoadingComplete, bool byFade) {
-    if (RefuseWhileLoading("\"" + sceneName + "\"")) return;
+    if (RefuseWhileLoading("\"" + sceneName + "\"", [=, this] {
+            OpenScene(sceneName, preDelay, postDelay, basedOnSceneLoading, autoHide, onLoadingComplete, byFade);
+        }))
+        return;
+    scenesIn_ = false;
     if (panel) panel->SetActive(true);
     loading_ = StartCoroutine(
         LoadScene(sceneName, preDelay, postDelay, basedOnSceneLoading, autoHide, std::move(onLoadingComplete), byFade));
 }
 
-void LoadingScreen::OpenScene(const std::string& sceneName) { OpenScene(sceneName, 1.0f, 1.0f, false, true, {}, true); }
+void LoadingScreen::OpenScene(const std::string& sceneName) {
+    OpenScene(sceneName, 1.0f, 1.0f, false, true, {}, true);
+}
 
 void LoadingScreen::OpenScenes(const std::vector<std::string>& sceneNames, float maxDelay, bool autoHide,
-                               Action onLoadingComplete, bool byFade, bool /*forceReload: every listed scene loads anyway*/) {
+                               Action onLoadingComplete, bool byFade,
+                               bool /*forceReload: every listed scene loads anyway*/) {
     std::string what;
     for (const std::string& name : sceneNames) what += (what.empty() ? "\"" : ", \"") + name + "\"";
-    if (RefuseWhileLoading(what)) return;
+    if (RefuseWhileLoading(what, [=, this] { OpenScenes(sceneNames, maxDelay, autoHide, onLoadingComplete, byFade); }))
+        return;
+    scenesIn_ = false;
     if (panel) panel->SetActive(true);
     loading_ = StartCoroutine(LoadScenes(sceneNames, maxDelay, autoHide, std::move(onLoadingComplete), byFade));
 }
@@ -74,6 +85,7 @@ engine::Routine LoadingScreen::LoadScene(std::string sceneName, float preDelay, 
         co_await WaitForSecondsRealtime{preDelay};
         ShowRandomHint();
         load = engine::SceneManager::LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
+        scenesIn_ = true;  // the scene starts up inside this load and may ask for the next
         StartCoroutine(ShowLoadProgress(load, byFade));
         co_await load;
         if (load->Failed()) {
@@ -90,6 +102,7 @@ engine::Routine LoadingScreen::LoadScene(std::string sceneName, float preDelay, 
         }
         ShowRandomHint();
         load = engine::SceneManager::LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
+        scenesIn_ = true;  // the scene starts up inside this load and may ask for the next
         co_await load;
         if (load->Failed()) {
             FailLoad(sceneName, *load, autoHide);
@@ -125,6 +138,7 @@ engine::Routine LoadingScreen::LoadScenes(std::vector<std::string> sceneNames, f
             }
             auto mode = i == 0 ? engine::LoadSceneMode::Single : engine::LoadSceneMode::Additive;
             auto load = engine::SceneManager::LoadSceneAsync(sceneNames[i], mode);
+            scenesIn_ = i + 1 == n;
             co_await load;
             if (load->Failed()) {
                 FailLoad(sceneNames[i], *load, autoHide);
@@ -169,11 +183,17 @@ engine::Routine LoadingScreen::TimedShow(float delay, bool autoHide, Action onLo
 void LoadingScreen::FailLoad(const std::string& sceneName, const engine::AsyncOperation& load, bool autoHide) {
     // No completion action: the caller asked for a scene it did not get.
     engine::Log::Error("The scene '" + sceneName + "' could not be loaded: " + load.Error(), this);
+    next_ = {};
     if (autoHide && panel) panel->SetActive(false);
 }
 
-bool LoadingScreen::RefuseWhileLoading(const std::string& what) {
+bool LoadingScreen::RefuseWhileLoading(const std::string& what, Action retry) {
     if (!loading_.IsRunning()) return false;
+    if (scenesIn_ && !next_) {
+        engine::Log::Debug("Opening " + what + " once this load ends", this);
+        next_ = std::move(retry);
+        return true;
+    }
     engine::Log::Warning("A scene is already loading; not opening " + what + ".", this);
     return true;
 }
@@ -183,11 +203,14 @@ void LoadingScreen::Finish(bool autoHide, const Action& onLoadingComplete) {
     loading_ = {};
     if (autoHide && panel) panel->SetActive(false);
     if (onLoadingComplete) onLoadingComplete();
+    if (Action next = std::exchange(next_, {})) next();
 }
 
 void LoadingScreen::SetUpProgressBar(bool byFade, float value) {
-    if (byFade) SetUpFadeColor(value);
-    else if (filler) filler->SetFillAmount(value);
+    if (byFade)
+        SetUpFadeColor(value);
+    else if (filler)
+        filler->SetFillAmount(value);
 }
 
 void LoadingScreen::SetUpFadeColor(float value) {

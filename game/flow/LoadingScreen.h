@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/AnimationCurve.h"
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/AsyncOperation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -27,7 +27,10 @@ public:
     static engine::Ref<LoadingScreen> Instance();
 
     // A scene load (OpenScene or OpenScenes) already running refuses the
-    // next one with a warning, so a double press loads once.
+    // next one with a warning, so a double press loads once. Once its last
+    // scene is loading, the first request (one made by that scene as it
+    // starts, say a chapter with nothing left to play) is kept and opens
+    // when the load ends.
     void OpenScene(const std::string& sceneName, float preDelay, float postDelay, bool basedOnSceneLoading = false,
                    bool autoHide = true, Action onLoadingComplete = {}, bool byFade = true);
     // 1 s before and after, clock progress, hide at the end, fade.
@@ -61,10 +64,14 @@ private:
     void SetBarObjects(bool byFade);
     void Finish(bool autoHide, const Action& onLoadingComplete);
     void FailLoad(const std::string& sceneName, const engine::AsyncOperation& load, bool autoHide);
-    // Warns and answers true while a load routine runs.
-    bool RefuseWhileLoading(const std::string& what);
+    // Answers true while a load routine runs: `retry` is kept for the end of
+    // the load when its scenes are in and nothing is kept yet, else refused
+    // with a warning.
+    bool RefuseWhileLoading(const std::string& what, Action retry);
 
     engine::RoutineHandle loading_;
+    bool scenesIn_ = false;  // the running load is bringing in its last scene
+    Action next_;            // the request kept for the end of the running load
     // Whether a scene of this name is loaded and done loading.
     bool IsSceneLoaded(const std::string& sceneName) const;
 };

@@ -19,6 +19,10 @@
 #include "game/menus/HomeMenu.h"
 #include "game/menus/ObjectiveCompleteMenu.h"
 #include "game/menus/ObjectiveFailedMenu.h"
+#include "game/menus/LeaderboardEntry.h"
+#include "game/menus/MiniGameCompleteMenu.h"
+#include "game/menus/MiniGameMenu.h"
+#include "game/menus/MiniGameMenuCard.h"
 
 void RegisterMenusClasses() {
     engine::ClassRegistry::Register<MenuSystem::Menu>();
@@ -39,4 +43,8 @@ void RegisterMenusClasses() {
     engine::ClassRegistry::Register<HomeMenu>();
     engine::ClassRegistry::Register<ObjectiveCompleteMenu>();
     engine::ClassRegistry::Register<ObjectiveFailedMenu>();
+    engine::ClassRegistry::Register<MiniGameMenuCard>();
+    engine::ClassRegistry::Register<MiniGameMenu>();
+    engine::ClassRegistry::Register<LeaderboardEntry>();
+    engine::ClassRegistry::Register<MiniGameCompleteMenu>();
 }

@@ -408,3 +408,24 @@ TEST_F(LoadingScreenTest, ASecondLoadWhileOneRunsIsRefusedWithAWarning) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "already loading"), 0);
     StepUntil([&] { return Loaded("A"); });
 }
+
+// A scene that asks for the next one as it starts (a chapter with nothing
+// left to play) is not lost to the load that brought it in: the first such
+// request opens once that load ends, later ones are refused as before.
+TEST_F(LoadingScreenTest, ARequestMadeOnceTheScenesAreInOpensWhenTheLoadEnds) {
+    int firstDone = 0, keptDone = 0, refusedDone = 0;
+    screen->OpenScenes({"A"}, 0.4f, true, [&] { ++firstDone; }, true);
+    StepUntil([&] { return Loaded("A"); });
+    ASSERT_EQ(firstDone, 0) << "still in its closing delay";
+    screen->OpenScene("B", 0.1f, 0.1f, false, true, [&] { ++keptDone; }, true);
+    screen->OpenScene("UI", 0.1f, 0.1f, false, true, [&] { ++refusedDone; }, true);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "already loading"), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "not opening \"UI\""));
+    EXPECT_FALSE(Loaded("B"));
+    StepUntil([&] { return keptDone == 1; });
+    EXPECT_EQ(firstDone, 1) << "the first load's own completion came first";
+    EXPECT_TRUE(Loaded("B"));
+    Frames(30);
+    EXPECT_FALSE(Loaded("UI"));
+    EXPECT_EQ(refusedDone, 0);
+}

@@ -1,0 +1,55 @@
+#include "game/menus/LeaderboardEntry.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
+#include "engine/core/StringMap.h"
+#include "engine/core/TimeSpan.h"
+#include "engine/ui/TextUtility.h"
+
+namespace {
+
+constexpr std::size_t kMaxMetadataBytes = 4096;
+
+void Set(const engine::Ref<engine::Text>& label, const std::string& text) {
+    if (engine::Text* t = label.Get()) t->SetText(text);
+}
+
+// "{0:00}": at least two digits, the sign in front.
+std::string TwoDigits(int value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, value < 0 ? "-%02d" : "%02d", std::abs(value));
+    return buffer;
+}
+
+}  // namespace
+
+void LeaderboardEntry::Bind(engine::ClassBuilder<LeaderboardEntry>& b) {
+    b.Field("rankNo", &LeaderboardEntry::rankNo)
+        .Field("playerName", &LeaderboardEntry::playerName)
+        .Field("ghostsCaptured", &LeaderboardEntry::ghostsCaptured)
+        .Field("timeTaken", &LeaderboardEntry::timeTaken);
+}
+
+void LeaderboardEntry::SetUp(const engine::LeaderboardEntry& entry) {
+    Set(rankNo, std::to_string(static_cast<long long>(entry.rank) + 1));
+    const std::string& name = entry.playerName;
+    Set(playerName, engine::ToUpperInvariant(name.substr(0, name.find('#'))));
+    Set(ghostsCaptured, std::isfinite(entry.score) ? engine::FormatGeneral(entry.score) : std::string());
+
+    const std::string metadata = entry.metadata.value_or("");
+    engine::Log::Debug(metadata, this);
+    std::optional<engine::StringMap> values;
+    if (metadata.size() <= kMaxMetadataBytes) values = engine::StringMap::FromJson(metadata);
+    const std::string* time = values ? values->Find("Time") : nullptr;
+    if (!time) {
+        Set(timeTaken, "");
+        return;
+    }
+    if (std::optional<engine::TimeSpan> span = engine::TimeSpan::Parse(*time))
+        Set(timeTaken, TwoDigits(span->Hours()) + ":" + TwoDigits(span->Minutes()) + ":" + TwoDigits(span->Seconds()));
+}
