@@ -4,7 +4,10 @@
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
+#include "game/flow/GameConstants.h"
 #include "game/flow/GameManager.h"
+#include "game/menus/SliderColorPicker.h"
 #include "game/story/Objective.h"
 #include "game/story/ObjectivesManager.h"
 
@@ -182,4 +185,29 @@ TEST_F(Chapter1PlayTest, TheWestGateScriptWalksOntoTheSwitchAndTheGateOpens) {
     EXPECT_NE(world->FindByName("LampLeft"), nullptr);
     EXPECT_NE(world->FindByName("LampRight"), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+// The colour bought on the customization screen is what the hero wears in
+// every chapter loaded afterwards.
+TEST_F(Chapter1PlayTest, TheStoredBodyColourIsOnTheHeroInEveryChapter) {
+    world->Assets().Open(LANTERN_CONTENT_DIR);
+    world->Scenes().OpenBuildList(LANTERN_CONTENT_DIR);
+    SliderColorPicker::Data bought;
+    bought.sliderValue = 0.75f;
+    bought.color = engine::Color(0.1f, 0.5f, 1.0f, 1.0f);
+    GameConstants::SetPlayerBodyColorData(bought.ToJson());
+    for (const char* chapter : {"Chapter1", "Chapter2"}) {
+        SCOPED_TRACE(chapter);
+        world->Scenes().LoadNow(std::string(chapter) + "Env", engine::LoadSceneMode::Single);
+        world->Scenes().LoadNow(chapter, engine::LoadSceneMode::Additive);
+        world->Step(1.0 / 60.0);
+        engine::Transform* body = Hero()->transform()->Find("Body");
+        ASSERT_TRUE(body);
+        auto* renderer = body->gameObject()->GetComponent<engine::Renderer>();
+        ASSERT_TRUE(renderer && !renderer->SharedMaterials().empty());
+        const engine::Color worn = renderer->SharedMaterials().front()->GetColor();
+        EXPECT_NEAR(worn.r, 0.1f, 1e-5f);
+        EXPECT_NEAR(worn.g, 0.5f, 1e-5f);
+        EXPECT_NEAR(worn.b, 1.0f, 1e-5f);
+    }
 }
