@@ -30,6 +30,7 @@ public:
     void Clear() { entries_.clear(); }
 
     std::size_t Size() const { return entries_.size(); }
+    const std::vector<Entry>& Entries() const { return entries_; }
     bool Empty() const { return entries_.empty(); }
     std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
     std::vector<Entry>::const_iterator end() const { return entries_.end(); }

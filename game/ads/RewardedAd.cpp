@@ -1,5 +1,7 @@
 #include "game/ads/RewardedAd.h"
 
+#include "game/ads/AdsInitializer.h"
+
 #include "engine/core/Log.h"
 #include "game/menus/ToastsManager.h"
 
@@ -63,6 +65,21 @@ void RewardedAd::OnAdShowFailure(const std::string& adUnitId, engine::AdsShowErr
         engine::Log::Debug("Error showing Ad Unit " + adUnitId + ": " + engine::EnumName(error) + " - " + message, this);
     if (auto toasts = ToastsManager::Instance()) toasts->ShowToast("Rewarded Ad Failed to Show");
     ReloadAd();
+}
+
+void RewardedAd::ShowFor(engine::Component& owner, std::function<void()> reward) {
+    engine::Ref<AdsInitializer> ads = AdsInitializer::Instance();
+    RewardedAd* ad = ads ? ads->RewardedAd().Get() : nullptr;
+    if (!ad) {
+        if (auto toasts = ToastsManager::Instance()) toasts->ShowToast("Rewarded Ad Failed to Show");
+        return;
+    }
+    ad->ShowAd(
+        [self = engine::Ref<engine::Component>(&owner), reward = std::move(reward)] {
+            const engine::Component* alive = self.Get();
+            if (alive && !alive->IsPendingDestroy() && reward) reward();
+        },
+        &owner);
 }
 
 void RewardedAd::OnAdShowStart(const std::string&) {}

@@ -21,6 +21,11 @@ public:
     // With an `owner` (the screen or HUD asking) the reward is dropped when
     // the owner is destroyed before the show ends.
     void ShowAd(std::function<void()> onAdSuccess = {}, engine::Object* owner = nullptr);
+    // The ads controller's rewarded unit shown for `owner` (a screen or the
+    // HUD): `reward` runs once for a completed show while the owner still
+    // stands (neither destroyed nor on its way out). Without a unit it says so
+    // as a failed show would and grants nothing.
+    static void ShowFor(engine::Component& owner, std::function<void()> reward);
 
     void OnAdLoaded(const std::string& adUnitId) override;
     void OnAdFailedToLoad(const std::string& adUnitId, engine::AdsLoadError error, const std::string& message) override;

@@ -70,3 +70,7 @@ void AudioPlayer::PlayBGAudio(AudioType type) {
     BG_AudioSource->SetClip(clip);
     BG_AudioSource->Play();
 }
+
+void AudioPlayer::PlayButtonClick() {
+    if (engine::Ref<AudioPlayer> audio = Instance()) audio->PlaySFXAudio(AudioType::BtnClick);
+}

@@ -50,6 +50,8 @@ public:
     // The registered player while it exists, else the first one in the loaded
     // scenes (registered from then on); none when no scene has one.
     static engine::Ref<AudioPlayer> Instance();
+    // The button click through the scene's player, when there is one.
+    static void PlayButtonClick();
 
     void PlaySFXAudio(AudioType type);
     void PlayBGAudio(AudioType type);

@@ -21,4 +21,12 @@ MenuType BackTarget(const MenuManager& registry, const Menu& self) {
     return target;
 }
 
+void GoBack(Menu& self) {
+    engine::Ref<MenuManager> registry = MenuManager::Instance();
+    if (!registry) return;
+    const MenuType target = BackTarget(*registry, self);
+    registry->CloseMenu(self.MenuType());
+    registry->OpenMenu(target);
+}
+
 }  // namespace MenuSystem

@@ -12,5 +12,7 @@ class MenuManager;
 // back to), it is Home where the registry has a home screen or its
 // template, else Pause, with a warning naming the screen.
 MenuType BackTarget(const MenuManager& registry, const Menu& self);
+// Closes `self` and opens its back target, through the scene's registry.
+void GoBack(Menu& self);
 
 }  // namespace MenuSystem

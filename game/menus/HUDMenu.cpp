@@ -93,12 +93,9 @@ void HUDMenu::EnableNavigation() {
     SetActive(navigationBtn.Get(), false);
 }
 
-void HUDMenu::PlayClick() const {
-    if (engine::Ref<AudioPlayer> audio = AudioPlayer::Instance()) audio->PlaySFXAudio(AudioPlayer::AudioType::BtnClick);
-}
 
 void HUDMenu::Listener_LeftBtn() {
-    PlayClick();
+    AudioPlayer::PlayButtonClick();
     if (engine::Ref<MenuSystem::MenuManager> registry = MenuSystem::MenuManager::Instance()) {
         registry->CloseMenu(MenuSystem::MenuType::HUD);
         registry->OpenMenu(MenuSystem::MenuType::Pause);
@@ -106,42 +103,30 @@ void HUDMenu::Listener_LeftBtn() {
 }
 
 void HUDMenu::Listener_WatchAdForNavigation() {
-    PlayClick();
-    engine::Ref<AdsInitializer> ads = AdsInitializer::Instance();
-    ::RewardedAd* ad = ads ? ads->RewardedAd().Get() : nullptr;
-    if (!ad) {
-        // No ad can be shown, so no reward: say so as a failed show would.
-        if (engine::Ref<ToastsManager> toasts = ToastsManager::Instance())
-            toasts->ShowToast("Rewarded Ad Failed to Show");
-        return;
-    }
+    AudioPlayer::PlayButtonClick();
     // The ad may finish after this screen or its scene is gone (a scene
     // change while the ad plays); that reward belongs to nobody and is dropped.
-    ad->ShowAd([self = engine::Ref<HUDMenu>(this)] {
-        HUDMenu* hud = self.Get();
-        if (!hud || hud->IsPendingDestroy()) return;
-        hud->EnableNavigation();
-    }, this);
+    RewardedAd::ShowFor(*this, [this] { EnableNavigation(); });
 }
 
 void HUDMenu::Listener_OnShooterBtn() {
-    PlayClick();
+    AudioPlayer::PlayButtonClick();
     EnableShooter(true);
 }
 
 void HUDMenu::Listener_OnCloseShooterPanel() {
-    PlayClick();
+    AudioPlayer::PlayButtonClick();
     EnableShooter(false);
 }
 
 void HUDMenu::Listener_ObjectiveDialogClick() {
-    PlayClick();
+    AudioPlayer::PlayButtonClick();
     SetActive(objectiveDisplayBtn.Get(), true);
     SetActive(bossHealthBar.Get(), engine::FindFirstObjectOfType<LichBossController>() != nullptr);
 }
 
 void HUDMenu::Listener_ObjectiveDisplayBtn() {
-    PlayClick();
+    AudioPlayer::PlayButtonClick();
     SetActive(objectiveDialog.Get(), true);
     SetActive(bossHealthBar.Get(), false);
 }

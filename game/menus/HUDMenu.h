@@ -66,5 +66,4 @@ private:
     void EnableShooter(bool enable);
     // The reward of the navigation ad: the path to the target is drawn.
     void EnableNavigation();
-    void PlayClick() const;
 };

@@ -19,9 +19,6 @@ void ShowToast(const std::string& message) {
     else engine::Log::Error("HomeMenu: no ToastsManager to show \"" + message + "\"");
 }
 
-void PlayClick() {
-    if (engine::Ref<AudioPlayer> audio = AudioPlayer::Instance()) audio->PlaySFXAudio(AudioPlayer::AudioType::BtnClick);
-}
 
 }  // namespace
 
@@ -91,7 +88,7 @@ void HomeMenu::Unhook() {
 
 bool HomeMenu::Accept() {
     if (!IsNameCorrect()) return false;
-    PlayClick();
+    AudioPlayer::PlayButtonClick();
     StoreTypedName();
     return true;
 }

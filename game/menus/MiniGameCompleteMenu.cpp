@@ -22,9 +22,6 @@
 
 namespace {
 
-void PlayClick() {
-    if (engine::Ref<AudioPlayer> audio = AudioPlayer::Instance()) audio->PlaySFXAudio(AudioPlayer::AudioType::BtnClick);
-}
 
 void ShowInterstitial() {
     engine::Ref<AdsInitializer> ads = AdsInitializer::Instance();
@@ -161,7 +158,7 @@ void MiniGameCompleteMenu::GoHome() {
 
 void MiniGameCompleteMenu::Listener_Home() {
     ShowInterstitial();
-    PlayClick();
+    AudioPlayer::PlayButtonClick();
     if (engine::Ref<MenuSystem::MenuManager> registry = MenuSystem::MenuManager::Instance())
         registry->CloseMenu(MenuType(), false);
     GoHome();
@@ -169,7 +166,7 @@ void MiniGameCompleteMenu::Listener_Home() {
 
 void MiniGameCompleteMenu::Listener_Restart() {
     ShowInterstitial();
-    PlayClick();
+    AudioPlayer::PlayButtonClick();
     if (engine::Ref<MenuSystem::MenuManager> registry = MenuSystem::MenuManager::Instance())
         registry->CloseMenu(MenuType(), false);
     engine::Ref<StoryManager> story = StoryManager::Instance();

@@ -13,9 +13,6 @@
 
 namespace {
 
-void PlayClick() {
-    if (engine::Ref<AudioPlayer> audio = AudioPlayer::Instance()) audio->PlaySFXAudio(AudioPlayer::AudioType::BtnClick);
-}
 
 ::ObjectivesManager* SceneObjectives() {
     engine::Ref<GameManager> hub = GameManager::Instance();
@@ -45,7 +42,7 @@ void ObjectiveCompleteMenu::OnMenuOpen() {
 }
 
 void ObjectiveCompleteMenu::Listener_NextBtn() {
-    PlayClick();
+    AudioPlayer::PlayButtonClick();
     if (engine::Ref<MenuSystem::MenuManager> registry = MenuSystem::MenuManager::Instance())
         registry->CloseMenu(MenuType(), false);
     if (!hasWatchedRewarded) {
@@ -56,22 +53,10 @@ void ObjectiveCompleteMenu::Listener_NextBtn() {
 }
 
 void ObjectiveCompleteMenu::Listener_RW_CheckPoint() {
-    PlayClick();
-    engine::Ref<AdsInitializer> ads = AdsInitializer::Instance();
-    ::RewardedAd* ad = ads ? ads->RewardedAd().Get() : nullptr;
-    if (!ad) {
-        // No ad can be shown, so no reward: say so as a failed show would.
-        if (engine::Ref<ToastsManager> toasts = ToastsManager::Instance()) toasts->ShowToast("Rewarded Ad Failed to Show");
-        return;
-    }
+    AudioPlayer::PlayButtonClick();
     // A reward arriving after this screen is gone (its scene was left while
     // the ad played) belongs to nobody and is dropped.
-    ad->ShowAd(
-        [self = engine::Ref<ObjectiveCompleteMenu>(this)] {
-            ObjectiveCompleteMenu* screen = self.Get();
-            if (screen && !screen->IsPendingDestroy()) screen->SetUpCheckPoint();
-        },
-        this);
+    RewardedAd::ShowFor(*this, [this] { SetUpCheckPoint(); });
 }
 
 void ObjectiveCompleteMenu::SetUpCheckPoint() {
@@ -85,7 +70,7 @@ void ObjectiveCompleteMenu::SetUpCheckPoint() {
 }
 
 void ObjectiveCompleteMenu::Listener_SkinsBtn() {
-    PlayClick();
+    AudioPlayer::PlayButtonClick();
     if (engine::Ref<MenuSystem::MenuManager> registry = MenuSystem::MenuManager::Instance()) {
         registry->CloseMenu(MenuType(), false);
         registry->OpenMenu(MenuSystem::MenuType::PlayerCustomization, false, {});

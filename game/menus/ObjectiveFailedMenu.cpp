@@ -15,9 +15,6 @@
 
 namespace {
 
-void PlayClick() {
-    if (engine::Ref<AudioPlayer> audio = AudioPlayer::Instance()) audio->PlaySFXAudio(AudioPlayer::AudioType::BtnClick);
-}
 
 void SetActive(engine::GameObject* object, bool active) {
     if (object) object->SetActive(active);
@@ -57,7 +54,7 @@ void ObjectiveFailedMenu::OnMenuOpen() {
 }
 
 void ObjectiveFailedMenu::Listener_ContinueBtn() {
-    PlayClick();
+    AudioPlayer::PlayButtonClick();
     if (engine::Ref<MenuSystem::MenuManager> registry = MenuSystem::MenuManager::Instance())
         registry->CloseMenu(MenuType(), false);
     engine::Ref<StoryManager> story = StoryManager::Instance();
@@ -72,22 +69,10 @@ void ObjectiveFailedMenu::Listener_ContinueBtn() {
 }
 
 void ObjectiveFailedMenu::Listener_SkipBtn() {
-    PlayClick();
-    engine::Ref<AdsInitializer> ads = AdsInitializer::Instance();
-    ::RewardedAd* ad = ads ? ads->RewardedAd().Get() : nullptr;
-    if (!ad) {
-        // No ad can be shown, so no reward: say so as a failed show would.
-        if (engine::Ref<ToastsManager> toasts = ToastsManager::Instance()) toasts->ShowToast("Rewarded Ad Failed to Show");
-        return;
-    }
+    AudioPlayer::PlayButtonClick();
     // A reward arriving after this screen is gone belongs to nobody and is
     // dropped (it would complete an objective of another scene).
-    ad->ShowAd(
-        [self = engine::Ref<ObjectiveFailedMenu>(this)] {
-            ObjectiveFailedMenu* screen = self.Get();
-            if (screen && !screen->IsPendingDestroy()) screen->SkipLevel();
-        },
-        this);
+    RewardedAd::ShowFor(*this, [this] { SkipLevel(); });
 }
 
 void ObjectiveFailedMenu::SkipLevel() {
@@ -108,7 +93,7 @@ void ObjectiveFailedMenu::SkipLevel() {
 }
 
 void ObjectiveFailedMenu::Listener_HomeBtn() {
-    PlayClick();
+    AudioPlayer::PlayButtonClick();
     if (engine::Ref<MenuSystem::MenuManager> registry = MenuSystem::MenuManager::Instance())
         registry->CloseMenu(MenuType(), false);
     OpenHomeScene(this);

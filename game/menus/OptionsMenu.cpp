@@ -64,7 +64,7 @@ void OptionsMenu::ChangeSoundVolume(float value) { GameConstants::SetSoundVolume
 
 void OptionsMenu::ChangeGraphics(int i, bool isTrue) {
     if (!isTrue) return;
-    PlayClick();
+    AudioPlayer::PlayButtonClick();
     GameConstants::SetGraphicSettings(i);
 }
 
@@ -87,14 +87,7 @@ void OptionsMenu::Listener_OnLeftBtn() {
         if (engine::Ref<ToastsManager> toasts = ToastsManager::Instance()) toasts->ShowToast("Name Not Acceptable");
         return;
     }
-    PlayClick();
-    engine::Ref<MenuSystem::MenuManager> registry = MenuSystem::MenuManager::Instance();
-    if (!registry) return;
-    const MenuSystem::MenuType target = MenuSystem::BackTarget(*registry, *this);
-    registry->CloseMenu(MenuType());
-    registry->OpenMenu(target);
+    AudioPlayer::PlayButtonClick();
+    MenuSystem::GoBack(*this);
 }
 
-void OptionsMenu::PlayClick() const {
-    if (engine::Ref<AudioPlayer> audio = AudioPlayer::Instance()) audio->PlaySFXAudio(AudioPlayer::AudioType::BtnClick);
-}

@@ -38,5 +38,4 @@ protected:
     void OnMenuClose() override;
 
 private:
-    void PlayClick() const;
 };

@@ -19,12 +19,9 @@ void PauseMenu::OnMenuOpen() {
     Menu::OnMenuOpen();
 }
 
-void PauseMenu::PlayClick() const {
-    if (engine::Ref<AudioPlayer> audio = AudioPlayer::Instance()) audio->PlaySFXAudio(AudioPlayer::AudioType::BtnClick);
-}
 
 void PauseMenu::Listener_ResumeBtn() {
-    PlayClick();
+    AudioPlayer::PlayButtonClick();
     engine::Ref<MenuSystem::MenuManager> registry = MenuSystem::MenuManager::Instance();
     if (registry) {
         registry->CloseMenu(MenuSystem::MenuType::Pause);
@@ -34,7 +31,7 @@ void PauseMenu::Listener_ResumeBtn() {
 }
 
 void PauseMenu::Listener_OptionBtn() {
-    PlayClick();
+    AudioPlayer::PlayButtonClick();
     if (engine::Ref<MenuSystem::MenuManager> registry = MenuSystem::MenuManager::Instance()) {
         registry->CloseMenu(MenuSystem::MenuType::Pause);
         registry->OpenMenu(MenuSystem::MenuType::Options);
@@ -42,7 +39,7 @@ void PauseMenu::Listener_OptionBtn() {
 }
 
 void PauseMenu::Listener_ExitBtn() {
-    PlayClick();
+    AudioPlayer::PlayButtonClick();
     engine::Ref<LoadingScreen> loading = LoadingScreen::Instance();
     if (!loading) {
         // Nothing can take the player home: stay paused on this screen.

@@ -19,5 +19,4 @@ protected:
     void OnMenuOpen() override;
 
 private:
-    void PlayClick() const;
 };

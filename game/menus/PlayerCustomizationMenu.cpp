@@ -60,24 +60,11 @@ bool PlayerCustomizationMenu::AreEqual(double a, double b, int precision) {
     return std::fabs(a - b) < std::pow(10.0, -precision);
 }
 
-void PlayerCustomizationMenu::PlayClick() const {
-    if (engine::Ref<AudioPlayer> audio = AudioPlayer::Instance()) audio->PlaySFXAudio(AudioPlayer::AudioType::BtnClick);
-}
 
 void PlayerCustomizationMenu::Listener_RW_ApplyColor() {
-    PlayClick();
-    engine::Ref<AdsInitializer> ads = AdsInitializer::Instance();
-    ::RewardedAd* ad = ads ? ads->RewardedAd().Get() : nullptr;
-    if (!ad) {
-        // No ad can be shown, so no reward: the same as a failed show.
-        engine::Log::Warning("There is no rewarded ad to show; the colour is not applied.", this);
-        if (engine::Ref<ToastsManager> toasts = ToastsManager::Instance()) toasts->ShowToast("Rewarded Ad Failed to Show");
-        return;
-    }
-    // A reward that comes after this screen is gone is dropped by the ad.
-    ad->ShowAd([self = engine::Ref<PlayerCustomizationMenu>(this)] {
-        if (PlayerCustomizationMenu* menu = self.Get(); menu && !menu->IsPendingDestroy()) menu->ApplyColor();
-    }, this);
+    AudioPlayer::PlayButtonClick();
+    // A reward that comes after this screen is gone is dropped.
+    RewardedAd::ShowFor(*this, [this] { ApplyColor(); });
 }
 
 void PlayerCustomizationMenu::ApplyColor() {
@@ -91,10 +78,6 @@ void PlayerCustomizationMenu::ApplyColor() {
 }
 
 void PlayerCustomizationMenu::Listener_OnLeftBtn() {
-    PlayClick();
-    engine::Ref<MenuSystem::MenuManager> registry = MenuSystem::MenuManager::Instance();
-    if (!registry) return;
-    const MenuSystem::MenuType target = MenuSystem::BackTarget(*registry, *this);
-    registry->CloseMenu(MenuType());
-    registry->OpenMenu(target);
+    AudioPlayer::PlayButtonClick();
+    MenuSystem::GoBack(*this);
 }

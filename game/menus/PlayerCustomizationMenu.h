@@ -46,5 +46,4 @@ protected:
     void OnMenuClose() override;
 
 private:
-    void PlayClick() const;
 };

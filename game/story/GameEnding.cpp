@@ -13,29 +13,12 @@ void GameEnding::Bind(engine::ClassBuilder<GameEnding>& b) {
     b.Handler("CaughtPlayer", &GameEnding::CaughtPlayer).Handler("ResetVars", &GameEnding::ResetVars);
 }
 
-void GameEnding::ResultsMap::Add(std::string key, std::string value) {
-    entries.emplace_back(std::move(key), std::move(value));
-}
-
-const std::string* GameEnding::ResultsMap::Find(std::string_view key) const {
-    for (const auto& [k, v] : entries)
-        if (k == key) return &v;
-    return nullptr;
-}
-
-std::string GameEnding::ResultsMap::ToJson() const {
-    engine::OrderedJson json = engine::OrderedJson::object();
-    for (const auto& [k, v] : entries) json[k] = v;
-    // Replacement characters for bad UTF-8 in a content key: a log line never throws.
-    return json.dump(-1, ' ', false, engine::OrderedJson::error_handler_t::replace);
-}
-
 GameEnding::ResultsMap GameEnding::MakeResultsMap(int miniGameIndex, int leaderboardIndex,
                                                   const std::string& maxScoreKey) {
     ResultsMap map;
-    map.Add("miniGameIndex", std::to_string(miniGameIndex));
-    map.Add("leaderboardIndex", std::to_string(leaderboardIndex));
-    map.Add("maxScoreKey", maxScoreKey);
+    map.Set("miniGameIndex", std::to_string(miniGameIndex));
+    map.Set("leaderboardIndex", std::to_string(leaderboardIndex));
+    map.Set("maxScoreKey", maxScoreKey);
     return map;
 }
 

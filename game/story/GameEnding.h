@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StringMap.h"
 
 #include <string>
 #include <string_view>
@@ -22,16 +23,8 @@ public:
 
     // The results screen's parameter: text keys to text values, kept in the
     // order they were added ("miniGameIndex", "leaderboardIndex",
-    // "maxScoreKey").
-    struct ResultsMap {
-        std::vector<std::pair<std::string, std::string>> entries;
-
-        void Add(std::string key, std::string value);
-        // The value of a key; null when there is none.
-        const std::string* Find(std::string_view key) const;
-        // {"miniGameIndex": "2", ...} in insertion order, for log lines.
-        std::string ToJson() const;
-    };
+    // "maxScoreKey"); its JSON text is what the log line shows.
+    using ResultsMap = engine::StringMap;
     static ResultsMap MakeResultsMap(int miniGameIndex, int leaderboardIndex, const std::string& maxScoreKey);
 
     // The hero can be caught once again (each objective set-up).

@@ -126,10 +126,10 @@ TEST_F(StoryChaptersTest, TheMiniGameEndsOnTheResultsWithItsKeys) {
     const auto* results =
         std::any_cast<GameEnding::ResultsMap>(&Screen<MenuSystem::Menu>(MenuType::MiniGameCompleted)->pram);
     ASSERT_TRUE(results);
-    ASSERT_EQ(results->entries.size(), 3u);
-    EXPECT_EQ(results->entries[0].first, "miniGameIndex");
-    EXPECT_EQ(results->entries[1].first, "leaderboardIndex");
-    EXPECT_EQ(results->entries[2], (std::pair<std::string, std::string>{"maxScoreKey", "GhostCaptureMaxScore"}));
+    ASSERT_EQ(results->Entries().size(), 3u);
+    EXPECT_EQ(results->Entries()[0].first, "miniGameIndex");
+    EXPECT_EQ(results->Entries()[1].first, "leaderboardIndex");
+    EXPECT_EQ(results->Entries()[2], (std::pair<std::string, std::string>{"maxScoreKey", "GhostCaptureMaxScore"}));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Debug, "Mini-game results {\"miniGameIndex\":\"0\""));
     EXPECT_FALSE(ObjectivesManager::WasDied());
     EXPECT_FALSE(Registry().IsMenuOpen(MenuType::HUD));

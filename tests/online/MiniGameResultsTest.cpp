@@ -171,7 +171,7 @@ TEST_F(MiniGameResultsTest, TheScoreGoesUpWithItsTimeAndTheRowsAroundThePlayerFi
 TEST_F(MiniGameResultsTest, EveryWayTheRoutineEndsHidesTheOverlayAndBadParametersUploadNothing) {
     auto bad = [](std::vector<std::pair<std::string, std::string>> entries) {
         GameEnding::ResultsMap map;
-        for (auto& [k, v] : entries) map.Add(k, v);
+        for (auto& [k, v] : entries) map.Set(k, v);
         return std::any(map);
     };
     struct Case {

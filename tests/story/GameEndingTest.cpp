@@ -46,7 +46,7 @@ protected:
     MenuSystem::Menu* Screen(MenuType t) { return Registry().InSceneMenus.at(t).Get(); }
     Entries ResultsOf(MenuSystem::Menu* menu) {
         const auto* map = std::any_cast<GameEnding::ResultsMap>(&menu->pram);
-        return map ? map->entries : Entries{};
+        return map ? map->Entries() : Entries{};
     }
     static std::string MiniGame(int index, int board, const char* key) {
         return R"(, "isMiniGame": true, "miniGameIndex": )" + std::to_string(index) + R"(, "leaderboardIndex": )" +
@@ -185,7 +185,7 @@ TEST(ResultsMapTest, NumbersAreDecimalTextAndTheKeyIsKeptAsGiven) {
     };
     for (const Case& c : cases) {
         GameEnding::ResultsMap map = GameEnding::MakeResultsMap(c.index, c.board, c.key);
-        EXPECT_EQ(map.entries, c.entries);
+        EXPECT_EQ(map.Entries(), c.entries);
         ASSERT_TRUE(map.Find("maxScoreKey"));
         EXPECT_EQ(*map.Find("maxScoreKey"), c.key);
         EXPECT_EQ(map.Find("missing"), nullptr);
