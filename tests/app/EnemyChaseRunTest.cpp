@@ -2,6 +2,8 @@
 // patroller's radar ends in a catch, and a seed replays the same run.
 #include <gtest/gtest.h>
 
+#include "app/RunLantern.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 #include <array>
@@ -30,18 +32,13 @@ protected:
     std::string Run(const char* seed) {
         fs::remove_all(root / "data");
         fs::create_directories(root / "data");
-        const std::string cmd = "timeout 60 " + std::string(LANTERN_BINARY) + " --content " +
+        const std::string args = "--content " +
                                 (root / "content").string() + " --data " + (root / "data").string() +
                                 " --services off --seconds 8 --seed " + seed + " --input " +
-                                (root / "content" / "input" / "EnemyChase.json").string() + " 2>&1";
-        std::string out;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return out;
-        std::array<char, 4096> buf{};
-        while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-        const int raw = pclose(p);
-        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << out;
-        return out;
+                                (root / "content" / "input" / "EnemyChase.json").string();
+        const testing_app::RunResult run = testing_app::Lantern(args, 60);
+        EXPECT_EQ(run.status, 0) << run.output;
+        return run.output;
     }
     fs::path root;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/RunLantern.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -15,23 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResultOfLantern {
-    int status = -1;
-    std::string output;
-};
+using RunResultOfLantern = testing_app::RunResult;
 
-RunResultOfLantern RunLantern(const std::string& args) {
-    // A watchdog, so a quit that is never seen cannot hang the suite.
-    const std::string cmd = "timeout 120 " + std::string(LANTERN_BINARY) + " " + args + " 2>&1";
-    RunResultOfLantern r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+// A watchdog, so a quit that is never seen cannot hang the suite.
+RunResultOfLantern RunLantern(const std::string& args) { return testing_app::Lantern(args, 120); }
 
 }  // namespace
 

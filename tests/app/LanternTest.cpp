@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/RunLantern.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -13,28 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-// The exit status of a run that the watchdog had to stop.
-constexpr int kTimedOut = 124;
-
-// Runs the program; with `watchdogSeconds`, a run still going after that long
-// is stopped (and reads as kTimedOut), so a fault cannot hang the suite.
-RunResult Lantern(const std::string& args, int watchdogSeconds = 0) {
-    std::string cmd = std::string(LANTERN_BINARY) + " " + args + " 2>&1";
-    if (watchdogSeconds > 0) cmd = "timeout " + std::to_string(watchdogSeconds) + " " + cmd;
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using testing_app::kTimedOut;
+using testing_app::Lantern;
+using testing_app::RunResult;
 
 // A scratch folder with a content copy to break and a data folder.
 class LanternTest : public ::testing::Test {

@@ -5,6 +5,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+
+#include "app/RunLantern.h"
 #include <sqlite3.h>
 
 #include <sys/wait.h>
@@ -44,17 +46,12 @@ protected:
     // One run from a fresh data folder; `status` gets the exit status.
     std::string Play(const fs::path& content, const std::string& script, double seconds, const std::string& more = "") {
         fs::remove_all(data());
-        const std::string cmd = "timeout 120 " + std::string(LANTERN_BINARY) + " --content " + content.string() +
+        const std::string args = "--content " + content.string() +
                                 " --data " + data().string() + " --seed 3 --seconds " + std::to_string(seconds) +
-                                " --input " + (content / "input" / script).string() + " " + more + " 2>&1";
-        std::string out;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return out;
-        std::array<char, 4096> buf{};
-        while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-        const int raw = pclose(p);
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return out;
+                                " --input " + (content / "input" / script).string() + " " + more;
+        testing_app::RunResult run = testing_app::Lantern(args, 120);
+        status = run.status;
+        return run.output;
     }
     // The lair is no stop of the story: a copy of the content whose only scene it is.
     fs::path LairContent() {

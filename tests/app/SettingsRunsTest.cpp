@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/RunLantern.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -30,17 +32,12 @@ protected:
     }
     // Plays a shipped script; the output, and the exit status in `status`.
     std::string Play(const std::string& script, double seconds, const std::string& more = "") {
-        const std::string cmd = "timeout 120 " + std::string(LANTERN_BINARY) + " --data " + data.string() +
+        const std::string args = "--data " + data.string() +
                                 " --seed 5 --seconds " + std::to_string(seconds) + " --input " +
-                                LANTERN_CONTENT_DIR + "/input/" + script + " " + more + " 2>&1";
-        std::string out;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return out;
-        std::array<char, 4096> buf{};
-        while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-        const int raw = pclose(p);
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return out;
+                                LANTERN_CONTENT_DIR + "/input/" + script + " " + more;
+        testing_app::RunResult run = testing_app::Lantern(args, 120);
+        status = run.status;
+        return run.output;
     }
     // The store the run left, read as the next run would.
     void OpenStore() { engine::PlayerPrefs::Open(data); }
@@ -109,14 +106,9 @@ namespace {
 // second on a low device), and an explicit --dt over it. Bounds from above
 // only: a busy machine plays fewer frames, never more.
 TEST_F(SettingsRunsTest, RealtimeFramesFollowTheTargetFrameRateUnlessDtIsGiven) {
-    const std::string boot = std::string(LANTERN_BINARY) + " --data " + data.string() + " --seconds 1 --realtime";
-    auto frames = [](const std::string& cmd) {
-        std::string out;
-        if (FILE* p = popen((cmd + " 2>&1").c_str(), "r")) {
-            std::array<char, 4096> buf{};
-            while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-            pclose(p);
-        }
+    const std::string boot = "--data " + data.string() + " --seconds 1 --realtime";
+    auto frames = [](const std::string& args) {
+        const std::string out = testing_app::Lantern(args, 120).output;
         const std::size_t at = out.find(" frames; scenes");
         const std::size_t from = out.rfind(' ', at - 1);
         return at == std::string::npos ? -1 : std::stoi(out.substr(from + 1, at - from - 1));

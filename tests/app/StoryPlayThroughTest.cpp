@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/RunLantern.h"
+
 #include "engine/prefs/PlayerPrefs.h"
 
 #include <sys/wait.h>
@@ -14,24 +16,14 @@ using engine::PlayerPrefs;
 
 namespace {
 
-struct PlayRun {
-    int status = -1;
-    std::string output;
-};
+using PlayRun = testing_app::RunResult;
 
 // The program plays a shipped input script from a fresh data folder; a run
 // still going after two minutes is stopped, so a fault cannot hang the suite.
 PlayRun PlayScript(const std::string& script, const fs::path& data) {
-    const std::string cmd = "timeout 120 " + std::string(LANTERN_BINARY) + " --seconds 90 --seed 1 --data " +
-                            data.string() + " --input " + LANTERN_CONTENT_DIR + "/input/" + script + " 2>&1";
-    PlayRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return testing_app::Lantern("--seconds 90 --seed 1 --data " + data.string() + " --input " + LANTERN_CONTENT_DIR +
+                                "/input/" + script,
+                            120);
 }
 
 int Occurrences(const std::string& text, const std::string& what) {

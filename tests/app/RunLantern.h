@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace testing_app {
+
+struct RunResult {
+    int status = -1;     // the exit status; -1 when the run did not end normally
+    std::string output;  // both streams, in the order written
+};
+
+// The exit status of a run that the watchdog had to stop.
+constexpr int kTimedOut = 124;
+
+// Runs the built program with `args`; with `watchdogSeconds`, a run still
+// going after that long is stopped (and reads as kTimedOut), so a fault
+// cannot hang the suite.
+inline RunResult Lantern(const std::string& args, int watchdogSeconds = 0) {
+    std::string cmd = std::string(LANTERN_BINARY) + " " + args + " 2>&1";
+    if (watchdogSeconds > 0) cmd = "timeout " + std::to_string(watchdogSeconds) + " " + cmd;
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+}  // namespace testing_app
