@@ -47,9 +47,10 @@ TEST_F(VacuumTest, ListModePullsAndShrinksEachFrameAndCapturesBelowThreeTenths) 
     Frames(1, 0.02);
     EXPECT_TRUE(captured.empty());
     ghost->transform()->SetPosition({0, 0, 0.299f});
+    const engine::Ref<GameObject> handle = ghost;  // the capture destroys it at the frame's end
     Frames(1, 0.02);
     EXPECT_EQ(captured, (std::vector<std::string>{"Ghost", "success"}));
-    EXPECT_FALSE(ghost->ActiveInHierarchy());  // switched off at the capture, gone at the frame's end
+    EXPECT_FALSE(handle);
     EXPECT_TRUE(vacuum->ToSuck().empty());
 }
 
