@@ -33,16 +33,9 @@ public:
     static std::unique_ptr<StateMachineBehaviour> Create(const AnimatorBehaviourDesc& desc, std::string& error);
 
 private:
-    class StrictContext final : public PlainReadContext {
-    public:
-        bool Strict() const override { return true; }
-    };
     template <class T>
     static bool ReadFields(const Json& fields, T& out, std::string& error) {
-        StrictContext ctx;
-        if (Serial<T>::Read(fields, out, ctx)) return true;
-        error = ctx.Error();
-        return false;
+        return ReadStrict(fields, out, error);
     }
 };
 

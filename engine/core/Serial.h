@@ -89,6 +89,13 @@ public:
     bool Strict() const override { return false; }
 };
 
+// Asset data read as strictly as scene data: a misspelt member is a fault,
+// not a default.
+class StrictReadContext final : public PlainReadContext {
+public:
+    bool Strict() const override { return true; }
+};
+
 // Maps originals to their copies while an object tree is cloned.
 class RemapContext {
 public:
@@ -416,6 +423,15 @@ bool ReadQuaternion(const Json& j, glm::quat& out, ReadContext& ctx);
 template <class T>
 bool Serial<T>::ReadQuat(const Json& j, glm::quat& out, ReadContext& ctx) {
     return ReadQuaternion(j, out, ctx);
+}
+
+// Reads a record strictly (StrictReadContext); false, with the reason in `error`, on a fault.
+template <class T>
+bool ReadStrict(const Json& j, T& out, std::string& error) {
+    StrictReadContext ctx;
+    if (Serial<T>::Read(j, out, ctx)) return true;
+    error = ctx.Error();
+    return false;
 }
 
 }  // namespace engine

@@ -12,19 +12,11 @@ struct MeshRecord {
         v("indices", indices);
     }
 };
-class StrictRecordContext final : public PlainReadContext {
-public:
-    bool Strict() const override { return true; }
-};
 }  // namespace
 
 std::shared_ptr<Asset> CollisionMesh::Load(const std::string&, const Json& json, std::string& error) {
     MeshRecord r;
-    StrictRecordContext ctx;
-    if (!Serial<MeshRecord>::Read(json, r, ctx)) {
-        error = ctx.Error();
-        return nullptr;
-    }
+    if (!ReadStrict(json, r, error)) return nullptr;
     if (r.indices.empty() || r.indices.size() % 3 != 0) {
         error = "\"indices\" must hold three vertex numbers per triangle";
         return nullptr;

@@ -47,21 +47,12 @@ struct MaterialRecord {
     }
 };
 
-// Strict, as scene data is: a misspelt member is a fault, not a default.
-class StrictPlainContext final : public PlainReadContext {
-public:
-    bool Strict() const override { return true; }
-};
 
 }  // namespace
 
 std::shared_ptr<Asset> PhysicMaterial::Load(const std::string&, const Json& data, std::string& error) {
     MaterialRecord r;
-    StrictPlainContext ctx;
-    if (!Serial<MaterialRecord>::Read(data, r, ctx)) {
-        error = ctx.Error();
-        return nullptr;
-    }
+    if (!ReadStrict(data, r, error)) return nullptr;
     auto m = std::make_shared<PhysicMaterial>();
     m->SetDynamicFriction(r.dynamicFriction);
     m->SetStaticFriction(r.staticFriction);

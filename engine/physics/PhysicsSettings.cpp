@@ -14,20 +14,9 @@ void PhysicsSettings::ApplyTo(PhysicsWorld& world) const {
     }
 }
 
-namespace {
-class StrictRecordContext final : public PlainReadContext {
-public:
-    bool Strict() const override { return true; }
-};
-}  // namespace
-
 std::shared_ptr<Asset> PhysicsSettings::Load(const std::string&, const Json& data, std::string& error) {
     auto s = std::make_shared<PhysicsSettings>();
-    StrictRecordContext ctx;
-    if (!Serial<PhysicsSettings>::Read(data, *s, ctx)) {
-        error = ctx.Error();
-        return nullptr;
-    }
+    if (!ReadStrict(data, *s, error)) return nullptr;
     CollisionLayers names;
     for (const LayerName& l : s->layers) {
         if (!CollisionLayers::IsValid(l.index) || l.name.empty()) {

@@ -16,19 +16,11 @@ struct TerrainRecord {
         v("heights", heights);
     }
 };
-class StrictRecordContext final : public PlainReadContext {
-public:
-    bool Strict() const override { return true; }
-};
 }  // namespace
 
 std::shared_ptr<Asset> TerrainData::Load(const std::string&, const Json& json, std::string& error) {
     TerrainRecord r;
-    StrictRecordContext ctx;
-    if (!Serial<TerrainRecord>::Read(json, r, ctx)) {
-        error = ctx.Error();
-        return nullptr;
-    }
+    if (!ReadStrict(json, r, error)) return nullptr;
     // In 64 bits: columns times rows of two ints overflows an int.
     if (r.columns < 2 || r.rows < 2 ||
         static_cast<std::int64_t>(r.heights.size()) != std::int64_t{r.columns} * std::int64_t{r.rows}) {

@@ -121,12 +121,6 @@ std::string Material::Describe() const {
 
 namespace {
 
-// Strict, as scene data is: a misspelt member is a fault, not a default.
-class StrictPlainContext final : public PlainReadContext {
-public:
-    bool Strict() const override { return true; }
-};
-
 bool ReadNamed(const Json& data, const char* member, std::string& error,
                const std::function<bool(const std::string&, const Json&, ReadContext&)>& each) {
     auto it = data.find(member);
@@ -136,7 +130,7 @@ bool ReadNamed(const Json& data, const char* member, std::string& error,
         return false;
     }
     for (auto e = it->begin(); e != it->end(); ++e) {
-        StrictPlainContext ctx;
+        StrictReadContext ctx;
         if (e.key().empty()) {
             error = std::string("member \"") + member + "\": a property needs a name";
             return false;
@@ -166,7 +160,7 @@ std::shared_ptr<Asset> Material::Load(const std::string&, const Json& data, std:
     auto m = std::make_shared<Material>();
     m->SetColor(Color::White());
     if (auto it = data.find("color"); it != data.end()) {
-        StrictPlainContext ctx;
+        StrictReadContext ctx;
         Color c;
         if (!Serial<Color>::Read(*it, c, ctx)) {
             error = "member \"color\": " + ctx.Error();
@@ -189,7 +183,7 @@ std::shared_ptr<Asset> Material::Load(const std::string&, const Json& data, std:
         }))
         return nullptr;
     if (auto it = data.find("keywords"); it != data.end()) {
-        StrictPlainContext ctx;
+        StrictReadContext ctx;
         std::vector<std::string> words;
         if (!Serial<std::vector<std::string>>::Read(*it, words, ctx)) {
             error = "member \"keywords\": " + ctx.Error();
@@ -198,7 +192,7 @@ std::shared_ptr<Asset> Material::Load(const std::string&, const Json& data, std:
         for (const std::string& w : words) m->EnableKeyword(w);
     }
     if (auto it = data.find("mainTextureOffset"); it != data.end()) {
-        StrictPlainContext ctx;
+        StrictReadContext ctx;
         glm::vec2 offset(0.0f);
         if (!Serial<glm::vec2>::Read(*it, offset, ctx)) {
             error = "member \"mainTextureOffset\": " + ctx.Error();

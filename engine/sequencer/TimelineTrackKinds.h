@@ -50,17 +50,10 @@ public:
                                                          std::string& error);
 
 private:
-    class StrictContext final : public PlainReadContext {
-    public:
-        bool Strict() const override { return true; }
-    };
     template <class T>
     static bool ReadFields(const Json& fields, T& out, std::string& error) {
         if constexpr (Record<T>) {
-            StrictContext ctx;
-            if (Serial<T>::Read(fields, out, ctx)) return true;
-            error = ctx.Error();
-            return false;
+            return ReadStrict(fields, out, error);
         } else {
             if (fields.is_object() && fields.empty()) return true;
             error = "this kind takes no fields";
