@@ -3,17 +3,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
-#include "engine/core/StringMap.h"
 #include "engine/core/TimeSpan.h"
+#include "engine/net/OutsideInput.h"
 #include "engine/ui/TextUtility.h"
 
 namespace {
-
-constexpr std::size_t kMaxMetadataBytes = 4096;
 
 void Set(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (engine::Text* t = label.Get()) t->SetText(text);
@@ -43,13 +42,14 @@ void LeaderboardEntry::SetUp(const engine::LeaderboardEntry& entry) {
 
     const std::string metadata = entry.metadata.value_or("");
     engine::Log::Debug(metadata, this);
-    std::optional<engine::StringMap> values;
-    if (metadata.size() <= kMaxMetadataBytes) values = engine::StringMap::FromJson(metadata);
-    const std::string* time = values ? values->Find("Time") : nullptr;
-    if (!time) {
+    // Other players' metadata, read within the same bounds as every answer of the services.
+    std::string error;
+    const auto values = engine::OutsideInput::Metadata(engine::Json(metadata), error);
+    const auto time = values ? values->find("Time") : std::map<std::string, std::string>::const_iterator{};
+    if (!values || time == values->end()) {
         Set(timeTaken, "");
         return;
     }
-    if (std::optional<engine::TimeSpan> span = engine::TimeSpan::Parse(*time))
+    if (std::optional<engine::TimeSpan> span = engine::TimeSpan::Parse(time->second))
         Set(timeTaken, TwoDigits(span->Hours()) + ":" + TwoDigits(span->Minutes()) + ":" + TwoDigits(span->Seconds()));
 }

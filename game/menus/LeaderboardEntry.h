@@ -13,8 +13,9 @@ public:
     static void Bind(engine::ClassBuilder<LeaderboardEntry>& b);
 
     // Fills the row from one entry of the online board. Its metadata comes
-    // from other players' games: missing, unreadable or without a "Time", the
-    // time shows blank; a "Time" that is not a time span leaves the time as it was.
+    // from other players' games: missing, unreadable, beyond the bounds of
+    // outside input or without a "Time", the time shows blank; a "Time" that
+    // is not a time span leaves the time as it was.
     void SetUp(const engine::LeaderboardEntry& entry);
 
     engine::Ref<engine::Text> rankNo;
