@@ -6,6 +6,7 @@
 //   their targets cross the edge of the view (the world's activation
 //   bookkeeping); the distance texts fit in their strings.
 
+#include "SceneBuilding.h"
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
@@ -32,11 +33,7 @@ namespace {
 
 using engine::GameObject;
 
-GameObject* Child(engine::World& world, const char* name, GameObject* parent) {
-    GameObject* g = world.CreateGameObject(name);
-    g->transform()->SetParent(parent->transform(), false);
-    return g;
-}
+using bench_support::Child;
 
 // A phone screen, a camera, an overlay canvas with the operator and its
 // placement area, an indicator template with its four widgets, and `count`

@@ -6,6 +6,7 @@
 //   the first completion of a scene): under 50 µs, with the notification
 //   registry holding the next-level entry that the opening sends.
 
+#include "SceneBuilding.h"
 #include <benchmark/benchmark.h>
 
 #include "engine/EngineClasses.h"
@@ -66,11 +67,7 @@ void BM_NameFilter(benchmark::State& state) {
 }
 BENCHMARK(BM_NameFilter)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-GameObject* Child(engine::World& world, const char* name, GameObject* parent) {
-    GameObject* g = world.CreateGameObject(name);
-    if (parent) g->transform()->SetParent(parent->transform(), false);
-    return g;
-}
+using bench_support::Child;
 
 // A play scene made in code: the registry with the complete screen's
 // template (check-point, next and skins buttons), three objectives of which

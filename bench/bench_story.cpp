@@ -4,6 +4,7 @@
 //   The path drawer's recompute on a floor with obstacles: under 50 µs and
 //   no allocation. The program counts every allocation.
 
+#include "SceneBuilding.h"
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
@@ -37,11 +38,7 @@ namespace {
 
 using engine::GameObject;
 
-GameObject* Child(engine::World& world, const char* name, GameObject* parent) {
-    GameObject* g = world.CreateGameObject(name);
-    if (parent) g->transform()->SetParent(parent->transform(), false);
-    return g;
-}
+using bench_support::Child;
 
 // A play scene made in code: the registry with a HUD template, the hero with
 // a body, a collider and its items, the touch controls, a reference manager
