@@ -1,8 +1,6 @@
 #include "game/menus/LeaderboardEntry.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -16,13 +14,6 @@ namespace {
 
 void Set(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (engine::Text* t = label.Get()) t->SetText(text);
-}
-
-// "{0:00}": at least two digits, the sign in front.
-std::string TwoDigits(int value) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, value < 0 ? "-%02d" : "%02d", std::abs(value));
-    return buffer;
 }
 
 }  // namespace
@@ -51,5 +42,6 @@ void LeaderboardEntry::SetUp(const engine::LeaderboardEntry& entry) {
         return;
     }
     if (std::optional<engine::TimeSpan> span = engine::TimeSpan::Parse(time->second))
-        Set(timeTaken, TwoDigits(span->Hours()) + ":" + TwoDigits(span->Minutes()) + ":" + TwoDigits(span->Seconds()));
+        Set(timeTaken, engine::FormatWholeNumber(span->Hours()) + ":" + engine::FormatWholeNumber(span->Minutes()) + ":" +
+                            engine::FormatWholeNumber(span->Seconds()));
 }
