@@ -49,10 +49,28 @@ std::string EnumValueList() {
 }
 }  // namespace detail
 
+// The first fault of a read or a write, with where it happened put in front
+// of it ("member \"x\": element 2: ...").
+class FaultTrail {
+public:
+    bool Failed() const { return !error_.empty(); }
+    const std::string& Error() const { return error_; }
+    void Fail(const std::string& message) {
+        if (error_.empty()) error_ = message;
+    }
+    void AddContext(const std::string& where) {
+        if (!error_.empty()) error_ = where + ": " + error_;
+    }
+    void ClearError() { error_.clear(); }
+
+private:
+    std::string error_;
+};
+
 // What reading scene data needs from the loader: references resolved by the
 // ids of the file being read, assets and templates by name, and the first
 // fault with where it happened.
-class ReadContext {
+class ReadContext : public FaultTrail {
 public:
     virtual ~ReadContext() = default;
     // The object with this id in the file; when `wanted` is a component class,
@@ -64,20 +82,6 @@ public:
     // Whether unknown members of records are faults (scene data) or ignored
     // (records read from outside text).
     virtual bool Strict() const { return true; }
-
-    bool Failed() const { return !error_.empty(); }
-    const std::string& Error() const { return error_; }
-    void Fail(const std::string& message) {
-        if (error_.empty()) error_ = message;
-    }
-    // Puts where the fault happened in front of it ("member \"x\": element 2: ...").
-    void AddContext(const std::string& where) {
-        if (!error_.empty()) error_ = where + ": " + error_;
-    }
-    void ClearError() { error_.clear(); }
-
-private:
-    std::string error_;
 };
 
 // A context for plain records: no references, no assets, unknown members ignored.
@@ -106,7 +110,7 @@ public:
 // What writing scene data back needs from the scene writer: how a reference
 // or an asset is named in the file, and the first fault with where it
 // happened. The form written is the one the loader reads.
-class WriteContext {
+class WriteContext : public FaultTrail {
 public:
     virtual ~WriteContext() = default;
     // {"ref": "id"}, {"ref": "id", "component": "Type"}, {"asset": "Template"}
@@ -114,18 +118,6 @@ public:
     virtual OrderedJson RefTo(const Object* target) = 0;
     // {"asset": "name"}; an asset the catalogue does not hold is a fault.
     virtual OrderedJson AssetRef(const Asset& asset) = 0;
-
-    bool Failed() const { return !error_.empty(); }
-    const std::string& Error() const { return error_; }
-    void Fail(const std::string& message) {
-        if (error_.empty()) error_ = message;
-    }
-    void AddContext(const std::string& where) {
-        if (!error_.empty()) error_ = where + ": " + error_;
-    }
-
-private:
-    std::string error_;
 };
 
 namespace detail {
