@@ -189,6 +189,34 @@ TEST_F(MiniGameRunsTest, GhostCaptureToItsResultsThenHome) {
     EXPECT_EQ(WithoutServiceDraws(Play(LANTERN_CONTENT_DIR, "GhostCaptureResults.json", 50)), WithoutServiceDraws(out));
 }
 
+TEST_F(MiniGameRunsTest, AnOfflineResultsScreenTellsThePlayerTheScoreIsNotUploaded) {
+    const fs::path content = LANTERN_CONTENT_DIR;
+    const std::string offlineScript = (content / "services" / "faults" / "offline.json").string();
+    const struct {
+        const char* name;
+        std::string options;
+    } cases[] = {{"services off", "--services off"}, {"services offline", "--services-faults " + offlineScript}};
+    for (const auto& c : cases) {
+        const std::string out = Play(content, "GhostCaptureResults.json", 50, c.options);
+        ASSERT_EQ(status, 0) << c.name << "\n" << out;
+        EXPECT_EQ(out.find("] Error "), std::string::npos) << c.name << "\n" << out;
+        const std::size_t results = out.find("Mini-game results");
+        ASSERT_NE(results, std::string::npos) << c.name << "\n" << out;
+        EXPECT_NE(out.find("Screen: MiniGameCompleted", results), std::string::npos) << c.name;
+        const std::size_t home = out.find("Scenes loaded: UI\n", results);
+        ASSERT_NE(home, std::string::npos) << c.name << "\n" << out;
+        // Both toasts show in the mini-game's results, before the way home.
+        const std::size_t upload = out.find("Toast: No Internet the score will not be Uploaded", results);
+        EXPECT_LT(upload, home) << c.name << "\n" << out;
+        const std::size_t rows = out.find("Toast: No Internet the score will not be Retrieved", results);
+        EXPECT_LT(rows, home) << c.name << "\n" << out;
+        EXPECT_LT(upload, rows) << c.name;
+        PlayerPrefs::Open(data());
+        EXPECT_EQ(PlayerPrefs::GetString("GhostCaptureMaxScore", ""), "3") << c.name << ": the best is kept offline";
+        PlayerPrefs::Close();
+    }
+}
+
 TEST_F(MiniGameRunsTest, TheLairsBossDiesToFourShotsAndItsObjectiveCompletes) {
     const fs::path content = LairContent();
     const std::string out = Play(content, "LichBossFight.json", 14, "--services off --verbose");
