@@ -6,6 +6,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LoadingScreen.h"
+#include "game/menus/FillBar.h"
+#include "game/menus/HUDMenu.h"
 #include "game/menus/HomeMenu.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/ObjectiveCompleteMenu.h"
@@ -13,6 +15,7 @@
 #include "game/story/ObjectivesManager.h"
 #include "game/story/StoryLoader.h"
 #include "game/story/StoryManager.h"
+#include "game/player/PlayerOrganizer.h"
 
 #include <algorithm>
 #include <any>
@@ -107,6 +110,44 @@ TEST_F(StoryChaptersTest, EveryShippedChapterCompletesThenLoadsTheNextAndTheLast
     Frames(200);
     EXPECT_TRUE(Loaded("UI"));
     EXPECT_TRUE(Registry().IsMenuOpen(MenuType::Home));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+// A hero who reaches the first goal while the count-down still runs closes
+// the HUD under it; every later objective must still show the health bar
+// its organiser asks for, the pause button, and no count-down stuck on a number.
+TEST_F(StoryChaptersTest, EachObjectiveShowsItsHealthBarAndThePauseButtonEvenWhenTheFirstEndsDuringTheCountDown) {
+    Boot();
+    Screen<HomeMenu>(MenuType::Home)->Listener_PlayBtn();
+    const std::vector<StoryManager::StoryData> chapters = StoryManager::Instance()->Stories();
+    for (const StoryManager::StoryData& chapter : chapters) {
+        SCOPED_TRACE(chapter.sceneName);
+        StepUntil([&] { return Loaded(chapter.envScene) && Loaded(chapter.sceneName); });
+        Settle();
+        ObjectivesManager& objectives = *GameManager::Instance()->ObjectivesManager();
+        HUDMenu* hud = Screen<HUDMenu>(MenuType::HUD);
+        ASSERT_TRUE(hud);
+        engine::Transform* pause = hud->transform()->Find("PauseBtn");
+        engine::Transform* countDown = hud->transform()->Find("CountDown");
+        ASSERT_TRUE(pause && countDown);
+        ASSERT_TRUE(countDown->gameObject()->ActiveInHierarchy()) << "the first goal is reached inside the count-down";
+        for (std::size_t k = 0; k < objectives.objectives.size(); ++k) {
+            SCOPED_TRACE("objective " + std::to_string(k));
+            ASSERT_TRUE(objectives.CurrentObjectiveGO());
+            Frames(2);
+            const bool asksForBar = objectives.CurrentObjectiveGO()->GetComponent<PlayerOrganizer>() != nullptr;
+            EXPECT_EQ(hud->PlayerHealthBar()->gameObject()->ActiveInHierarchy(), asksForBar);
+            if (k > 0) {
+                Frames(4 * 60);
+                EXPECT_TRUE(pause->gameObject()->ActiveInHierarchy()) << "the player can pause";
+                EXPECT_FALSE(countDown->gameObject()->ActiveInHierarchy()) << "no count-down left standing";
+            }
+            objectives.CurrentObjectiveGO()->CompleteLevel();
+            Frames(2);
+            ASSERT_TRUE(Registry().IsMenuOpen(MenuType::ObjectiveComplete));
+            Screen<ObjectiveCompleteMenu>(MenuType::ObjectiveComplete)->Listener_NextBtn();
+        }
+    }
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
