@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 namespace Extensions::Notifications {
@@ -143,8 +144,7 @@ std::string General(Decimal& d, int precision, char e) {
     }
     if (d.IsZero()) return "0";
     const long exponent = d.point - 1;
-    if (exponent <= -5 || exponent >= limit)
-        return Scientific(d, static_cast<int>(d.digits.size()) - 1, e, 2, true);
+    if (exponent <= -5 || exponent >= limit) return Scientific(d, static_cast<int>(d.digits.size()) - 1, e, 2, true);
     return Fixed(d, static_cast<int>(std::max(0L, static_cast<long>(d.digits.size()) - d.point)), false);
 }
 
@@ -198,53 +198,42 @@ std::string Formatted(const std::string& arg, const NumericForm& form) {
     if (!number) return arg;
     Decimal d = *number;
     const char letter = form.letter;
-    switch (letter) {
-    case 'D':
-    case 'd':
-        if (!d.IsWhole()) return arg;
-        return Sign(d) + PadLeft(IntegerDigits(d), form.precision, '0');
-    case 'X':
-    case 'x': {
-        if (!d.IsWhole()) return arg;
-        std::optional<std::string> hex = Hex(d, letter == 'X');
-        return hex ? PadLeft(*hex, form.precision, '0') : arg;
+    const bool upper = letter >= 'A' && letter <= 'Z';
+    // The magnitude first: rounding decides whether a sign is written.
+    std::string body;
+    switch (upper ? letter : char(letter - 'a' + 'A')) {
+        case 'D':
+            if (!d.IsWhole()) return arg;
+            body = PadLeft(IntegerDigits(d), form.precision, '0');
+            break;
+        case 'X': {
+            std::optional<std::string> hex = d.IsWhole() ? Hex(d, upper) : std::nullopt;
+            return hex ? PadLeft(*hex, form.precision, '0') : arg;
+        }
+        case 'F':
+            body = Fixed(d, OrDefault(form.precision, 2), false);
+            break;
+        case 'N':
+            body = Fixed(d, OrDefault(form.precision, 2), true);
+            break;
+        case 'C':
+            body = "\xc2\xa4" + Fixed(d, OrDefault(form.precision, 2), true);
+            break;
+        case 'P':
+            if (!d.IsZero()) d.point += 2;
+            body = Fixed(d, OrDefault(form.precision, 2), true) + " %";
+            break;
+        case 'E':
+            body = Scientific(d, OrDefault(form.precision, 6), letter, 3, false);
+            break;
+        case 'G':
+            body = General(d, OrDefault(form.precision, 0), upper ? 'E' : 'e');
+            break;
+        default:  // R: the number as written, tidied
+            body = General(d, 0, 'E');
+            break;
     }
-    case 'F':
-    case 'f': {
-        std::string s = Fixed(d, OrDefault(form.precision, 2), false);
-        return Sign(d) + s;
-    }
-    case 'N':
-    case 'n': {
-        std::string s = Fixed(d, OrDefault(form.precision, 2), true);
-        return Sign(d) + s;
-    }
-    case 'C':
-    case 'c': {
-        std::string s = Fixed(d, OrDefault(form.precision, 2), true);
-        return Sign(d) + "\xc2\xa4" + s;
-    }
-    case 'P':
-    case 'p': {
-        if (!d.IsZero()) d.point += 2;
-        std::string s = Fixed(d, OrDefault(form.precision, 2), true);
-        return Sign(d) + s + " %";
-    }
-    case 'E':
-    case 'e': {
-        std::string s = Scientific(d, OrDefault(form.precision, 6), letter, 3, false);
-        return Sign(d) + s;
-    }
-    case 'G':
-    case 'g': {
-        std::string s = General(d, OrDefault(form.precision, 0), letter == 'G' ? 'E' : 'e');
-        return Sign(d) + s;
-    }
-    default: {  // R: the number as written, tidied
-        std::string s = General(d, 0, 'E');
-        return Sign(d) + s;
-    }
-    }
+    return Sign(d) + body;
 }
 
 int CharacterCount(const std::string& s) {
@@ -254,8 +243,10 @@ int CharacterCount(const std::string& s) {
 std::string Aligned(std::string s, int alignment) {
     const int pad = std::abs(alignment) - CharacterCount(s);
     if (pad <= 0) return s;
-    if (alignment > 0) s.insert(0, static_cast<std::size_t>(pad), ' ');
-    else s.append(static_cast<std::size_t>(pad), ' ');
+    if (alignment > 0)
+        s.insert(0, static_cast<std::size_t>(pad), ' ');
+    else
+        s.append(static_cast<std::size_t>(pad), ' ');
     return s;
 }
 
@@ -326,7 +317,7 @@ CompositeFormat::Result CompositeFormat::Apply(std::string_view f, const std::ve
             continue;
         }
         if (c == '}') {
-            fault("a lone \"}\" at character " + std::to_string(i + 1));
+            fault("a lone \"}\" at position " + std::to_string(i + 1));
             r.text += c;
             continue;
         }

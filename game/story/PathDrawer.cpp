@@ -39,6 +39,8 @@ void PathDrawer::Update() {
     if (!line) return;
     // A partial path ends at the edge of the drawer's own floor and would
     // lead the player nowhere: only a path that reaches the target is drawn.
-    if (path.Status() == engine::NavMeshPathStatus::PathComplete) line->SetPositions(path.Corners());
-    else line->SetPositionCount(0);
+    if (path.Status() == engine::NavMeshPathStatus::PathComplete)
+        line->SetPositions(path.Corners());
+    else
+        line->SetPositionCount(0);
 }

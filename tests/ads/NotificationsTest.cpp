@@ -160,7 +160,7 @@ TEST_F(NotificationsTest, FormatTakesAlignmentAndNumericFormatsAndNamesTheFirstB
         {"{0:G2}", {"12345"}, "1.2E+04", ""},
         {"{0:G3}", {"0.000012345"}, "1.23E-05", ""},
         {"{0:G4}", {"3.14159"}, "3.142", ""},
-        {"{0:C}", {"-1234.5"}, "-\xc2\xa4" "1,234.50", ""},
+        {"{0:C}", {"-1234.5"}, "-\xc2\xa4\x31,234.50", ""},  // "\x31" is the 1, kept apart from the sign's bytes
         {"{0:R}", {"1e3"}, "1000", ""},
         // A format the argument cannot take leaves the argument as it is.
         {"{0:D3}", {"Bob"}, "Bob", ""},
@@ -189,8 +189,11 @@ TEST_F(NotificationsTest, FormatTakesAlignmentAndNumericFormatsAndNamesTheFirstB
     for (const auto& c : cases) {
         std::string fault;
         EXPECT_EQ(GameNotification::Format(c.format, c.args, &fault), c.expected) << c.format;
-        if (*c.fault) EXPECT_NE(fault.find(c.fault), std::string::npos) << c.format << ": " << fault;
-        else EXPECT_EQ(fault, "") << c.format;
+        if (*c.fault) {
+            EXPECT_NE(fault.find(c.fault), std::string::npos) << c.format << ": " << fault;
+        } else {
+            EXPECT_EQ(fault, "") << c.format;
+        }
     }
 }
 

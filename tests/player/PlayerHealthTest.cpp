@@ -15,8 +15,8 @@
 #include "game/story/Objective.h"
 
 #include <limits>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
