@@ -45,7 +45,9 @@ Story ReadStory(engine::World& world) {
             const auto components = object.is_object() ? object.find("components") : object.end();
             if (components == object.end() || !components->is_array()) continue;
             for (const engine::Json& component : *components) {
-                if (!component.is_object() || component.value("type", "") != "StoryManager") continue;
+                // A malformed component is left to the scene's own load to report.
+                const auto type = component.is_object() ? component.find("type") : component.end();
+                if (type == component.end() || !type->is_string() || *type != "StoryManager") continue;
                 const auto fields = component.find("fields");
                 if (fields == component.end() || !fields->is_object()) return story;
                 StoryRecordContext ctx(world.Assets());

@@ -115,4 +115,32 @@ TEST_F(StartSceneRunTest, AnUnknownNameExitsWithStatusTwoListingTheNamesThereAre
     EXPECT_EQ(run.output.find("Scenes loaded"), std::string::npos) << "nothing is played\n" << run.output;
 }
 
+TEST_F(StartSceneRunTest, BadStoryRecordsOrComponentsAreBadContentNotACrash) {
+    struct Case {
+        const char* name;
+        const char* component;  // the home scene's one component
+        const char* says;
+    } cases[] = {
+        {"a chapter list that is no list", R"({"type": "StoryManager", "fields": {"stories": 5}})",
+         "Home.json: StoryManager \"stories\": "},
+        {"a chapter without its scene's name", R"({"type": "StoryManager", "fields": {"stories": [{"sceneName": 1}]}})",
+         "Home.json: StoryManager \"stories\": "},
+        {"a type that is no text", R"({"type": 7})", "Home.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path content = root / "content";
+        fs::remove_all(content);
+        fs::create_directories(content / "scenes");
+        std::ofstream(content / "build.json") << R"({"scenes": ["Boot", "Home"]})";
+        std::ofstream(content / "scenes" / "Boot.json") << R"({"objects": []})";
+        std::ofstream(content / "scenes" / "Home.json")
+            << std::string(R"({"objects": [{"id": "story", "name": "Story", "components": [)") + c.component + "]}]}";
+        const testing_app::RunResult run = Start("--content " + content.string() + " --scene Home", 1);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("lantern: bad content: "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+}
+
 }  // namespace
