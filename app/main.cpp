@@ -3,6 +3,7 @@
 
 #include "EditCommand.h"
 #include "PlayReporter.h"
+#include "StartScene.h"
 #include "ServicesWiring.h"
 
 #include "engine/EngineClasses.h"
@@ -146,6 +147,9 @@ int main(int argc, char** argv) {
     cli.add_option("--device", deviceText,
                    "the device to play as: low, mid (default), high, or MEM,GFX,CORES,MHZ (megabytes, megabytes, "
                    "cores, megahertz)");
+    std::string startName;
+    cli.add_option("--scene", startName,
+                   "start in this chapter, mini-game or scene of the build list (through the loading screen)");
     std::string input;
     cli.add_option("--input", input, "an input script to play (taps, drags, axes, typing, focus)");
     bool verbose = false;
@@ -250,10 +254,18 @@ int main(int argc, char** argv) {
             world.Assets().Open(content);
             engine::QualitySettings::Open(content);
             world.Scenes().OpenBuildList(content);
+            std::optional<std::vector<std::string>> startScenes;
+            if (!startName.empty()) startScenes = StartScene::Resolve(world, startName);
             const std::string& first = world.Scenes().BuildList().front();
             engine::Log::Debug("Booting from scene \"" + first + "\", content " + content + ", data " + data);
             world.Scenes().LoadNow(first, engine::LoadSceneMode::Single);
+            if (startScenes) StartScene::Open(world, *startScenes);
             if (!input.empty()) engine::ScriptedInputSource::Play(world, input);
+        } catch (const StartScene::UnknownName& e) {
+            std::fprintf(stderr, "lantern: --scene: %s\n", e.what());
+            engine::PlayerPrefs::Close();
+            engine::Log::RemoveSink(sink);
+            return 2;
         } catch (const engine::ContentError& e) {
             std::fprintf(stderr, "lantern: bad content: %s\n", e.what());
             engine::PlayerPrefs::Close();

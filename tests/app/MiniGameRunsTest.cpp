@@ -53,15 +53,6 @@ protected:
         status = run.status;
         return run.output;
     }
-    // The lair is no stop of the story: a copy of the content whose only scene it is.
-    fs::path LairContent() {
-        const fs::path copy = root / "content";
-        if (!fs::exists(copy)) {
-            fs::copy(LANTERN_CONTENT_DIR, copy, fs::copy_options::recursive);
-            std::ofstream(copy / "build.json") << R"({"scenes": ["LichLair"]})";
-        }
-        return copy;
-    }
     fs::path data() const { return root / "data"; }
 
     // The live rows of a leaderboard in the embedded server's database, best first.
@@ -218,8 +209,8 @@ TEST_F(MiniGameRunsTest, AnOfflineResultsScreenTellsThePlayerTheScoreIsNotUpload
 }
 
 TEST_F(MiniGameRunsTest, TheLairsBossDiesToFourShotsAndItsObjectiveCompletes) {
-    const fs::path content = LairContent();
-    const std::string out = Play(content, "LichBossFight.json", 14, "--services off --verbose");
+    const fs::path content = LANTERN_CONTENT_DIR;
+    const std::string out = Play(content, "LichBossFight.json", 15, "--scene LichLair --services off --verbose");
     ASSERT_EQ(status, 0) << out;
     EXPECT_EQ(out.find("] Error "), std::string::npos) << out;
     EXPECT_NE(out.find("Sucker Counter: 4"), std::string::npos) << "four wisps fill the vacuum\n" << out;
@@ -234,13 +225,13 @@ TEST_F(MiniGameRunsTest, TheLairsBossDiesToFourShotsAndItsObjectiveCompletes) {
     EXPECT_EQ(PlayerPrefs::GetInt("WasDied", 0), 0);
     PlayerPrefs::Close();
 
-    EXPECT_EQ(Play(content, "LichBossFight.json", 14, "--services off --verbose"), out)
+    EXPECT_EQ(Play(content, "LichBossFight.json", 15, "--scene LichLair --services off --verbose"), out)
         << "the same seed plays the same run";
 }
 
 TEST_F(MiniGameRunsTest, AWalkIntoTheLairsGuardEndsInACatch) {
-    const fs::path content = LairContent();
-    const std::string out = Play(content, "LichLairChase.json", 8, "--services off");
+    const fs::path content = LANTERN_CONTENT_DIR;
+    const std::string out = Play(content, "LichLairChase.json", 9, "--scene LichLair --services off");
     ASSERT_EQ(status, 0) << out;
     const std::size_t caught = out.find("Guard/Catch caught the player");
     ASSERT_NE(caught, std::string::npos) << out;
@@ -253,7 +244,7 @@ TEST_F(MiniGameRunsTest, AWalkIntoTheLairsGuardEndsInACatch) {
     EXPECT_EQ(PlayerPrefs::GetInt("Defeat the Lich", 0), 0);
     PlayerPrefs::Close();
 
-    EXPECT_EQ(Play(content, "LichLairChase.json", 8, "--services off"), out) << "the same seed plays the same run";
+    EXPECT_EQ(Play(content, "LichLairChase.json", 9, "--scene LichLair --services off"), out) << "the same seed plays the same run";
 }
 
 }  // namespace
