@@ -16,10 +16,14 @@
 #include "game/menus/MenuManager.h"
 #include "game/menus/Toast.h"
 #include "game/menus/ToastsManager.h"
+#include "game/indicators/UITarget.h"
+#include "game/indicators/UITargetObject.h"
+#include "game/story/DialogDisplay.h"
 #include "game/story/Objective.h"
 #include "game/story/ObjectivesManager.h"
 #include "game/story/StoryManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <cstdio>
@@ -55,6 +59,7 @@ void PlayReporter::AfterFrame(engine::World& world) {
         }
     }
     ReportPlay(world);
+    ReportCutscenes(world);
     ReportSettings();
     auto screen = LoadingScreen::Instance();
     if (!screen) return;
@@ -133,6 +138,30 @@ void PlayReporter::ReportPlay(engine::World& world) {
             engine::Log::Debug(Buffer);
         }
     }
+}
+
+void PlayReporter::ReportCutscenes(engine::World& world) {
+    // A bubble's line the moment it changes: a cut-scene shows one line at a time.
+    std::vector<std::string> lines;
+    for (DialogDisplay* bubble : world.FindObjectsOfType<DialogDisplay>()) {
+        std::string text = bubble->text ? bubble->text->GetText() : std::string();
+        if (!text.empty() && std::find(dialogLines_.begin(), dialogLines_.end(), text) == dialogLines_.end())
+            engine::Log::Debug("Dialog: " + text, bubble);
+        if (!text.empty()) lines.push_back(std::move(text));
+    }
+    dialogLines_ = std::move(lines);
+    // An indicator the moment it starts pointing at a target.
+    std::vector<std::string> shown;
+    for (UITargetObject* indicator : world.FindObjectsOfType<UITargetObject>()) {
+        engine::GameObject* target = indicator->uITarget ? indicator->uITarget->gameObject() : nullptr;
+        if (!target) continue;
+        const glm::vec3 p = target->transform()->Position();
+        std::snprintf(Buffer, sizeof Buffer, "%s at (%.1f, %.1f, %.1f)", target->Name().c_str(), p.x, p.y, p.z);
+        if (std::find(indicatorsShown_.begin(), indicatorsShown_.end(), Buffer) == indicatorsShown_.end())
+            engine::Log::Debug(std::string("Indicator shown: ") + Buffer, indicator);
+        shown.emplace_back(Buffer);
+    }
+    indicatorsShown_ = std::move(shown);
 }
 
 void PlayReporter::ReportSettings() {
