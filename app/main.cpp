@@ -172,7 +172,13 @@ int main(int argc, char** argv) {
     edit->add_option("--command", editCommand.command, "the command, as its component offers it (\"Create Fence\")")
         ->required();
     edit->fallthrough();  // --content may follow the subcommand too
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // The parser prints what was wrong (or the help asked for); a mistake
+        // exits 2 like every value refused below.
+        return cli.exit(e) == 0 ? 0 : 2;
+    }
     if (*edit) return editCommand.Run(content);
     if (auto problem = CheckTiming(seconds, dt)) {
         std::fprintf(stderr, "lantern: %s\n", problem->c_str());
@@ -196,6 +202,13 @@ int main(int argc, char** argv) {
             return 2;
         }
         device = *parsed;
+    }
+    if (cli.count("--services")) {
+        if (auto problem = ServicesWiring::CheckMode(servicesMode)) {
+            std::fprintf(stderr, "lantern: --services: %s\n", problem->c_str());
+            return 2;
+        }
+        servicesChoice.mode = servicesMode;
     }
     engine::AudioDevice::SetVerbose(verbose);
     engine::Button::SetLogClicks(verbose);
@@ -231,7 +244,6 @@ int main(int argc, char** argv) {
         engine::LocalNotifications::Open();
         try {
             ApplyConfig(content);
-            if (cli.count("--services")) servicesChoice.mode = servicesMode;
             services.Start(content, data, servicesChoice);
             // The ad network is a part of the services server.
             engine::AdsClient::SetBaseUrl(services.BaseUrl());

@@ -682,7 +682,15 @@ std::string ServicesServer::Start() {
 
     d.store.reset();
     d.store = std::make_unique<ServicesStore>(d.options.databaseFile);
-    if (!d.options.seed.is_null()) d.store->ApplySeed(d.options.seed);
+    try {
+        if (!d.options.seed.is_null()) d.store->ApplySeed(d.options.seed);
+    } catch (const DatabaseError& e) {
+        // The seed is the first write: a file that takes none is as unusable
+        // as one that does not open.
+        d.store.reset();
+        throw DatabaseOpenError(d.options.databaseFile.empty() ? ":memory:" : d.options.databaseFile.string(),
+                                e.Reason());
+    }
     if (d.options.seed.is_object() && d.options.seed.contains("ads")) d.ads.ApplySeed(d.options.seed.at("ads"));
     d.ads.SetScript(d.faults.ads);
 

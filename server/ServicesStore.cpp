@@ -47,7 +47,7 @@ public:
         int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
-        throw ServicesError(std::string("database: ") + sqlite3_errmsg(db_));
+        throw DatabaseError(sqlite3_errmsg(db_));
     }
     void Run() {
         while (Step()) {
@@ -64,7 +64,7 @@ public:
 
 private:
     void Check(int rc) {
-        if (rc != SQLITE_OK) throw ServicesError(std::string("database: ") + sqlite3_errmsg(db_));
+        if (rc != SQLITE_OK) throw DatabaseError(sqlite3_errmsg(db_));
     }
     sqlite3* db_;
     sqlite3_stmt* stmt_;
@@ -126,14 +126,22 @@ ServicesStore::ServicesStore(const std::filesystem::path& file) : random_(std::r
     if (!file.empty() && file.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) throw DatabaseOpenError(target, "cannot create its folder: " + ec.message());
     }
     int rc = sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
+    // SQLite quietly opens a file it may not write read-only; every sign-in
+    // would then fail, so that is refused here like a file that cannot open.
+    if (rc == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 1) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw DatabaseOpenError(target, "the file is read-only");
+    }
     if (rc != SQLITE_OK) {
         std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
-        throw ServicesError("database " + target + ": " + message);
+        throw DatabaseOpenError(target, message);
     }
     try {
         sqlite3_busy_timeout(db_, 2000);
@@ -147,12 +155,12 @@ ServicesStore::ServicesStore(const std::filesystem::path& file) : random_(std::r
         if (q.Step()) nextSeq_ = q.Int(0) + 1;
         Query v(db_, Prepare("SELECT COALESCE(MAX(seq), 0) FROM versions"));
         if (v.Step()) nextSeq_ = std::max(nextSeq_, v.Int(0) + 1);
-    } catch (const ServicesError& e) {
+    } catch (const DatabaseError& e) {
         for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
         statements_.clear();
         sqlite3_close(db_);
         db_ = nullptr;
-        throw ServicesError("database " + target + ": " + e.what());
+        throw DatabaseOpenError(target, e.Reason());
     }
 }
 
@@ -197,7 +205,7 @@ sqlite3_stmt* ServicesStore::Prepare(const char* sql) {
     if (it != statements_.end()) return it->second;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
-        throw ServicesError(std::string("database: ") + sqlite3_errmsg(db_));
+        throw DatabaseError(sqlite3_errmsg(db_));
     }
     statements_.emplace(sql, stmt);
     return stmt;
@@ -208,7 +216,7 @@ void ServicesStore::Exec(const char* sql) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error != nullptr ? error : "unknown error";
         sqlite3_free(error);
-        throw ServicesError(message);
+        throw DatabaseError(message);
     }
 }
 

@@ -17,10 +17,12 @@ constexpr int kTimedOut = 124;
 
 // Runs the built program with `args`; with `watchdogSeconds`, a run still
 // going after that long is stopped (and reads as kTimedOut), so a fault
-// cannot hang the suite.
-inline RunResult Lantern(const std::string& args, int watchdogSeconds = 0) {
+// cannot hang the suite. `shellSetup` runs in the shell first and the program
+// inherits what it sets (resource limits, ignored signals).
+inline RunResult Lantern(const std::string& args, int watchdogSeconds = 0, const std::string& shellSetup = "") {
     std::string cmd = std::string(LANTERN_BINARY) + " " + args + " 2>&1";
     if (watchdogSeconds > 0) cmd = "timeout " + std::to_string(watchdogSeconds) + " " + cmd;
+    if (!shellSetup.empty()) cmd = shellSetup + "; " + cmd;
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
