@@ -7,6 +7,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/services/Application.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/services/GameServices.h"
 #include "game/flow/GameConstants.h"
@@ -198,6 +199,11 @@ void PlayReporter::Summary(engine::World& world, std::uint64_t frames) {
         int done = 0;
         for (const StoryManager::StoryData& chapter : manager->Stories()) done += chapter.IsCompleted() ? 1 : 0;
         story = "; chapters completed: " + std::to_string(done) + " of " + std::to_string(manager->Stories().size());
+        // Each mini-game's best as stored under its scene's name, the key
+        // its objective keeps the best under.
+        for (const StoryManager::StoryData& game : manager->MiniGames())
+            story += "; " + game.storyName + " best: " +
+                     engine::PlayerPrefs::GetString(game.sceneName + "MaxScore", "none");
     }
     engine::Log::Debug(std::string(Buffer) + LoadedScenes(world) + "; player: " + GameConstants::PlayerName() + story +
                        "; " + online);
