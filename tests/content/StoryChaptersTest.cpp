@@ -57,6 +57,10 @@ protected:
         });
     }
     static bool Loaded(const std::string& name) { return SceneManager::IsSceneLoaded(name); }
+    // A chapter is on screen with its environment scene, when it has one.
+    static bool Loaded(const StoryManager::StoryData& chapter) {
+        return (chapter.envScene.empty() || Loaded(chapter.envScene)) && Loaded(chapter.sceneName);
+    }
     static MenuSystem::MenuManager& Registry() { return *MenuSystem::MenuManager::Instance(); }
     template <class T>
     static T* Screen(MenuType type) {
@@ -65,14 +69,14 @@ protected:
     }
 };
 
-// Each chapter listed on the home screen loads as its environment and its
-// story scene, plays through its objectives and, once completed, loads the
+// Each chapter listed on the home screen loads as its story scene (with its
+// environment scene, when it has one), plays through its objectives and, once completed, loads the
 // next; after the last the game goes home.
 TEST_F(StoryChaptersTest, EveryShippedChapterCompletesThenLoadsTheNextAndTheLastGoesHome) {
     Boot();
     ASSERT_TRUE(StoryManager::Instance()) << "the home scene holds the story";
     const std::vector<StoryManager::StoryData> chapters = StoryManager::Instance()->Stories();
-    ASSERT_GE(chapters.size(), 2u);
+    ASSERT_GE(chapters.size(), 4u) << "walking, the bog, the road and the lair";
     const auto& build = world->Scenes().BuildList();
     ASSERT_TRUE(Screen<HomeMenu>(MenuType::Home));
     Screen<HomeMenu>(MenuType::Home)->Listener_PlayBtn();
@@ -80,15 +84,17 @@ TEST_F(StoryChaptersTest, EveryShippedChapterCompletesThenLoadsTheNextAndTheLast
     for (std::size_t i = 0; i < chapters.size(); ++i) {
         const StoryManager::StoryData& chapter = chapters[i];
         SCOPED_TRACE(chapter.sceneName);
-        ASSERT_FALSE(chapter.envScene.empty()) << "each chapter has an environment scene";
-        EXPECT_NE(std::find(build.begin(), build.end(), chapter.envScene), build.end());
-        StepUntil([&] { return Loaded(chapter.envScene) && Loaded(chapter.sceneName); });
+        EXPECT_NE(std::find(build.begin(), build.end(), chapter.sceneName), build.end());
+        if (!chapter.envScene.empty()) {
+            EXPECT_NE(std::find(build.begin(), build.end(), chapter.envScene), build.end());
+        }
+        StepUntil([&] { return Loaded(chapter); });
         Settle();
         ASSERT_TRUE(StoryManager::Instance());
         EXPECT_EQ(StoryManager::Instance()->CurrentStoryIndex(), static_cast<int>(i));
         ASSERT_TRUE(GameManager::Instance() && GameManager::Instance()->GameEnding()) << "a hub with an end of play";
         ObjectivesManager& objectives = *GameManager::Instance()->ObjectivesManager();
-        ASSERT_GE(objectives.objectives.size(), 2u);
+        ASSERT_GE(objectives.objectives.size(), 1u);
         for (std::size_t k = 0; k < objectives.objectives.size(); ++k) {
             ASSERT_TRUE(objectives.CurrentObjectiveGO()) << k;
             EXPECT_EQ(objectives.CurrentObjectiveGO()->Title(), objectives.objectives[k]->Title());
@@ -122,7 +128,7 @@ TEST_F(StoryChaptersTest, EachObjectiveShowsItsHealthBarAndThePauseButtonEvenWhe
     const std::vector<StoryManager::StoryData> chapters = StoryManager::Instance()->Stories();
     for (const StoryManager::StoryData& chapter : chapters) {
         SCOPED_TRACE(chapter.sceneName);
-        StepUntil([&] { return Loaded(chapter.envScene) && Loaded(chapter.sceneName); });
+        StepUntil([&] { return Loaded(chapter); });
         Settle();
         ObjectivesManager& objectives = *GameManager::Instance()->ObjectivesManager();
         HUDMenu* hud = Screen<HUDMenu>(MenuType::HUD);

@@ -13,7 +13,7 @@
 class ToastPoolsTest : public testing_support::GameTest {};
 
 TEST_F(ToastPoolsTest, EachSceneShowsToastsOverItsScreens) {
-    const char* scenes[] = {"UI", "GhostCapture", "BounceCapture", "LichLair"};
+    const char* scenes[] = {"UI", "Chapter1", "Chapter2", "Drive", "GhostCapture", "BounceCapture", "LichLair"};
     world->Assets().Open(LANTERN_CONTENT_DIR);
     world->Scenes().OpenBuildList(LANTERN_CONTENT_DIR);
     for (const char* scene : scenes) {
