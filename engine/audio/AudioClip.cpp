@@ -101,7 +101,9 @@ std::shared_ptr<Asset> AudioClip::Load(const std::string& name, const Json& data
             return nullptr;
         }
         const std::filesystem::path relative = file->get<std::string>();
-        if (relative.is_absolute()) {
+        bool climbs = false;
+        for (const auto& part : relative) climbs = climbs || part == "..";
+        if (relative.is_absolute() || climbs) {
             error = "\"file\": " + relative.string() + " must be a path under the content folder";
             return nullptr;
         }

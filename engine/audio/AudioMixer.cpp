@@ -50,7 +50,8 @@ void AudioMixer::Submit(std::vector<MixVoice> voices, const MixListener& listene
         if (!v.clip || !v.clip->HasSamples()) continue;  // a clip that only lasts has nothing to hear
         float left = 0.0f, right = 0.0f;
         Levels(v, listener, left, right);
-        auto known = std::find_if(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.voice.id == v.id; });
+        auto known =
+            std::find_if(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.voice.id == v.id; });
         Playing p;
         if (known != playing_.end() && known->voice.clip == v.clip) {
             p = *known;
@@ -70,9 +71,8 @@ void AudioMixer::Submit(std::vector<MixVoice> voices, const MixListener& listene
 
 std::size_t AudioMixer::ActiveVoices() const {
     std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(std::count_if(playing_.begin(), playing_.end(), [](const Playing& p) {
-        return !p.finished && !p.voice.paused;
-    }));
+    return static_cast<std::size_t>(std::count_if(playing_.begin(), playing_.end(),
+                                                  [](const Playing& p) { return !p.finished && !p.voice.paused; }));
 }
 
 void AudioMixer::MixVoiceInto(Playing& p, float* out, std::size_t frames) {

@@ -28,9 +28,9 @@ struct MixVoice {
     // 0 plays flat at full level; 1 fades with the distance to the listener
     // and leans to the listener's side it is on; between, a blend.
     float spatialBlend = 0.0f;
-    glm::vec3 position{0.0f};  // metres, world space
-    float minDistance = 1.0f;   // metres: full level up to here
-    float maxDistance = 500.0f; // metres: no quieter beyond here
+    glm::vec3 position{0.0f};    // metres, world space
+    float minDistance = 1.0f;    // metres: full level up to here
+    float maxDistance = 500.0f;  // metres: no quieter beyond here
 };
 
 struct MixListener {
@@ -71,7 +71,7 @@ public:
 private:
     struct Playing {
         MixVoice voice;
-        double frame = 0.0;  // position in the clip's own frames
+        double frame = 0.0;                           // position in the clip's own frames
         float left = 0.0f, right = 0.0f;              // the levels now
         float targetLeft = 0.0f, targetRight = 0.0f;  // where they glide to
         bool finished = false;

@@ -22,7 +22,8 @@ std::unique_ptr<SoundOutput> SoundOutput::Open(std::shared_ptr<AudioMixer> mixer
     };
     if (!mixer) return fail("no mixer to play");
     // A driver asked for by name wins over SDL's environment for this opening only.
-    if (!options.driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, options.driver.c_str(), SDL_HINT_OVERRIDE);
+    if (!options.driver.empty())
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, options.driver.c_str(), SDL_HINT_OVERRIDE);
     const int init = SDL_InitSubSystem(SDL_INIT_AUDIO);
     if (!options.driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (init != 0) {
@@ -37,8 +38,8 @@ std::unique_ptr<SoundOutput> SoundOutput::Open(std::shared_ptr<AudioMixer> mixer
     want.freq = AudioMixer::kSampleRate;
     want.format = AUDIO_F32SYS;
     want.channels = AudioMixer::kChannels;
-    want.samples = static_cast<Uint16>(options.bufferFrames > 0 && options.bufferFrames <= 8192 ? options.bufferFrames
-                                                                                                : 1024);
+    want.samples =
+        static_cast<Uint16>(options.bufferFrames > 0 && options.bufferFrames <= 8192 ? options.bufferFrames : 1024);
     want.callback = &SoundOutput::Pull;
     want.userdata = out.get();
     SDL_AudioSpec have{};

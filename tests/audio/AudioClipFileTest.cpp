@@ -48,9 +48,12 @@ TEST_F(AudioClipFileTest, ClipThatDoesNotDecodeIsAContentErrorNamingTheFile) {
          "audio/bad.ogg does not decode as Ogg Vorbis"},
         {"a missing file", R"({"file": "audio/none.ogg"})", nullptr, "audio/none.ogg cannot be read"},
         {"a folder", R"({"file": "audio"})", "", "cannot be read"},
-        {"not a path", R"({"file": 3})", nullptr, "\"file\": expected a path under the content folder, got a whole number"},
+        {"not a path", R"({"file": 3})", nullptr,
+         "\"file\": expected a path under the content folder, got a whole number"},
         {"an empty path", R"({"file": ""})", nullptr, "\"file\": expected a path"},
-        {"outside the content folder", R"({"file": "/etc/passwd"})", nullptr, "must be a path under the content folder"},
+        {"outside the content folder", R"({"file": "/etc/passwd"})", nullptr,
+         "must be a path under the content folder"},
+        {"climbing out of it", R"({"file": "audio/../../x.ogg"})", nullptr, "must be a path under the content folder"},
         {"two lengths", R"({"file": "audio/bad.ogg", "length": 1})", "x", "takes its length from it"},
     };
     for (const auto& c : cases) {

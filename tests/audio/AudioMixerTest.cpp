@@ -24,14 +24,16 @@ namespace {
 constexpr int kRate = AudioMixer::kSampleRate;
 
 std::shared_ptr<AudioClip> Constant(float value, int frames, int rate = kRate) {
-    return std::make_shared<AudioClip>("Constant", std::vector<float>(static_cast<std::size_t>(frames), value), 1, rate);
+    return std::make_shared<AudioClip>("Constant", std::vector<float>(static_cast<std::size_t>(frames), value), 1,
+                                       rate);
 }
 
 // `cycles` whole periods of a sine over `frames` frames: looped, it is one endless tone.
 std::shared_ptr<AudioClip> Sine(int frames, int cycles, int rate) {
     std::vector<float> s(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i)
-        s[static_cast<std::size_t>(i)] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * cycles * i / frames));
+        s[static_cast<std::size_t>(i)] =
+            0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * cycles * i / frames));
     return std::make_shared<AudioClip>("Sine", std::move(s), 1, rate);
 }
 
@@ -89,8 +91,10 @@ TEST_F(AudioMixerTest, VolumeMuteAndOneShotScaleSetTheLevel) {
         AudioSource* s = Source("Speaker", Constant(0.8f, kRate), true);
         s->SetVolume(c.volume);
         s->SetMute(c.mute);
-        if (c.oneShot) s->PlayOneShot(s->clip, c.scale);
-        else s->Play();
+        if (c.oneShot)
+            s->PlayOneShot(s->clip, c.scale);
+        else
+            s->Play();
         Frames(1);
         const auto out = Mix(256);
         for (std::size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i], c.expected, 1e-6) << "sample " << i;
@@ -106,7 +110,7 @@ TEST_F(AudioMixerTest, SourcesSumAndClipAtFullScaleInFloatAnd16Bit) {
     const Case cases[] = {
         {0.3f, 0.4f, 0.7f, 22937},
         {-0.2f, 0.5f, 0.3f, 9830},
-        {0.8f, 0.8f, 1.0f, 32767},     // over full scale: held there, not wrapped round to negative
+        {0.8f, 0.8f, 1.0f, 32767},  // over full scale: held there, not wrapped round to negative
         {-0.8f, -0.8f, -1.0f, -32767},
     };
     for (const auto& c : cases) {
