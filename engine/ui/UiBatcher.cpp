@@ -178,19 +178,18 @@ void UiBatcher::EmitGraphic(Graphic& graphic, Transform& t, const Space& space) 
         EmitText(*text, rect, color, ppu, caret == carets_.end() ? nullptr : caret->second);
     }
     if (list_.indices.size() != indicesBefore) ++list_.widgets;
+    if (!list_.batches.empty() && list_.batches.back().indexCount == 0) list_.batches.pop_back();
 }
 
 void UiBatcher::BeginGraphic(const UiTexture& texture, const glm::mat4& toSpace, const Space& space) {
     toSpace_ = toSpace;
+    countWidget_ = true;
     overlay_ = space.camera == nullptr;
     frameScale_ = space.frameScale;
     const auto first = static_cast<std::uint32_t>(list_.indices.size());
     if (!list_.batches.empty()) {
         UiBatch& last = list_.batches.back();
-        if (last.canvas == space.canvas && last.camera == space.camera && last.texture == texture) {
-            ++last.widgets;
-            return;
-        }
+        if (last.canvas == space.canvas && last.camera == space.camera && last.texture == texture) return;
         if (last.indexCount == 0) list_.batches.pop_back();  // the graphic before drew nothing
     }
     UiBatch b;
@@ -198,7 +197,6 @@ void UiBatcher::BeginGraphic(const UiTexture& texture, const glm::mat4& toSpace,
     b.camera = space.camera;
     b.texture = texture;
     b.firstIndex = first;
-    b.widgets = 1;
     list_.batches.push_back(b);
 }
 
@@ -209,6 +207,13 @@ std::uint32_t UiBatcher::Vertex(const glm::vec2& local, const glm::vec2& uv, con
     return static_cast<std::uint32_t>(list_.vertices.size() - 1);
 }
 
+void UiBatcher::Added(std::uint32_t indices) {
+    UiBatch& b = list_.batches.back();
+    b.indexCount += indices;
+    if (countWidget_) ++b.widgets;
+    countWidget_ = false;
+}
+
 void UiBatcher::Quad(const Rect& r, const Rect& uv, const Color& color) {
     if (r.width <= 0.0f || r.height <= 0.0f) return;
     const std::uint32_t a = Vertex(r.Min(), uv.Min(), color);
@@ -216,7 +221,7 @@ void UiBatcher::Quad(const Rect& r, const Rect& uv, const Color& color) {
     const std::uint32_t c = Vertex(r.Max(), uv.Max(), color);
     const std::uint32_t d = Vertex({r.XMin(), r.YMax()}, {uv.XMin(), uv.YMax()}, color);
     list_.indices.insert(list_.indices.end(), {a, b, c, a, c, d});
-    list_.batches.back().indexCount += 6;
+    Added(6);
 }
 
 void UiBatcher::Fan(const std::vector<glm::vec2>& points, const Rect& r, const Rect& uv, const Color& color) {
@@ -228,7 +233,7 @@ void UiBatcher::Fan(const std::vector<glm::vec2>& points, const Rect& r, const R
     }
     for (std::uint32_t k = 1; k + 1 < points.size(); ++k) {
         list_.indices.insert(list_.indices.end(), {first, first + k, first + k + 1});
-        list_.batches.back().indexCount += 3;
+        Added(3);
     }
 }
 

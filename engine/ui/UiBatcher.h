@@ -71,6 +71,7 @@ private:
     void BeginGraphic(const UiTexture& texture, const glm::mat4& toSpace, const Space& space);
     void Quad(const Rect& rect, const Rect& uv, const Color& color);
     void Fan(const std::vector<glm::vec2>& points, const Rect& rect, const Rect& uv, const Color& color);
+    void Added(std::uint32_t indices);
     std::uint32_t Vertex(const glm::vec2& local, const glm::vec2& uv, const Color& color);
 
     UiDrawList list_;
@@ -85,6 +86,7 @@ private:
     Space currentSpace_;
     glm::mat4 toSpace_{1.0f};
     bool overlay_ = true;
+    bool countWidget_ = false;
     glm::vec2 frameScale_{1.0f};
 };
 
