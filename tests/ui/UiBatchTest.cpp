@@ -3,6 +3,7 @@
 #include "engine/core/ContentError.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -488,4 +489,29 @@ TEST_F(UiBatchTest, FontsAndSpritesThatDoNotLoadAreContentErrorsNamingTheFile) {
     EXPECT_EQ(ring->Texture()->GetPixel(32, 32).a, 0.0f) << "the ring's hole";
     EXPECT_EQ(ring->Texture()->GetPixel(32, 2).a, 1.0f) << "the ring, at the bottom row";
     EXPECT_EQ(ring->Border(), glm::vec4(8, 8, 8, 8));
+}
+
+TEST(GlyphAtlasTest, AFullAtlasGrowsTallerThenStartsAfreshAtItsLargest) {
+    GlyphAtlas atlas;
+    atlas.ClearDirty();
+    GlyphAtlas::Slot first;
+    ASSERT_TRUE(atlas.Allocate(100, 100, first));
+    const std::uint8_t ink[4] = {9, 9, 9, 9};
+    atlas.Write(GlyphAtlas::Slot{first.x, first.y, 2, 2}, ink, 2);
+    EXPECT_TRUE(atlas.Dirty());
+    EXPECT_EQ(atlas.DirtyTop(), first.y);
+    EXPECT_EQ(atlas.DirtyBottom(), first.y + 2) << "only the written rows go up again";
+    // 101-pixel cells: five to a row of 512, so the 26th cell needs a sixth shelf.
+    GlyphAtlas::Slot s;
+    for (int i = 1; i < 26; ++i) ASSERT_TRUE(atlas.Allocate(100, 100, s));
+    EXPECT_EQ(atlas.Height(), 2 * GlyphAtlas::kStartSide);
+    EXPECT_TRUE(atlas.SizeChanged());
+    EXPECT_EQ(atlas.Pixels()[static_cast<std::size_t>(first.y) * atlas.Width() + first.x], 9) << "kept while growing";
+    EXPECT_EQ(atlas.Generation(), 0u);
+    while (atlas.Generation() == 0) ASSERT_TRUE(atlas.Allocate(100, 100, s));
+    EXPECT_EQ(atlas.Height(), GlyphAtlas::kMaxSide);
+    EXPECT_EQ(s.x, 0);
+    EXPECT_EQ(s.y, 0) << "a reset starts at the top again";
+    EXPECT_EQ(atlas.Pixels()[static_cast<std::size_t>(first.y) * atlas.Width() + first.x], 0);
+    EXPECT_FALSE(atlas.Allocate(GlyphAtlas::kStartSide, 10, s)) << "wider than the atlas can ever be";
 }
