@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -145,6 +146,8 @@ ServicesStore::ServicesStore(const std::filesystem::path& file) : random_(std::r
     }
     try {
         sqlite3_busy_timeout(db_, 2000);
+        // Before anything writes: WAL mode alone would change a stranger's file.
+        CheckOwnership();
         if (!file.empty()) {
             Exec("PRAGMA journal_mode=WAL");
             Exec("PRAGMA synchronous=NORMAL");
@@ -220,9 +223,34 @@ void ServicesStore::Exec(const char* sql) {
     }
 }
 
+namespace {
+
+constexpr std::int64_t kApplicationId = 0x4C535256;  // stamped in the file's header
+constexpr const char* kOwnTables[] = {"players", "sessions", "leaderboards", "versions", "scores", "settings"};
+
+}  // namespace
+
+void ServicesStore::CheckOwnership() {
+    std::int64_t applicationId = 0;
+    {
+        Query q(db_, Prepare("PRAGMA application_id"));
+        if (q.Step()) applicationId = q.Int(0);
+    }
+    if (applicationId == kApplicationId) return;
+    if (applicationId != 0) throw DatabaseError("not a services database (it belongs to another program)");
+    // Unstamped: an empty file, or one written before the stamp, which holds
+    // nothing but this server's own tables and their indexes.
+    Query q(db_, Prepare("SELECT type, name, tbl_name FROM sqlite_schema"));
+    while (q.Step()) {
+        std::string table = q.Text(2);
+        bool ours = std::any_of(std::begin(kOwnTables), std::end(kOwnTables), [&](const char* t) { return table == t; });
+        if (!ours) throw DatabaseError("not a services database (it holds a table \"" + table.substr(0, 64) + "\")");
+    }
+}
+
 void ServicesStore::CreateSchema() {
     // Fixed schema text only; nothing from a request ever reaches Exec.
-    Exec(R"(
+    std::string schema = "BEGIN; PRAGMA application_id = " + std::to_string(kApplicationId) + ";" + R"(
         CREATE TABLE IF NOT EXISTS players (
             id TEXT PRIMARY KEY, name TEXT, tag INTEGER NOT NULL, created TEXT NOT NULL);
         CREATE TABLE IF NOT EXISTS sessions (
@@ -239,7 +267,9 @@ void ServicesStore::CreateSchema() {
             PRIMARY KEY (board, version, player_id)) WITHOUT ROWID;
         CREATE INDEX IF NOT EXISTS scores_order ON scores (board, version, key, nseq);
         CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
-    )");
+        COMMIT;
+    )";
+    Exec(schema.c_str());
 }
 
 std::string ServicesStore::NewToken(int bytes) {

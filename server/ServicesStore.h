@@ -113,6 +113,9 @@ private:
     std::int64_t RankLocked(const std::string& board, const std::string& version, double key, std::int64_t nseq);
     sqlite3_stmt* Prepare(const char* sql);
     void Exec(const char* sql);
+    // Refuses a file that is not this server's (another program's stamp, or
+    // tables of its own); writes nothing.
+    void CheckOwnership();
     void CreateSchema();
     std::string NewToken(int bytes);
     std::string GeneratedName();
