@@ -31,7 +31,10 @@ private:
 
 class FileServicesTest : public ServicesTest {
 protected:
-    void SetUp() override {}
+    // SQLite files only: these run once, on the default store.
+    void SetUp() override {
+        if (testing_support::PostgresWanted()) GTEST_SKIP() << "a SQLite file test";
+    }
     server::ServicesOptions FileOptions() {
         auto options = ServicesOptionsForTest();
         options.databaseFile = folder.Path() / "data" / server::ServicesServer::kDatabaseFileName;
