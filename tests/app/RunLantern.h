@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 
@@ -31,6 +32,14 @@ inline RunResult Lantern(const std::string& args, int watchdogSeconds = 0, const
     const int raw = pclose(p);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
+}
+
+// A run's log with the device's wall-clock dates (notification fire times,
+// stamped from the real calendar) blanked, so two runs of one seed compare
+// equal even when they straddle a second.
+inline std::string WithoutWallClock(const std::string& log) {
+    static const std::regex date(R"(\d{2}/\d{2}/\d{4} \d{2}:\d{2}:\d{2})");
+    return std::regex_replace(log, date, "<date>");
 }
 
 }  // namespace testing_app
