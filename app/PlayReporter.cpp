@@ -19,6 +19,7 @@
 #include "game/menus/ToastsManager.h"
 #include "game/indicators/UITarget.h"
 #include "game/indicators/UITargetObject.h"
+#include "game/enemies/EnemyMover.h"
 #include "game/story/DialogDisplay.h"
 #include "game/story/Objective.h"
 #include "game/story/ObjectivesManager.h"
@@ -61,6 +62,7 @@ void PlayReporter::AfterFrame(engine::World& world) {
     }
     ReportPlay(world);
     ReportCutscenes(world);
+    ReportEnemies(world);
     ReportSettings();
     auto screen = LoadingScreen::Instance();
     if (!screen) return;
@@ -104,6 +106,7 @@ void PlayReporter::ReportPlay(engine::World& world) {
         hudTexts_.assign(4, std::string());
         completed_.clear();
         lastPositionSecond_ = -1;
+        enemies_.clear();  // a scene loaded again brings its enemies anew
     }
     if (!hub) return;
     if (engine::Ref<::ObjectivesManager> manager = hub->ObjectivesManager()) {
@@ -163,6 +166,21 @@ void PlayReporter::ReportCutscenes(engine::World& world) {
         shown.emplace_back(Buffer);
     }
     indicatorsShown_ = std::move(shown);
+}
+
+void PlayReporter::ReportEnemies(engine::World& world) {
+    std::vector<EnemySeen> now;
+    for (EnemyMover* mover : world.FindObjectsOfType<EnemyMover>()) {
+        if (!mover->IsActiveAndEnabled()) continue;
+        const int state = static_cast<int>(mover->EnemyState());
+        const auto seen = std::find_if(enemies_.begin(), enemies_.end(),
+                                       [mover](const EnemySeen& e) { return e.mover == mover; });
+        if (seen == enemies_.end() || seen->state != state)
+            engine::Log::Debug("Enemy " + mover->gameObject()->Name() + ": " + engine::EnumName(mover->EnemyState()),
+                               mover);
+        now.push_back({mover, state});
+    }
+    enemies_ = std::move(now);
 }
 
 void PlayReporter::ReportSettings() {
