@@ -33,4 +33,11 @@ inline RunResult Lantern(const std::string& args, int watchdogSeconds = 0, const
     return r;
 }
 
+// How many times `what` occurs in `text`, without overlaps.
+inline int Occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
 }  // namespace testing_app
