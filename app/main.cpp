@@ -8,6 +8,7 @@
 
 #include "engine/EngineClasses.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/platform/SoundOutput.h"
 #include "engine/core/ContentJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -141,6 +142,8 @@ int main(int argc, char** argv) {
     cli.add_option("--seconds", seconds, "seconds to play (finite, 0 or more)")->capture_default_str();
     cli.add_option("--dt", dt, "seconds per frame (finite, at least 1e-6)")->capture_default_str();
     cli.add_flag("--realtime", realtime, "follow the wall clock instead of stepping frames");
+    bool sound = false;
+    cli.add_flag("--sound", sound, "play the sound on this machine's audio device (heard in time with --realtime)");
     cli.add_option("--seed", seedText,
                    "seed of the shared random generator, 0 to 4294967295 (default: from the clock)");
     std::string deviceText;
@@ -277,6 +280,10 @@ int main(int argc, char** argv) {
             engine::Log::RemoveSink(sink);
             return 1;
         }
+
+        // Only when asked: headless runs make no sound. Without a device play goes on silently.
+        std::unique_ptr<engine::SoundOutput> speakers;
+        if (sound) speakers = engine::SoundOutput::Open(engine::AudioDevice::Of(world).Mixer());
 
         auto start = std::chrono::steady_clock::now();
         std::uint64_t frames = 0;

@@ -80,12 +80,13 @@ protected:
     }
 
     // A run's log without what no game seed decides: the embedded server's
-    // port and what it draws for each new player (the id, the name's "#1234").
+    // port, what it draws for each new player (the id, the name's "#1234")
+    // and the calendar dates.
     static std::string WithoutServiceDraws(const std::string& log) {
         static const std::regex port("127\\.0\\.0\\.1:[0-9]+"), id("p[0-9a-f]{20}"), tag("#[0-9]{4}");
         std::string out = std::regex_replace(log, port, "127.0.0.1:<port>");
         out = std::regex_replace(out, id, "<player>");
-        return std::regex_replace(out, tag, "#<tag>");
+        return testing_app::WithoutWallClock(std::regex_replace(out, tag, "#<tag>"));
     }
     // The last score the HUD showed before the mini-game's `round`-th end.
     static std::string ScoreAtEnd(const std::string& log, int round) {
@@ -221,7 +222,8 @@ TEST_F(MiniGameRunsTest, TheLairsBossDiesToFourShotsAndItsObjectiveCompletes) {
     EXPECT_EQ(PlayerPrefs::GetInt("WasDied", 0), 0);
     PlayerPrefs::Close();
 
-    EXPECT_EQ(Play(content, "LichLair.json", 15, "--scene LichLair --services off --verbose"), out)
+    EXPECT_EQ(testing_app::WithoutWallClock(Play(content, "LichLair.json", 15, "--scene LichLair --services off --verbose")),
+              testing_app::WithoutWallClock(out))
         << "the same seed plays the same run";
 }
 
@@ -240,7 +242,9 @@ TEST_F(MiniGameRunsTest, AWalkIntoTheLairsGuardEndsInACatch) {
     EXPECT_EQ(PlayerPrefs::GetInt("Defeat the Lich", 0), 0);
     PlayerPrefs::Close();
 
-    EXPECT_EQ(Play(content, "LichLairChase.json", 9, "--scene LichLair --services off"), out) << "the same seed plays the same run";
+    EXPECT_EQ(testing_app::WithoutWallClock(Play(content, "LichLairChase.json", 9, "--scene LichLair --services off")),
+              testing_app::WithoutWallClock(out))
+        << "the same seed plays the same run";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 
@@ -38,6 +39,14 @@ inline int Occurrences(const std::string& text, const std::string& what) {
     int n = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
     return n;
+}
+
+// A run's log with the device's wall-clock dates (notification fire times,
+// stamped from the real calendar) blanked, so two runs of one seed compare
+// equal even when they straddle a second.
+inline std::string WithoutWallClock(const std::string& log) {
+    static const std::regex date(R"(\d{2}/\d{2}/\d{4} \d{2}:\d{2}:\d{2})");
+    return std::regex_replace(log, date, "<date>");
 }
 
 }  // namespace testing_app
