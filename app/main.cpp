@@ -12,6 +12,8 @@
 #include "engine/core/ContentJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Button.h"
 #include "engine/net/ConnectivityProbe.h"
@@ -154,7 +156,11 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", startName,
                    "start in this chapter, mini-game or scene of the build list (through the loading screen)");
     std::string input;
-    cli.add_option("--input", input, "an input script to play (taps, drags, axes, typing, focus)");
+    cli.add_option("--input", input,
+                   "an input script to play (taps, drags, axes, typing, focus); a recorded one plays its own frames");
+    std::string record;
+    cli.add_option("--record", record,
+                   "write what the player did, with every frame's time step, as an input script that replays the run");
     bool verbose = false;
     cli.add_flag("--verbose", verbose,
                  "also print what the audio device plays, every button click, outline and live camera change, particle effect plays, ambient light and floating text changes, ad shows, banners and notifications");
@@ -187,6 +193,10 @@ int main(int argc, char** argv) {
         return cli.exit(e) == 0 ? 0 : 2;
     }
     if (*edit) return editCommand.Run(content);
+    if (!record.empty() && realtime) {
+        std::fprintf(stderr, "lantern: --record needs stepped frames; it cannot follow the wall clock (--realtime)\n");
+        return 2;
+    }
     if (auto problem = CheckTiming(seconds, dt)) {
         std::fprintf(stderr, "lantern: %s\n", problem->c_str());
         return 2;
@@ -239,6 +249,9 @@ int main(int argc, char** argv) {
         seed ? *seed : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     int status = 0;
     ServicesWiring services;  // outlives the world, so no request is left without its server
+    // A recorded script's frames, played in place of --dt (and of --seconds, unless given).
+    std::vector<double> recordedFrames;
+    engine::InputRecorder recorder;
     {
         engine::World world(std::move(options));
         engine::RegisterEngineClasses();
@@ -263,7 +276,7 @@ int main(int argc, char** argv) {
             engine::Log::Debug("Booting from scene \"" + first + "\", content " + content + ", data " + data);
             world.Scenes().LoadNow(first, engine::LoadSceneMode::Single);
             if (startScenes) StartScene::Open(world, *startScenes);
-            if (!input.empty()) engine::ScriptedInputSource::Play(world, input);
+            if (!input.empty()) recordedFrames = engine::ScriptedInputSource::Play(world, input).Frames();
         } catch (const StartScene::UnknownName& e) {
             std::fprintf(stderr, "lantern: --scene: %s\n", e.what());
             engine::PlayerPrefs::Close();
@@ -285,6 +298,11 @@ int main(int argc, char** argv) {
         std::unique_ptr<engine::SoundOutput> speakers;
         if (sound) speakers = engine::SoundOutput::Open(engine::AudioDevice::Of(world).Mixer());
 
+        if (!record.empty()) recorder.Listen(*world.EnsureSystem<engine::InputSystem>());
+        const bool replaying = !recordedFrames.empty() && !realtime;
+        const bool secondsGiven = cli.count("--seconds") > 0;
+        std::size_t replayed = 0;
+
         auto start = std::chrono::steady_clock::now();
         std::uint64_t frames = 0;
         // Under the wall clock the frames follow the application's target
@@ -299,8 +317,12 @@ int main(int argc, char** argv) {
         auto elapsed = [&] {
             return realtime ? world.GetClock().Now() : world.TimeData().unscaledTime;
         };
-        while (elapsed() + 1e-9 < seconds) {
-            if (realtime) {
+        while (replaying ? replayed < recordedFrames.size() && (!secondsGiven || elapsed() + 1e-9 < seconds)
+                         : elapsed() + 1e-9 < seconds) {
+            if (replaying) {
+                world.Step(recordedFrames[replayed++]);
+                recorder.Frame(recordedFrames[replayed - 1]);
+            } else if (realtime) {
                 world.Tick();
                 // Sleep to the next frame, or to the end of the run when that comes first.
                 using Seconds = std::chrono::duration<double>;
@@ -311,6 +333,7 @@ int main(int argc, char** argv) {
                 SleepUntil(std::min(next, end));
             } else {
                 world.Step(dt);
+                recorder.Frame(dt);
             }
             ++frames;
             reporter.AfterFrame(world);
@@ -326,6 +349,13 @@ int main(int argc, char** argv) {
         reporter.Summary(world, frames);
     }
     services.Stop();
+    if (!record.empty()) {
+        std::string why;
+        if (!recorder.Save(record, why)) {
+            std::fprintf(stderr, "lantern: --record: %s\n", why.c_str());
+            status = 1;
+        }
+    }
     engine::PlayerPrefs::Close();
     engine::Log::RemoveSink(sink);
     return status;
