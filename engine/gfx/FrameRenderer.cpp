@@ -1,0 +1,394 @@
+#include "engine/gfx/FrameRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/gfx/Shaders.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/OutlineEffect.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TrailRenderer.h"
+
+namespace engine::gfx {
+
+namespace {
+
+// How much bigger than its object the outline's silhouette is drawn.
+constexpr float kOutlineScale = 1.2f;
+
+int EmissionID() {
+    static const int id = Material::PropertyToID("_EmissionColor");
+    return id;
+}
+
+bool LayerShown(int cullingMask, int layer) {
+    return layer >= 0 && layer < 32 && (static_cast<unsigned>(cullingMask) >> unsigned(layer)) & 1u;
+}
+
+// Vertices of the stream geometry: position then colour.
+void PushVertex(std::vector<float>& out, const glm::vec3& p, const Color& c) {
+    out.insert(out.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
+}
+
+}  // namespace
+
+void FrameRenderer::Extract(const World& world) {
+    cameras_.clear();
+    meshes_.clear();
+    lights_.clear();
+    lines_.clear();
+    trails_.clear();
+    particleSystems_.clear();
+    std::vector<LightItem> directional;
+    bool anyOutline = false;
+    world.ForEachObject([&](GameObject& g) {
+        for (const auto& c : g.Components()) {
+            Component* comp = c.get();
+            if (!comp->Enabled()) continue;
+            if (auto* line = dynamic_cast<LineRenderer*>(comp)) {
+                lines_.push_back(line);
+            } else if (auto* trail = dynamic_cast<TrailRenderer*>(comp)) {
+                trails_.push_back(trail);
+            } else if (auto* r = dynamic_cast<Renderer*>(comp)) {
+                auto* filter = g.GetComponent<MeshFilter>();
+                if (!filter) continue;  // nothing to draw without a shape
+                auto mesh = filter->SharedMesh();
+                if (!mesh || mesh->indices.empty()) continue;
+                const Material* m = r->SharedMaterial().get();
+                const bool transparent = m && m->GetColor().a < 0.999f;
+                meshes_.push_back({std::move(mesh), m, &g, g.transform()->LocalToWorldMatrix(), g.Layer(),
+                                   transparent, false, Color::White()});
+            } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
+                cameras_.push_back(cam);
+            } else if (auto* light = dynamic_cast<Light*>(comp)) {
+                const Transform* t = g.transform();
+                const Color col = light->GetColor();
+                const float k = light->Intensity();
+                LightItem item{{}, {col.r * k, col.g * k, col.b * k, light->Range()}, {}};
+                if (light->type == LightType::Directional) {
+                    item.pos = glm::vec4(-t->Forward(), 0.0f);
+                    directional.push_back(item);
+                    continue;
+                }
+                item.pos = glm::vec4(t->Position(), light->type == LightType::Spot ? 2.0f : 1.0f);
+                item.spot = glm::vec4(t->Forward(), std::cos(light->spotAngle * 0.5f * 0.017453293f));
+                lights_.push_back(item);
+            } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
+                particleSystems_.push_back(ps);
+            } else if (auto* o = dynamic_cast<OutlineEffect*>(comp)) {
+                anyOutline = anyOutline || o->highlighted;
+            }
+        }
+        return true;
+    });
+    // Directional lights first: they light everything, so they are the last to drop.
+    lights_.insert(lights_.begin(), directional.begin(), directional.end());
+    if (lights_.size() > std::size_t(kMaxLights)) lights_.resize(std::size_t(kMaxLights));
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // An outline marks its object and everything under it.
+    if (anyOutline) {
+        for (MeshItem& item : meshes_) {
+            const auto* o = item.object->GetComponentInParent<OutlineEffect>();
+            if (o && o->IsShown()) {
+                item.outlined = true;
+                item.outlineColor = o->outlineColor;
+            }
+        }
+    }
+    ambient_ = RenderSettings::AmbientSkyColor();
+}
+
+void FrameRenderer::BuildRibbon(const std::vector<glm::vec3>& points, const std::vector<Color>& colors,
+                                const std::vector<float>& widths, const glm::vec3& eye, bool ortho,
+                                const glm::vec3& forward) {
+    const std::size_t n = points.size();
+    if (n < 2) return;
+    glm::vec3 prevL{0}, prevR{0};
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec3 along = points[std::min(i + 1, n - 1)] - points[i == 0 ? 0 : i - 1];
+        const glm::vec3 view = ortho ? -forward : eye - points[i];
+        glm::vec3 side = glm::cross(along, view);
+        const float len = glm::length(side);
+        side = len > 1e-6f ? side / len : glm::vec3(0);
+        const glm::vec3 l = points[i] - side * (widths[i] * 0.5f);
+        const glm::vec3 r = points[i] + side * (widths[i] * 0.5f);
+        if (i > 0) {
+            const Color& c0 = colors[i - 1];
+            const Color& c1 = colors[i];
+            PushVertex(stream_, prevL, c0);
+            PushVertex(stream_, prevR, c0);
+            PushVertex(stream_, r, c1);
+            PushVertex(stream_, prevL, c0);
+            PushVertex(stream_, r, c1);
+            PushVertex(stream_, l, c1);
+        }
+        prevL = l;
+        prevR = r;
+    }
+}
+
+void FrameRenderer::DrawMesh(const MeshItem& item, const Device::ProgramInfo& lit, FrameStats& stats) {
+    const auto& b = device_.Buffers(item.mesh);
+    const Color c = item.material ? item.material->GetColor() : Color::White();
+    const Color e = item.material && item.material->HasProperty(EmissionID()) ? item.material->GetColor(EmissionID())
+                                                                                : Color::Black();
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4f(lit.color, c.r, c.g, c.b, c.a);
+    glUniform3f(lit.emission, e.r, e.g, e.b);
+    glBindVertexArray(b.vao);
+    glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    ++stats.meshes;
+}
+
+void FrameRenderer::DrawCamera(const Camera& camera, FrameStats& stats) {
+    const int W = device_.Width(), H = device_.Height();
+    const glm::vec4 r = camera.rect;
+    const int x0 = std::clamp(int(std::lround(r.x * float(W))), 0, W);
+    const int y0 = std::clamp(int(std::lround(r.y * float(H))), 0, H);
+    const int x1 = std::clamp(int(std::lround((r.x + r.z) * float(W))), 0, W);
+    const int y1 = std::clamp(int(std::lround((r.y + r.w) * float(H))), 0, H);
+    if (x1 <= x0 || y1 <= y0) return;
+    ++stats.cameras;
+    glViewport(x0, y0, x1 - x0, y1 - y0);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor: {
+            const Color bg = camera.backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
+        case CameraClearFlags::Nothing: break;
+    }
+
+    const Transform* t = camera.transform();
+    const glm::vec3 eye = t->Position();
+    const glm::vec3 forward = t->Forward();
+    const float aspect = float(x1 - x0) / float(y1 - y0);
+    // The camera looks down its +z; GL's view space looks down -z.
+    const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *
+                           glm::mat4_cast(glm::conjugate(t->Rotation())) * glm::translate(glm::mat4(1.0f), -eye);
+    const float nearPlane = std::max(camera.nearClipPlane, 1e-3f);
+    const float farPlane = std::max(camera.farClipPlane, nearPlane + 1e-3f);
+    glm::mat4 proj;
+    if (camera.orthographic) {
+        const float h = camera.orthographicSize;
+        proj = glm::ortho(-h * aspect, h * aspect, -h, h, nearPlane, farPlane);
+    } else {
+        proj = glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect, nearPlane,
+                                farPlane);
+    }
+    viewProj_ = proj * view;
+    auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - eye, forward); };
+
+    opaque_.clear();
+    blended_.clear();
+    stream_.clear();
+    for (int i = 0; i < int(meshes_.size()); ++i) {
+        const MeshItem& m = meshes_[std::size_t(i)];
+        if (!LayerShown(camera.cullingMask, m.layer)) continue;
+        if (m.transparent)
+            blended_.push_back({depthOf(glm::vec3(m.model[3])), i, 0, 0});
+        else
+            opaque_.push_back(i);
+    }
+    // Opaque: grouped by material, then near to far so hidden pixels are skipped early.
+    std::sort(opaque_.begin(), opaque_.end(), [&](int a, int b) {
+        const MeshItem& ma = meshes_[std::size_t(a)];
+        const MeshItem& mb = meshes_[std::size_t(b)];
+        if (ma.material != mb.material) return ma.material < mb.material;
+        return depthOf(glm::vec3(ma.model[3])) < depthOf(glm::vec3(mb.model[3]));
+    });
+
+    // Effects: camera-facing geometry built afresh for this camera.
+    auto addStream = [&](float depth, std::size_t firstFloat) {
+        const int first = int(firstFloat / 7);
+        const int count = int(stream_.size() / 7) - first;
+        if (count > 0) blended_.push_back({depth, -1, first, count});
+    };
+    for (const LineRenderer* line : lines_) {
+        if (!LayerShown(camera.cullingMask, line->gameObject()->Layer()) || line->positions.size() < 2) continue;
+        const std::size_t n = line->positions.size();
+        points_.resize(n);
+        colors_.resize(n);
+        widths_.resize(n);
+        glm::vec3 centre{0};
+        for (std::size_t i = 0; i < n; ++i) {
+            const float f = n > 1 ? float(i) / float(n - 1) : 0.0f;
+            points_[i] = line->WorldPosition(int(i));
+            colors_[i] = line->ColorAt(f);
+            widths_[i] = line->startWidth + (line->endWidth - line->startWidth) * f;
+            centre += points_[i];
+        }
+        const std::size_t first = stream_.size();
+        BuildRibbon(points_, colors_, widths_, eye, camera.orthographic, forward);
+        addStream(depthOf(centre / float(n)), first);
+    }
+    for (const TrailRenderer* trail : trails_) {
+        const int n = trail->PositionCount();
+        if (!LayerShown(camera.cullingMask, trail->gameObject()->Layer()) || n < 2) continue;
+        points_.resize(std::size_t(n));
+        colors_.resize(std::size_t(n));
+        widths_.resize(std::size_t(n));
+        glm::vec3 centre{0};
+        for (int i = 0; i < n; ++i) {
+            // Oldest first: the trail's start is at the object, its end the oldest point.
+            const float f = 1.0f - float(i) / float(n - 1);
+            points_[std::size_t(i)] = trail->GetPosition(i);
+            colors_[std::size_t(i)] = Color::Lerp(trail->startColor, trail->endColor, f);
+            widths_[std::size_t(i)] = trail->startWidth + (trail->endWidth - trail->startWidth) * f;
+            centre += points_[std::size_t(i)];
+        }
+        const std::size_t first = stream_.size();
+        BuildRibbon(points_, colors_, widths_, eye, camera.orthographic, forward);
+        addStream(depthOf(centre / float(n)), first);
+    }
+    const glm::vec3 right = t->Right();
+    const glm::vec3 up = t->Up();
+    for (const ParticleSystem* ps : particleSystems_) {
+        if (!LayerShown(camera.cullingMask, ps->gameObject()->Layer())) continue;
+        ps->GetParticles(particles_);
+        if (particles_.empty()) continue;
+        const std::size_t first = stream_.size();
+        for (const Particle& p : particles_) {
+            const glm::vec3 a = right * (p.size * 0.5f), b = up * (p.size * 0.5f);
+            PushVertex(stream_, p.position - a - b, p.color);
+            PushVertex(stream_, p.position + a - b, p.color);
+            PushVertex(stream_, p.position + a + b, p.color);
+            PushVertex(stream_, p.position - a - b, p.color);
+            PushVertex(stream_, p.position + a + b, p.color);
+            PushVertex(stream_, p.position - a + b, p.color);
+        }
+        addStream(depthOf(ps->transform()->Position()), first);
+    }
+    std::sort(blended_.begin(), blended_.end(),
+              [](const BlendedItem& a, const BlendedItem& b) { return a.depth > b.depth; });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+
+    const auto& lit = device_.Program(ProgramKind::Lit);
+    glUseProgram(lit.id);
+    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glUniform3f(lit.ambient, ambient_.r, ambient_.g, ambient_.b);
+    glUniform1i(lit.lightCount, int(lights_.size()));
+    if (!lights_.empty()) {
+        glm::vec4 pos[kMaxLights], col[kMaxLights], spot[kMaxLights];
+        for (std::size_t i = 0; i < lights_.size(); ++i) {
+            pos[i] = lights_[i].pos;
+            col[i] = lights_[i].color;
+            spot[i] = lights_[i].spot;
+        }
+        const auto n = GLsizei(lights_.size());
+        glUniform4fv(lit.lightPos, n, glm::value_ptr(pos[0]));
+        glUniform4fv(lit.lightColor, n, glm::value_ptr(col[0]));
+        glUniform4fv(lit.lightSpot, n, glm::value_ptr(spot[0]));
+    }
+    for (int i : opaque_) DrawMesh(meshes_[std::size_t(i)], lit, stats);
+
+    // Outlines: each outlined mesh marks its own pixels in the stencil, then
+    // a larger copy of it in the outline colour fills only what lies outside,
+    // a ring that shows even where something stands in front.
+    const auto& unlit = device_.Program(ProgramKind::Unlit);
+    bool unlitSet = false;
+    auto useUnlit = [&] {
+        glUseProgram(unlit.id);
+        if (!unlitSet) glUniformMatrix4fv(unlit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+        unlitSet = true;
+    };
+    for (const MeshItem& m : meshes_) {
+        if (!m.outlined || !LayerShown(camera.cullingMask, m.layer)) continue;
+        useUnlit();
+        const auto& b = device_.Buffers(m.mesh);
+        glBindVertexArray(b.vao);
+        glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+        glEnable(GL_STENCIL_TEST);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glUniformMatrix4fv(unlit.model, 1, GL_FALSE, glm::value_ptr(m.model));
+        glUniform4f(unlit.color, 0, 0, 0, 0);
+        glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        const glm::mat4 grown = m.model * glm::scale(glm::mat4(1.0f), glm::vec3(kOutlineScale));
+        glUniformMatrix4fv(unlit.model, 1, GL_FALSE, glm::value_ptr(grown));
+        glUniform4f(unlit.color, m.outlineColor.r, m.outlineColor.g, m.outlineColor.b, 1.0f);
+        glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+        stats.drawCalls += 2;
+        glDisable(GL_STENCIL_TEST);
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    // See-through surfaces and effects, far to near, blended over what is there.
+    if (!blended_.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        if (!stream_.empty()) device_.UploadStream(stream_);
+        static const glm::mat4 identity(1.0f);
+        ProgramKind current = ProgramKind::Lit;
+        glUseProgram(lit.id);
+        for (const BlendedItem& item : blended_) {
+            if (item.meshIndex >= 0) {
+                if (current != ProgramKind::Lit) glUseProgram(lit.id);
+                current = ProgramKind::Lit;
+                DrawMesh(meshes_[std::size_t(item.meshIndex)], lit, stats);
+                continue;
+            }
+            if (current != ProgramKind::Unlit) {
+                useUnlit();
+                glUniformMatrix4fv(unlit.model, 1, GL_FALSE, glm::value_ptr(identity));
+                glUniform4f(unlit.color, 1, 1, 1, 1);
+            }
+            current = ProgramKind::Unlit;
+            glBindVertexArray(device_.StreamVertexArray());
+            glDrawArrays(GL_TRIANGLES, item.first, item.count);
+            ++stats.drawCalls;
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+}
+
+FrameStats FrameRenderer::Draw(const World& world) {
+    FrameStats stats;
+    Extract(world);
+    device_.BindTarget();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    for (const Camera* c : cameras_) DrawCamera(*c, stats);
+    glDisable(GL_SCISSOR_TEST);
+    device_.ReleaseUnusedMeshes();
+    return stats;
+}
+
+}  // namespace engine::gfx
