@@ -1,0 +1,172 @@
+// Particles over time, the same frame drawn twice, and what drawing refuses.
+#include "GfxFixture.h"
+
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/ContentError.h"
+
+
+using namespace engine;
+using testing_support::GfxTest;
+
+namespace {
+
+class EffectsPictureTest : public GfxTest {
+protected:
+    // A burst of still, white, 1 m particles 3 m ahead, living half a second.
+    ParticleSystem* Burst() {
+        AddCamera();
+        auto* ps = W().CreateGameObject("Sparks")->AddComponent<ParticleSystem>();
+        ps->transform()->SetPosition({0, 0, 3});
+        ps->rateOverTime = 0.0f;
+        ps->bursts = {{0.0f, 20}};
+        ps->startSpeed = 0.0f;
+        ps->startSize = 1.0f;
+        ps->startLifetime = 0.5f;
+        ps->duration = 2.0f;
+        return ps;
+    }
+};
+
+TEST_F(EffectsPictureTest, ABurstCoversPixelsUntilItsLifetimeIsOver) {
+    struct Step {
+        int frames;  // of 1/60 s, after the previous step
+        int centre;  // the centre pixel's red
+    };
+    ParticleSystem* ps = Burst();
+    ps->colorOverLifetime.SetKeys({{Color::White(), 0.0f}, {Color::Red(), 1.0f}}, {});
+    ps->Play();
+    // At 0.25 s the particles are halfway through their life: white going red.
+    const Step steps[] = {{1, 255}, {14, 255}, {16, 0}};
+    for (const Step& s : steps) {
+        Frames(s.frames);
+        const gfx::Image image = Draw();
+        EXPECT_EQ(image.At(32, 32).r, s.centre) << "after " << s.frames << " more frames";
+    }
+    ps->Stop();
+    ps->Play();
+    Frames(15);
+    const gfx::Rgba8 midLife = Draw().At(32, 32);
+    EXPECT_EQ(midLife.r, 255);
+    EXPECT_NEAR(midLife.g, 128, 10);
+}
+
+TEST_F(EffectsPictureTest, AStoppedEffectsParticlesLiveOutTheirLifetimeAndAnInactiveOneShowsNone) {
+    ParticleSystem* ps = Burst();
+    ps->Play();
+    Frames(3);
+    ps->Stop();
+    EXPECT_FALSE(ps->IsPlaying());
+    EXPECT_EQ(Draw().At(32, 32).r, 255);
+    ps->gameObject()->SetActive(false);
+    ps->gameObject()->SetActive(true);
+    EXPECT_EQ(Draw().At(32, 32).r, 0);
+}
+
+TEST_F(EffectsPictureTest, AStreamOfParticlesFliesUpAtItsSpeed) {
+    ParticleSystem* ps = Burst();
+    ps->bursts.clear();
+    ps->rateOverTime = 60.0f;
+    ps->startSpeed = 2.0f;
+    ps->coneAngle = 0.0f;
+    ps->startSize = 0.2f;
+    ps->startLifetime = 2.0f;
+    ps->Play();
+    Frames(30);  // the first particle is 1 m up, above the view's centre
+    std::vector<Particle> out;
+    ps->GetParticles(out);
+    ASSERT_GE(out.size(), 30u);
+    EXPECT_NEAR(out.front().position.y, 1.0f, 0.05f);
+    const gfx::Image image = Draw();
+    EXPECT_EQ(image.At(32, 22).r, 255);  // about 0.5 m up: inside the stream
+    EXPECT_EQ(image.At(20, 22).r, 0);    // beside it
+}
+
+TEST_F(EffectsPictureTest, TheSameFrameDrawnTwiceIsIdentical) {
+    AddCamera();
+    AddLight(LightType::Point, {1, 1, 1})->range = 8.0f;
+    RenderSettings::SetAmbientSkyColor(Color(0.1f, 0.1f, 0.2f, 1));
+    AddShape(PrimitiveType::Sphere, {0, 0, 4}, Color(0.8f, 0.5f, 0.2f, 1));
+    AddShape(PrimitiveType::Capsule, {-1.5f, 0, 5}, Color::Green());
+    AddShape(PrimitiveType::Cylinder, {1.5f, 0, 5}, Color(0.5f, 0.5f, 1, 0.6f));
+    AddShape(PrimitiveType::Plane, {0, -1, 5}, Color::Gray());
+    Burst()->Play();
+    Frames(5);
+    const gfx::Image first = Draw();
+    const gfx::Image second = Draw();
+    EXPECT_TRUE(first == second);
+    EXPECT_EQ(stats.cameras, 2);
+    EXPECT_GE(stats.drawCalls, 5);
+}
+
+TEST_F(EffectsPictureTest, AMeshIsUploadedOnceAndDroppedWithItsLastUser) {
+    AddCamera();
+    auto mesh = std::make_shared<Mesh>(*Mesh::Primitive(PrimitiveType::Cube));
+    GameObject* g = AddShape(PrimitiveType::Cube, {0, 0, 3}, Color::Red());
+    g->GetComponent<MeshFilter>()->SetSharedMesh(mesh);
+    const std::size_t before = device->MeshesUploaded();
+    Draw();
+    Draw();
+    EXPECT_EQ(device->MeshesUploaded(), before + 1);
+    g->GetComponent<MeshFilter>()->SetPrimitive(PrimitiveType::Cube);
+    mesh.reset();
+    Draw();
+    EXPECT_LE(device->MeshesUploaded(), before + 1);  // the primitive may be new; the custom mesh is gone
+    std::size_t after = device->MeshesUploaded();
+    Draw();
+    EXPECT_EQ(device->MeshesUploaded(), after);
+}
+
+TEST_F(EffectsPictureTest, AShaderThatDoesNotCompileIsAnErrorNamingItsProgram) {
+    gfx::Device::ProgramInfo info;
+    std::string error;
+    const char* fragment = "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = nope; }\n";
+    EXPECT_FALSE(gfx::Device::BuildProgram("broken", "#version 300 es\nvoid main() { gl_Position = vec4(0); }\n",
+                                           fragment, info, error));
+    EXPECT_NE(error.find("the broken program's fragment shader"), std::string::npos) << error;
+    EXPECT_EQ(info.id, 0u);
+}
+
+TEST_F(EffectsPictureTest, ATargetSizeOutsideTheLimitsIsRefusedAndTheOldOneKept) {
+    for (auto [w, h] : {std::pair{15, 64}, std::pair{64, 8193}, std::pair{0, 0}, std::pair{-5, 20}}) {
+        std::string why;
+        EXPECT_FALSE(device->Resize(w, h, why)) << w << "x" << h;
+        EXPECT_NE(why.find("16 to 8192"), std::string::npos) << why;
+    }
+    EXPECT_EQ(device->Width(), kWidth);
+    EXPECT_EQ(device->ReadPixels().width, kWidth);
+}
+
+}  // namespace
+
+namespace {
+
+// Scene data: shapes and their materials are read from content; a shape the
+// engine does not have is a content error naming it.
+TEST_F(EffectsPictureTest, SceneDataNamesAShapeAndAnUnknownOneIsAContentError) {
+    WriteContent({{"build.json", R"({"scenes": ["Shapes", "Bad"]})"},
+                  {"assets/looks.json", R"({"materials": {"Moss": {"color": [0, 1, 0, 1]}}})"},
+                  {"scenes/Shapes.json", R"({"objects": [
+                     {"id": "cam", "name": "Camera", "components": [{"type": "Camera", "fields": {
+                        "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0, 1], "cullingMask": -1}}]},
+                     {"id": "sun", "name": "Sun", "components": [
+                        {"type": "Light", "fields": {"type": "Directional"}}]},
+                     {"id": "ball", "name": "Ball", "transform": {"position": [0, 0, 3]}, "components": [
+                        {"type": "MeshFilter", "fields": {"mesh": "Sphere"}},
+                        {"type": "MeshRenderer", "fields": {"sharedMaterials": [{"asset": "Moss"}]}}]}]})"},
+                  {"scenes/Bad.json", R"({"objects": [
+                     {"id": "thing", "name": "Thing", "components": [{"type": "MeshFilter", "fields": {"mesh": "Pyramid"}}]}]})"}});
+    OpenContent();
+    world->Scenes().LoadNow("Shapes", LoadSceneMode::Single);
+    const gfx::Image image = Draw();
+    EXPECT_EQ(image.At(32, 32).r, 0);
+    EXPECT_GE(image.At(32, 32).g, 250);  // the ball's middle faces the light
+    EXPECT_EQ(image.At(2, 2), (gfx::Rgba8{0, 0, 0, 255}));
+    try {
+        world->Scenes().LoadNow("Bad", LoadSceneMode::Single);
+        FAIL() << "expected a content error";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("unknown value \"Pyramid\""), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
