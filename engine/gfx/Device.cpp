@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include <glm/common.hpp>
+
 #include "engine/gfx/Shaders.h"
 #include "engine/render/Mesh.h"
 
@@ -248,6 +250,15 @@ const Device::MeshBuffers& Device::Buffers(const std::shared_ptr<const Mesh>& me
                  mesh->indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     b.indexCount = int(mesh->indices.size());
+    if (!mesh->positions.empty()) {
+        glm::vec3 lo = mesh->positions.front(), hi = lo;
+        for (const auto& p : mesh->positions) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        b.centre = (lo + hi) * 0.5f;
+        b.size = hi - lo;
+    }
     return meshes_[mesh.get()] = std::move(b);
 }
 

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/gfx/Image.h"
 
 namespace engine {
@@ -29,6 +31,7 @@ public:
         std::weak_ptr<const Mesh> mesh;  // an expired one means the pointer was reused
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        glm::vec3 centre{0.0f}, size{0.0f};  // the mesh's bounding box in its own space
     };
     struct ProgramInfo {
         unsigned id = 0;

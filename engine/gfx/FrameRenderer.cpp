@@ -26,8 +26,9 @@ namespace engine::gfx {
 
 namespace {
 
-// How much bigger than its object the outline's silhouette is drawn.
-constexpr float kOutlineScale = 1.2f;
+// The outline ring's width: a share of the frame's height, at least 3 pixels.
+constexpr float kOutlineShare = 0.006f;
+constexpr float kOutlineLeastPixels = 3.0f;
 
 int EmissionID() {
     static const int id = Material::PropertyToID("_EmissionColor");
@@ -308,9 +309,9 @@ void FrameRenderer::DrawCamera(const Camera& camera, FrameStats& stats) {
     }
     for (int i : opaque_) DrawMesh(meshes_[std::size_t(i)], lit, stats);
 
-    // Outlines: each outlined mesh marks its own pixels in the stencil, then
-    // a larger copy of it in the outline colour fills only what lies outside,
-    // a ring that shows even where something stands in front.
+    // Outlines: each outlined mesh marks its whole silhouette in the stencil,
+    // then a slightly larger copy of it in the outline colour fills only what
+    // lies outside that: a ring, hidden where something stands in front.
     const auto& unlit = device_.Program(ProgramKind::Unlit);
     bool unlitSet = false;
     auto useUnlit = [&] {
@@ -334,15 +335,30 @@ void FrameRenderer::DrawCamera(const Camera& camera, FrameStats& stats) {
         glUniform4f(unlit.color, 0, 0, 0, 0);
         glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
         glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-        const glm::mat4 grown = m.model * glm::scale(glm::mat4(1.0f), glm::vec3(kOutlineScale));
+        // Grown by the ring's width in world units at the object's distance,
+        // on every side, about the middle of its mesh.
+        const float ringPixels = std::max(kOutlineLeastPixels, kOutlineShare * float(y1 - y0));
+        const float worldPerPixel = camera.orthographic ? 2.0f * camera.orthographicSize / float(y1 - y0)
+                                                         : 2.0f * std::max(depthOf(glm::vec3(m.model[3])), nearPlane) *
+                                                               std::tan(glm::radians(camera.fieldOfView) * 0.5f) /
+                                                               float(y1 - y0);
+        const float ring = ringPixels * worldPerPixel;
+        const glm::vec3 axisScale{glm::length(glm::vec3(m.model[0])), glm::length(glm::vec3(m.model[1])),
+                                  glm::length(glm::vec3(m.model[2]))};
+        const glm::vec3 worldSize = glm::max(b.size * axisScale, glm::vec3(1e-4f));
+        const glm::vec3 grow = glm::vec3(1.0f) + 2.0f * ring / worldSize;
+        const glm::mat4 grown = m.model * glm::translate(glm::mat4(1.0f), b.centre) *
+                                glm::scale(glm::mat4(1.0f), grow) * glm::translate(glm::mat4(1.0f), -b.centre);
         glUniformMatrix4fv(unlit.model, 1, GL_FALSE, glm::value_ptr(grown));
         glUniform4f(unlit.color, m.outlineColor.r, m.outlineColor.g, m.outlineColor.b, 1.0f);
         glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
         stats.drawCalls += 2;
         glDisable(GL_STENCIL_TEST);
-        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
     }
 
     // See-through surfaces and effects, far to near, blended over what is there.

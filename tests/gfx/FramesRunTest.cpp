@@ -9,11 +9,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Notifications are stamped with the wall clock's date and time; nothing
+// else in the log is.
+std::string WithoutWallClock(const std::string& log) {
+    return std::regex_replace(log, std::regex("fireTime=[^,]*"), "fireTime=*");
+}
 
 class FramesRunTest : public ::testing::Test {
 protected:
@@ -101,7 +108,7 @@ TEST_F(FramesRunTest, TheSameSeedGivesTheSameLogWithAndWithoutDrawing) {
     ASSERT_EQ(headless.status, 0) << headless.output;
     ASSERT_EQ(drawn.status, 0) << drawn.output;
     EXPECT_NE(headless.output.find("chapters completed: 2 of 2"), std::string::npos) << headless.output;
-    EXPECT_EQ(headless.output, drawn.output);
+    EXPECT_EQ(WithoutWallClock(headless.output), WithoutWallClock(drawn.output));
     EXPECT_GT(std::distance(fs::directory_iterator(scratch / "out"), fs::directory_iterator()), 100);
 }
 

@@ -20,25 +20,34 @@
 
 namespace testing_support {
 
-// One offscreen GL context for the whole test program (making one costs
-// more than most of the drawing), a small target, and helpers to put
-// cameras, lights and shapes in a fresh world. A machine without a context
+// One offscreen GL context for the whole test program: making one costs more
+// than most of the drawing, and only one may be current at a time.
+inline engine::gfx::Device* SharedDevice() {
+    static std::string why;
+    static std::unique_ptr<engine::gfx::Device> device = engine::gfx::Device::CreateOffscreen(why);
+    if (!device) ADD_FAILURE() << "no OpenGL ES 3 context: " << why;
+    return device.get();
+}
+
+// LANTERN_TEST_PICTURES=DIR keeps each test's picture for a look.
+inline void KeepPicture(const engine::gfx::Image& image) {
+    const char* dir = std::getenv("LANTERN_TEST_PICTURES");
+    if (!dir) return;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& ch : name)
+        if (ch == '/') ch = '_';
+    std::string error;
+    engine::gfx::WritePng(image, std::string(dir) + "/" + name + ".png", error);
+}
+
+// The shared context with a small target, and helpers to put cameras,
+// lights and shapes in a fresh world. A machine without a context
 // fails these tests: the pictures are part of what CI checks.
 class GfxTest : public WorldTest {
 public:
     static constexpr int kWidth = 64;
     static constexpr int kHeight = 64;
-
-    static engine::gfx::Device* SharedDevice() {
-        static std::string why;
-        static std::unique_ptr<engine::gfx::Device> device = [] {
-            auto d = engine::gfx::Device::CreateOffscreen(why);
-            if (d && !d->Resize(kWidth, kHeight, why)) d.reset();
-            return d;
-        }();
-        if (!device) ADD_FAILURE() << "no OpenGL ES 3 context: " << why;
-        return device.get();
-    }
 
     void SetUp() override {
         WorldTest::SetUp();
@@ -84,15 +93,7 @@ public:
         engine::gfx::FrameRenderer renderer(*device);
         stats = renderer.Draw(*world);
         engine::gfx::Image image = device->ReadPixels();
-        // LANTERN_TEST_PICTURES=DIR keeps each test's picture for a look.
-        if (const char* dir = std::getenv("LANTERN_TEST_PICTURES")) {
-            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            std::string name = std::string(info->test_suite_name()) + "." + info->name();
-            for (char& ch : name)
-                if (ch == '/') ch = '_';
-            std::string error;
-            engine::gfx::WritePng(image, std::string(dir) + "/" + name + ".png", error);
-        }
+        KeepPicture(image);
         return image;
     }
 
