@@ -145,6 +145,10 @@ bool Device::Resize(int width, int height, std::string& why) {
     return true;
 }
 
+void Device::Finish() const {
+    glFinish();
+}
+
 void Device::BindTarget() const {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }

@@ -57,6 +57,8 @@ public:
 
     // Makes the offscreen target the one drawn into.
     void BindTarget() const;
+    // Waits until every command sent so far has been carried out.
+    void Finish() const;
     // The target as it is now.
     Image ReadPixels() const;
 
