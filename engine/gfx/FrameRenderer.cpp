@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Shaders.h"
@@ -59,11 +60,15 @@ void FrameRenderer::Extract(const World& world) {
         for (const auto& c : g.Components()) {
             Component* comp = c.get();
             if (!comp->Enabled()) continue;
-            if (auto* line = dynamic_cast<LineRenderer*>(comp)) {
-                lines_.push_back(line);
-            } else if (auto* trail = dynamic_cast<TrailRenderer*>(comp)) {
-                trails_.push_back(trail);
-            } else if (auto* r = dynamic_cast<Renderer*>(comp)) {
+            // By class record rather than dynamic_cast: most components are
+            // none of these, and a failed cast costs a walk of the type tree.
+            const ClassInfo& cls = comp->GetClass();
+            if (&cls == &LineRenderer::StaticClass()) {
+                lines_.push_back(static_cast<LineRenderer*>(comp));
+            } else if (&cls == &TrailRenderer::StaticClass()) {
+                trails_.push_back(static_cast<TrailRenderer*>(comp));
+            } else if (cls.IsA(Renderer::StaticClass())) {
+                auto* r = static_cast<Renderer*>(comp);
                 auto* filter = g.GetComponent<MeshFilter>();
                 if (!filter) continue;  // nothing to draw without a shape
                 auto mesh = filter->SharedMesh();
@@ -72,9 +77,10 @@ void FrameRenderer::Extract(const World& world) {
                 const bool transparent = m && m->GetColor().a < 0.999f;
                 meshes_.push_back({std::move(mesh), m, &g, g.transform()->LocalToWorldMatrix(), g.Layer(),
                                    transparent, false, Color::White()});
-            } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
-                cameras_.push_back(cam);
-            } else if (auto* light = dynamic_cast<Light*>(comp)) {
+            } else if (cls.IsA(Camera::StaticClass())) {
+                cameras_.push_back(static_cast<Camera*>(comp));
+            } else if (&cls == &Light::StaticClass()) {
+                auto* light = static_cast<Light*>(comp);
                 const Transform* t = g.transform();
                 const Color col = light->GetColor();
                 const float k = light->Intensity();
@@ -87,10 +93,10 @@ void FrameRenderer::Extract(const World& world) {
                 item.pos = glm::vec4(t->Position(), light->type == LightType::Spot ? 2.0f : 1.0f);
                 item.spot = glm::vec4(t->Forward(), std::cos(light->spotAngle * 0.5f * 0.017453293f));
                 lights_.push_back(item);
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
-                particleSystems_.push_back(ps);
-            } else if (auto* o = dynamic_cast<OutlineEffect*>(comp)) {
-                anyOutline = anyOutline || o->highlighted;
+            } else if (&cls == &ParticleSystem::StaticClass()) {
+                particleSystems_.push_back(static_cast<ParticleSystem*>(comp));
+            } else if (&cls == &OutlineEffect::StaticClass()) {
+                anyOutline = anyOutline || static_cast<OutlineEffect*>(comp)->highlighted;
             }
         }
         return true;
