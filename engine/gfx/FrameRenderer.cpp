@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Shaders.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -77,6 +78,16 @@ void FrameRenderer::Extract(const World& world) {
                 const bool transparent = m && m->GetColor().a < 0.999f;
                 meshes_.push_back({std::move(mesh), m, &g, g.transform()->LocalToWorldMatrix(), g.Layer(),
                                    transparent, false, Color::White()});
+            } else if (&cls == &TerrainCollider::StaticClass()) {
+                // Ground from a height grid, in the material of the object's renderer when it has one.
+                const auto& data = static_cast<TerrainCollider*>(comp)->terrainData;
+                if (!data || !data->data) continue;
+                auto mesh = TerrainMesh(data->data);
+                if (!mesh) continue;
+                const Renderer* r = g.GetComponent<Renderer>();
+                const Material* m = r && r->SharedMaterial() ? r->SharedMaterial().get() : TerrainLook();
+                meshes_.push_back({std::move(mesh), m, &g, g.transform()->LocalToWorldMatrix(), g.Layer(),
+                                   m && m->GetColor().a < 0.999f, false, Color::White()});
             } else if (cls.IsA(Camera::StaticClass())) {
                 cameras_.push_back(static_cast<Camera*>(comp));
             } else if (&cls == &Light::StaticClass()) {
@@ -117,6 +128,44 @@ void FrameRenderer::Extract(const World& world) {
         }
     }
     ambient_ = RenderSettings::AmbientSkyColor();
+}
+
+const Material* FrameRenderer::TerrainLook() {
+    if (!terrainLook_) {
+        terrainLook_ = std::make_shared<Material>();
+        terrainLook_->SetColor(Color(0.42f, 0.55f, 0.3f, 1.0f));
+    }
+    return terrainLook_.get();
+}
+
+std::shared_ptr<const Mesh> FrameRenderer::TerrainMesh(const std::shared_ptr<const HeightFieldData>& grid) {
+    auto found = terrains_.find(grid.get());
+    if (found != terrains_.end() && !found->second.grid.expired()) return found->second.mesh;
+    const int cols = grid->columns, rows = grid->rows;
+    if (cols < 2 || rows < 2 || grid->heights.size() < std::size_t(cols) * std::size_t(rows)) return nullptr;
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Terrain";
+    auto height = [&](int c, int r) {
+        return grid->heights[std::size_t(std::clamp(r, 0, rows - 1)) * std::size_t(cols) +
+                             std::size_t(std::clamp(c, 0, cols - 1))];
+    };
+    const glm::vec2 cell = grid->cellSize;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            mesh->positions.push_back({float(c) * cell.x, height(c, r), float(r) * cell.y});
+            // The slope from the neighbours on each side.
+            const float dx = (height(c + 1, r) - height(c - 1, r)) / (2.0f * cell.x);
+            const float dz = (height(c, r + 1) - height(c, r - 1)) / (2.0f * cell.y);
+            mesh->normals.push_back(glm::normalize(glm::vec3(-dx, 1.0f, -dz)));
+            mesh->uvs.push_back({float(c) / float(cols - 1), float(r) / float(rows - 1)});
+        }
+    for (int r = 0; r + 1 < rows; ++r)
+        for (int c = 0; c + 1 < cols; ++c) {
+            const auto i = std::uint32_t(r * cols + c), w = std::uint32_t(cols);
+            for (std::uint32_t k : {i, i + w, i + 1, i + 1, i + w, i + w + 1}) mesh->indices.push_back(k);
+        }
+    terrains_[grid.get()] = {grid, mesh};
+    return mesh;
 }
 
 void FrameRenderer::BuildRibbon(const std::vector<glm::vec3>& points, const std::vector<Color>& colors,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -12,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 
 namespace engine {
+struct HeightFieldData;
 class Camera;
 class GameObject;
 class LineRenderer;
@@ -66,7 +68,19 @@ private:
                      const std::vector<float>& widths, const glm::vec3& eye, bool ortho, const glm::vec3& forward);
     void DrawMesh(const MeshItem& item, const Device::ProgramInfo& lit, FrameStats& stats);
 
+    // A terrain's height grid as a mesh, made once per grid.
+    std::shared_ptr<const Mesh> TerrainMesh(const std::shared_ptr<const HeightFieldData>& grid);
+
+    // Earth, for terrain whose object has no renderer with a material.
+    const Material* TerrainLook();
+
     Device& device_;
+    std::shared_ptr<Material> terrainLook_;
+    struct TerrainEntry {
+        std::weak_ptr<const HeightFieldData> grid;
+        std::shared_ptr<const Mesh> mesh;
+    };
+    std::unordered_map<const HeightFieldData*, TerrainEntry> terrains_;
     std::vector<const Camera*> cameras_;
     std::vector<MeshItem> meshes_;
     std::vector<LightItem> lights_;

@@ -1,6 +1,7 @@
 // Small scenes drawn offscreen and checked by the colour at known pixels.
 #include "GfxFixture.h"
 
+#include "engine/physics/TerrainCollider.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/OutlineEffect.h"
 #include "engine/render/ParticleSystem.h"
@@ -154,6 +155,24 @@ const SceneCase kCases[] = {
          line->endColor = Color::Blue();
      },
      {{4, 32, 0, 230, 25, 30}, {60, 32, 0, 25, 230, 30}, {32, 20, 0, 0, 0}}},
+    {"ATerrainsHeightGridIsDrawnAsGround",
+     [](GfxTest& t) {
+         // Looking straight down on a 20 m grid that rises on its right (+x) half.
+         auto* c = t.AddCamera({10, 30, 10});
+         c->transform()->SetRotation(Quat::Euler(90, 0, 0));
+         c->fieldOfView = 40.0f;
+         t.AddLight(LightType::Directional, {0, 0, 0}, {90, 0, 0});
+         auto data = std::make_shared<TerrainData>();
+         auto grid = std::make_shared<HeightFieldData>();
+         grid->columns = 3;
+         grid->rows = 2;
+         grid->cellSize = {10, 20};
+         grid->heights = {0, 0, 10, 0, 0, 10};
+         data->data = grid;
+         t.W().CreateGameObject("Ground")->AddComponent<TerrainCollider>()->SetTerrainData(data);
+     },
+     // Flat and lit straight on at the left; the slope on the right takes less light.
+     {{16, 32, 107, 140, 77, 8}, {48, 32, 96, 125, 68, 8}}},
     {"ASeeThroughQuadBlendsOverWhatIsBehindIt",
      [](GfxTest& t) {
          t.AddCamera();
