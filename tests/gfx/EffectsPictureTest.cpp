@@ -2,6 +2,7 @@
 #include "GfxFixture.h"
 
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/scene/ContentError.h"
 
 
@@ -167,6 +168,37 @@ TEST_F(EffectsPictureTest, SceneDataNamesAShapeAndAnUnknownOneIsAContentError) {
     } catch (const ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("unknown value \"Pyramid\""), std::string::npos) << e.what();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A trail laid by a moving object is drawn where it passed, fading from its
+// start colour at the object to its end colour at the oldest point, and
+// gone once its points have aged out.
+TEST_F(EffectsPictureTest, ATrailIsDrawnWhereItsObjectPassedUntilItsPointsAgeOut) {
+    AddCamera();
+    auto* g = W().CreateGameObject("Skid");
+    auto* trail = g->AddComponent<TrailRenderer>();
+    trail->time = 0.5f;
+    trail->minVertexDistance = 0.05f;
+    trail->startWidth = trail->endWidth = 0.4f;
+    trail->startColor = Color::Blue();
+    trail->endColor = Color::Green();
+    for (int i = 0; i <= 20; ++i) {
+        g->transform()->SetPosition({-2.0f + 0.2f * float(i), 0.0f, 5.0f});
+        Frames(1);
+    }
+    gfx::Image image = Draw();
+    // Newest (right, at the object) blue, oldest still alive (left) greener.
+    EXPECT_GT(image.At(52, 32).b, 150);
+    EXPECT_GT(image.At(22, 32).g, image.At(22, 32).b);
+    EXPECT_EQ(image.At(32, 20), (gfx::Rgba8{0, 0, 0, 255}));
+    trail->emitting = false;
+    Frames(40);
+    image = Draw();
+    EXPECT_EQ(image.At(52, 32), (gfx::Rgba8{0, 0, 0, 255}));
 }
 
 }  // namespace
