@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cstring>
@@ -92,6 +93,8 @@ Device::~Device() {
         }
         for (auto& p : programs_)
             if (p.id) glDeleteProgram(p.id);
+        for (auto& [path, t] : textures_)
+            if (t) glDeleteTextures(1, &t);
         if (streamVao_) glDeleteVertexArrays(1, &streamVao_);
         if (streamVbo_) glDeleteBuffers(1, &streamVbo_);
         DestroyTarget();
@@ -206,6 +209,8 @@ bool Device::BuildProgram(const std::string& name, const char* vertexSource, con
     out.lightPos = glGetUniformLocation(program, "uLightPos");
     out.lightColor = glGetUniformLocation(program, "uLightColor");
     out.lightSpot = glGetUniformLocation(program, "uLightSpot");
+    out.mainTex = glGetUniformLocation(program, "uMainTex");
+    out.mainTexST = glGetUniformLocation(program, "uMainTexST");
     return true;
 }
 
@@ -213,11 +218,48 @@ const Device::ProgramInfo& Device::Program(ProgramKind kind) {
     ProgramInfo& p = programs_[int(kind)];
     if (p.id) return p;
     std::string error;
-    const bool ok = kind == ProgramKind::Lit
-                        ? BuildProgram("lit", kLitVertexShader, kLitFragmentShader, p, error)
-                        : BuildProgram("unlit", kUnlitVertexShader, kUnlitFragmentShader, p, error);
+    bool ok = false;
+    if (kind == ProgramKind::Unlit) {
+        ok = BuildProgram("unlit", kUnlitVertexShader, kUnlitFragmentShader, p, error);
+    } else {
+        const std::string head = kind == ProgramKind::LitTextured ? "#version 300 es\n#define TEXTURED\n"
+                                                                  : "#version 300 es\n";
+        const std::string vs = head + kLitVertexShader, fs = head + kLitFragmentShader;
+        ok = BuildProgram(kind == ProgramKind::LitTextured ? "lit textured" : "lit", vs.c_str(), fs.c_str(), p,
+                          error);
+    }
     if (!ok) throw std::runtime_error(error);
     return p;
+}
+
+unsigned Device::Texture(const std::string& path, std::string& error) {
+    auto found = textures_.find(path);
+    if (found != textures_.end()) {
+        error.clear();  // a failure is told once, the first time
+        return found->second;
+    }
+    unsigned& id = textures_[path];
+    int w = 0, h = 0, channels = 0;
+    // GL's first row is the bottom of the picture.
+    stbi_set_flip_vertically_on_load(1);
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        const char* why = stbi_failure_reason();
+        error = path + ": cannot decode the image (" + (why ? why : "unknown reason") + ")";
+        return 0;
+    }
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    stbi_image_free(pixels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    error.clear();
+    return id;
 }
 
 const Device::MeshBuffers& Device::Buffers(const std::shared_ptr<const Mesh>& mesh) {
@@ -231,13 +273,14 @@ const Device::MeshBuffers& Device::Buffers(const std::shared_ptr<const Mesh>& me
     }
     MeshBuffers b;
     b.mesh = mesh;
-    // Interleaved: position, normal (6 floats a point).
+    // Interleaved: position, normal, texture coordinate (8 floats a point).
     std::vector<float> points;
-    points.reserve(mesh->positions.size() * 6);
+    points.reserve(mesh->positions.size() * 8);
     for (std::size_t i = 0; i < mesh->positions.size(); ++i) {
         const auto& p = mesh->positions[i];
         const auto n = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0, 1, 0);
-        points.insert(points.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        const auto uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0);
+        points.insert(points.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
     }
     glGenVertexArrays(1, &b.vao);
     glGenBuffers(1, &b.vbo);
@@ -246,9 +289,11 @@ const Device::MeshBuffers& Device::Buffers(const std::shared_ptr<const Mesh>& me
     glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(points.size() * sizeof(float)), points.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(6 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(std::uint32_t)),
                  mesh->indices.data(), GL_STATIC_DRAW);

@@ -17,9 +17,10 @@ struct Mesh;
 namespace engine::gfx {
 
 // The small programs the frame is drawn with, picked by what a surface needs:
-// lit meshes, and unlit geometry in vertex colours (lines, trails,
-// particles, outlines). Each is compiled the first time it is used.
-enum class ProgramKind : int { Lit = 0, Unlit = 1 };
+// lit meshes, with or without a main texture, and unlit geometry in vertex
+// colours (lines, trails, particles, outlines). Each is compiled the first
+// time it is used.
+enum class ProgramKind : int { Lit = 0, Unlit = 1, LitTextured = 2 };
 
 // One OpenGL ES 3 context with an offscreen target of a given size (colour,
 // depth and stencil), the compiled programs, and the GPU copy of every mesh
@@ -38,6 +39,7 @@ public:
         // Uniform places, -1 where the program has none.
         int model = -1, viewProj = -1, normalMatrix = -1, color = -1, emission = -1, ambient = -1;
         int lightCount = -1, lightPos = -1, lightColor = -1, lightSpot = -1;
+        int mainTex = -1, mainTexST = -1;
     };
 
     // A context with no display (SDL's offscreen driver on EGL); none, with
@@ -70,6 +72,12 @@ public:
     static bool BuildProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
                              ProgramInfo& out, std::string& error);
 
+    // The GPU copy of an image file, decoded and uploaded the first time it
+    // is asked for; 0 when it cannot be read or decoded, with the reason
+    // naming the file the first time (asked again, it is not tried again
+    // and the reason is left empty).
+    unsigned Texture(const std::string& path, std::string& error);
+
     // The GPU copy of a mesh, uploaded the first time it is drawn.
     const MeshBuffers& Buffers(const std::shared_ptr<const Mesh>& mesh);
     // Meshes with a GPU copy.
@@ -91,7 +99,8 @@ private:
     void* context_ = nullptr;
     int width_ = 0, height_ = 0;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
-    ProgramInfo programs_[2];
+    ProgramInfo programs_[3];
+    std::unordered_map<std::string, unsigned> textures_;  // 0 for a file that failed
     std::unordered_map<const Mesh*, MeshBuffers> meshes_;
     unsigned streamVao_ = 0, streamVbo_ = 0;
     std::size_t streamCapacity_ = 0;  // bytes

@@ -10,11 +10,13 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Shaders.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/scene/AssetCatalogue.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -128,6 +130,8 @@ void FrameRenderer::Extract(const World& world) {
         }
     }
     ambient_ = RenderSettings::AmbientSkyColor();
+    // Texture files are named relative to the content folder (the catalogue is only read).
+    contentDir_ = const_cast<World&>(world).Assets().ContentDir();
 }
 
 const Material* FrameRenderer::TerrainLook() {
@@ -197,7 +201,47 @@ void FrameRenderer::BuildRibbon(const std::vector<glm::vec3>& points, const std:
     }
 }
 
-void FrameRenderer::DrawMesh(const MeshItem& item, const Device::ProgramInfo& lit, FrameStats& stats) {
+const Device::ProgramInfo& FrameRenderer::UseLit(ProgramKind kind) {
+    const auto& p = device_.Program(kind);
+    glUseProgram(p.id);
+    const unsigned bit = 1u << unsigned(kind);
+    if (litReady_ & bit) return p;
+    litReady_ |= bit;
+    // What every lit draw of this camera shares.
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glUniform3f(p.ambient, ambient_.r, ambient_.g, ambient_.b);
+    glUniform1i(p.lightCount, int(lights_.size()));
+    if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);
+    if (!lights_.empty()) {
+        glm::vec4 pos[kMaxLights], col[kMaxLights], spot[kMaxLights];
+        for (std::size_t i = 0; i < lights_.size(); ++i) {
+            pos[i] = lights_[i].pos;
+            col[i] = lights_[i].color;
+            spot[i] = lights_[i].spot;
+        }
+        const auto n = GLsizei(lights_.size());
+        glUniform4fv(p.lightPos, n, glm::value_ptr(pos[0]));
+        glUniform4fv(p.lightColor, n, glm::value_ptr(col[0]));
+        glUniform4fv(p.lightSpot, n, glm::value_ptr(spot[0]));
+    }
+    return p;
+}
+
+unsigned FrameRenderer::MainTexture(const Material& m) {
+    if (m.MainTexture().empty()) return 0;
+    std::string error;
+    const unsigned id = device_.Texture((contentDir_ / m.MainTexture()).string(), error);
+    // A file that does not decode is said once; the surface is drawn in its colour alone.
+    if (!id && !error.empty())
+        Log::Error("Material \"" + m.Name() + "\": main texture " + error);
+    return id;
+}
+
+void FrameRenderer::DrawMesh(const MeshItem& item, ProgramKind& current, FrameStats& stats) {
+    const unsigned texture = item.material ? MainTexture(*item.material) : 0;
+    const ProgramKind kind = texture ? ProgramKind::LitTextured : ProgramKind::Lit;
+    const Device::ProgramInfo& lit = current == kind ? device_.Program(kind) : UseLit(kind);
+    current = kind;
     const auto& b = device_.Buffers(item.mesh);
     const Color c = item.material ? item.material->GetColor() : Color::White();
     const Color e = item.material && item.material->HasProperty(EmissionID()) ? item.material->GetColor(EmissionID())
@@ -207,6 +251,14 @@ void FrameRenderer::DrawMesh(const MeshItem& item, const Device::ProgramInfo& li
     glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
     glUniform4f(lit.color, c.r, c.g, c.b, c.a);
     glUniform3f(lit.emission, e.r, e.g, e.b);
+    if (texture) {
+        const glm::vec2 scale = item.material->MainTextureScale(), offset = item.material->MainTextureOffset();
+        glUniform4f(lit.mainTexST, scale.x, scale.y, offset.x, offset.y);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    } else {
+        glUniform4f(lit.mainTexST, 1, 1, 0, 0);
+    }
     glBindVertexArray(b.vao);
     glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
@@ -345,24 +397,9 @@ void FrameRenderer::DrawCamera(const Camera& camera, FrameStats& stats) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
 
-    const auto& lit = device_.Program(ProgramKind::Lit);
-    glUseProgram(lit.id);
-    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
-    glUniform3f(lit.ambient, ambient_.r, ambient_.g, ambient_.b);
-    glUniform1i(lit.lightCount, int(lights_.size()));
-    if (!lights_.empty()) {
-        glm::vec4 pos[kMaxLights], col[kMaxLights], spot[kMaxLights];
-        for (std::size_t i = 0; i < lights_.size(); ++i) {
-            pos[i] = lights_[i].pos;
-            col[i] = lights_[i].color;
-            spot[i] = lights_[i].spot;
-        }
-        const auto n = GLsizei(lights_.size());
-        glUniform4fv(lit.lightPos, n, glm::value_ptr(pos[0]));
-        glUniform4fv(lit.lightColor, n, glm::value_ptr(col[0]));
-        glUniform4fv(lit.lightSpot, n, glm::value_ptr(spot[0]));
-    }
-    for (int i : opaque_) DrawMesh(meshes_[std::size_t(i)], lit, stats);
+    litReady_ = 0;
+    ProgramKind current = ProgramKind::Unlit;
+    for (int i : opaque_) DrawMesh(meshes_[std::size_t(i)], current, stats);
 
     // Outlines: each outlined mesh marks its whole silhouette in the stencil,
     // then a slightly larger copy of it in the outline colour fills only what
@@ -423,21 +460,20 @@ void FrameRenderer::DrawCamera(const Camera& camera, FrameStats& stats) {
         glDepthMask(GL_FALSE);
         if (!stream_.empty()) device_.UploadStream(stream_);
         static const glm::mat4 identity(1.0f);
-        ProgramKind current = ProgramKind::Lit;
-        glUseProgram(lit.id);
+        current = ProgramKind::Unlit;
+        bool streamReady = false;
         for (const BlendedItem& item : blended_) {
             if (item.meshIndex >= 0) {
-                if (current != ProgramKind::Lit) glUseProgram(lit.id);
-                current = ProgramKind::Lit;
-                DrawMesh(meshes_[std::size_t(item.meshIndex)], lit, stats);
+                DrawMesh(meshes_[std::size_t(item.meshIndex)], current, stats);
                 continue;
             }
-            if (current != ProgramKind::Unlit) {
+            if (current != ProgramKind::Unlit || !streamReady) {
                 useUnlit();
                 glUniformMatrix4fv(unlit.model, 1, GL_FALSE, glm::value_ptr(identity));
                 glUniform4f(unlit.color, 1, 1, 1, 1);
             }
             current = ProgramKind::Unlit;
+            streamReady = true;
             glBindVertexArray(device_.StreamVertexArray());
             glDrawArrays(GL_TRIANGLES, item.first, item.count);
             ++stats.drawCalls;

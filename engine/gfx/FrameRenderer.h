@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -66,7 +68,12 @@ private:
     void DrawCamera(const Camera& camera, FrameStats& stats);
     void BuildRibbon(const std::vector<glm::vec3>& points, const std::vector<Color>& colors,
                      const std::vector<float>& widths, const glm::vec3& eye, bool ortho, const glm::vec3& forward);
-    void DrawMesh(const MeshItem& item, const Device::ProgramInfo& lit, FrameStats& stats);
+    // Draws with the lit program the material needs, switching from `current` when it must.
+    void DrawMesh(const MeshItem& item, ProgramKind& current, FrameStats& stats);
+    // Binds a lit program, setting this camera's shared uniforms the first time.
+    const Device::ProgramInfo& UseLit(ProgramKind kind);
+    // The material's main texture on the GPU; 0 for none or one that cannot be read.
+    unsigned MainTexture(const Material& m);
 
     // A terrain's height grid as a mesh, made once per grid.
     std::shared_ptr<const Mesh> TerrainMesh(const std::shared_ptr<const HeightFieldData>& grid);
@@ -75,6 +82,8 @@ private:
     const Material* TerrainLook();
 
     Device& device_;
+    std::filesystem::path contentDir_;
+    unsigned litReady_ = 0;  // lit programs whose camera uniforms are set, by ProgramKind bit
     std::shared_ptr<Material> terrainLook_;
     struct TerrainEntry {
         std::weak_ptr<const HeightFieldData> grid;

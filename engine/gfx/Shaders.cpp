@@ -2,18 +2,24 @@
 
 namespace engine::gfx {
 
-const char* const kLitVertexShader = R"(#version 300 es
+// The lit sources start after the version line, so that a variant's
+// defines (TEXTURED) can go first.
+const char* const kLitVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
+uniform vec4 uMainTexST;  // scale (xy) then offset (zw)
 out vec3 vWorld;
 out vec3 vNormal;
+out vec2 vUv;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uMainTexST.xy + uMainTexST.zw;
     gl_Position = uViewProj * world;
 }
 )";
@@ -22,7 +28,7 @@ void main() {
 // directional one (w 0), else its position (w 1 point, 2 spot);
 // uLightColor.rgb is colour times intensity and .a the range in metres;
 // uLightSpot.xyz is a spot's direction and .w the cosine of half its cone.
-const char* const kLitFragmentShader = R"(#version 300 es
+const char* const kLitFragmentShader = R"(
 precision highp float;
 #define MAX_LIGHTS 8
 uniform vec4 uColor;
@@ -34,8 +40,16 @@ uniform vec4 uLightColor[MAX_LIGHTS];
 uniform vec4 uLightSpot[MAX_LIGHTS];
 in vec3 vWorld;
 in vec3 vNormal;
+in vec2 vUv;
 out vec4 fragColor;
+#ifdef TEXTURED
+uniform sampler2D uMainTex;
+#endif
 void main() {
+    vec4 base = uColor;
+#ifdef TEXTURED
+    base *= texture(uMainTex, vUv);
+#endif
     vec3 n = normalize(vNormal);
     vec3 light = uAmbient;
     for (int i = 0; i < MAX_LIGHTS; ++i) {
@@ -58,7 +72,7 @@ void main() {
         }
         light += uLightColor[i].rgb * max(dot(n, toLight), 0.0) * fade;
     }
-    fragColor = vec4(uColor.rgb * light + uEmission, uColor.a);
+    fragColor = vec4(base.rgb * light + uEmission, base.a);
 }
 )";
 

@@ -6,7 +6,9 @@ namespace engine::gfx {
 constexpr int kMaxLights = 8;
 
 // Lit surfaces: diffuse from directional, point and spot lights plus the
-// ambient colour, then emission; the main colour's alpha is the surface's.
+// ambient colour, then emission; the main colour (times the main texture in
+// the TEXTURED variant) gives the surface's alpha. Without their version
+// line: the device puts it and the variant's defines first.
 extern const char* const kLitVertexShader;
 extern const char* const kLitFragmentShader;
 // Unlit geometry: the vertex colour times a tint.

@@ -17,13 +17,14 @@ void AddPoint(Mesh& m, glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
     m.uvs.push_back(uv);
 }
 
-// Four corners a, b, c, d in order around a face, as two triangles.
+// Four corners a, b, c, d in order around a face, as two triangles; a is
+// the texture's lower left, b its upper left.
 void AddFace(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
     const auto base = std::uint32_t(m.positions.size());
     AddPoint(m, a, n, {0, 0});
-    AddPoint(m, b, n, {1, 0});
+    AddPoint(m, b, n, {0, 1});
     AddPoint(m, c, n, {1, 1});
-    AddPoint(m, d, n, {0, 1});
+    AddPoint(m, d, n, {1, 0});
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
 }
 

@@ -202,3 +202,50 @@ TEST_F(EffectsPictureTest, ATrailIsDrawnWhereItsObjectPassedUntilItsPointsAgeOut
 }
 
 }  // namespace
+
+namespace {
+
+// A material's main texture from the content folder, moved by its offset;
+// a file that does not decode is one error line naming it, and the surface
+// keeps its colour.
+TEST_F(EffectsPictureTest, TheMainTextureIsDrawnWithItsOffsetAndABrokenFileIsNamedOnce) {
+    WriteContent({{"assets/looks.json", R"({"materials": {
+                     "Halves": {"mainTexture": "textures/halves.png"},
+                     "Broken": {"color": [0, 1, 0, 1], "mainTexture": "textures/broken.png"}}})"},
+                  {"textures/broken.png", "not a picture"}});
+    // Two texels: red on the left, blue on the right.
+    gfx::Image halves{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
+    std::string error;
+    ASSERT_TRUE(gfx::WritePng(halves, (contentDir / "textures" / "halves.png").string(), error)) << error;
+    world->Assets().Open(contentDir);
+    AddCamera();
+    AddLight(LightType::Directional);
+    GameObject* quad = AddShape(PrimitiveType::Quad, {0, 0, 2}, Color::White(), 2.0f);
+    auto material = world->Assets().Find<Material>("Halves");
+    ASSERT_NE(material, nullptr);
+    quad->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+
+    auto red = [](gfx::Rgba8 p) { return p.r > 200 && p.b < 55; };
+    auto blue = [](gfx::Rgba8 p) { return p.b > 200 && p.r < 55; };
+    gfx::Image image = Draw();
+    EXPECT_TRUE(red(image.At(20, 32)));
+    EXPECT_TRUE(blue(image.At(44, 32)));
+    material->SetMainTextureOffset({0.5f, 0.0f});  // half a turn: the halves swap
+    image = Draw();
+    EXPECT_TRUE(blue(image.At(20, 32)));
+    EXPECT_TRUE(red(image.At(44, 32)));
+    material->SetMainTextureOffset({0.0f, 0.0f});
+    material->SetMainTextureScale({2.0f, 1.0f});  // twice across: red, blue, red, blue
+    image = Draw();
+    EXPECT_TRUE(red(image.At(11, 32)));
+    EXPECT_TRUE(blue(image.At(25, 32)));
+    EXPECT_TRUE(red(image.At(39, 32)));
+
+    quad->GetComponent<MeshRenderer>()->SetSharedMaterial(world->Assets().Find<Material>("Broken"));
+    Draw();
+    image = Draw();
+    EXPECT_EQ(image.At(32, 32), (gfx::Rgba8{0, 255, 0, 255}));
+    EXPECT_EQ(log.Count(LogLevel::Error, "broken.png: cannot decode the image"), 1);
+}
+
+}  // namespace
