@@ -15,9 +15,11 @@
 #include "engine/gfx/FrameRenderer.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/OutlineEffect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/SceneRuntime.h"
@@ -27,6 +29,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -85,25 +88,22 @@ void BM_ChapterFrame540x960(benchmark::State& state) {
 }
 BENCHMARK(BM_ChapterFrame540x960)->Unit(benchmark::kMillisecond);
 
-void BM_ChapterFrameCpuSide(benchmark::State& state) {
-    Size(16, 16);
-    Chapter chapter;
-    engine::gfx::FrameRenderer renderer(SharedDevice());
-    engine::gfx::FrameStats stats;
-    for (auto _ : state) {
-        stats = renderer.Draw(*chapter.world);
-        SharedDevice().Finish();
-    }
-    state.counters["draw_calls"] = stats.drawCalls;
+// The renderer against the bare loop on the same chapter, with its
+// outlines and lines switched off so that both issue exactly the same mesh
+// draws; the main thread's CPU time of each, measured in turns in one run.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
-BENCHMARK(BM_ChapterFrameCpuSide)->Unit(benchmark::kMicrosecond);
 
-// The same chapter's mesh draws, listed once, issued bare.
-void BM_ChapterBareSubmit(benchmark::State& state) {
+void BM_ChapterCpuSideAgainstBareLoop(benchmark::State& state) {
     Size(16, 16);
     Chapter chapter;
     std::vector<engine::gfx::BareDraw> draws;
     chapter.world->ForEachObject([&](engine::GameObject& g) {
+        if (auto* o = g.GetComponent<engine::OutlineEffect>()) o->SetHighlighted(false);
+        if (auto* l = g.GetComponent<engine::LineRenderer>()) l->SetPositionCount(0);
         auto* filter = g.GetComponent<engine::MeshFilter>();
         auto* renderer = g.GetComponent<engine::Renderer>();
         if (filter && renderer && renderer->Enabled() && renderer->SharedMaterial())
@@ -111,15 +111,47 @@ void BM_ChapterBareSubmit(benchmark::State& state) {
                              renderer->SharedMaterial()->GetColor()});
         return true;
     });
-    const glm::mat4 viewProj = glm::perspective(1.0f, 0.5625f, 0.3f, 1000.0f);
-    int calls = 0;
-    for (auto _ : state) {
-        calls = engine::gfx::SubmitBare(SharedDevice(), viewProj, draws);
-        SharedDevice().Finish();
+    std::vector<engine::gfx::BareLight> lights;
+    chapter.world->ForEachObject([&](engine::GameObject& g) {
+        if (auto* l = g.GetComponent<engine::Light>(); l && l->type == engine::LightType::Directional)
+            lights.push_back({-g.transform()->Forward(), l->GetColor()});
+        return true;
+    });
+    // The main camera's view, as the renderer makes it (a 16 x 16 target is square).
+    const engine::Camera* cam = nullptr;
+    if (engine::GameObject* g = chapter.world->FindByName("MainCamera")) cam = g->GetComponent<engine::Camera>();
+    if (!cam) {
+        state.SkipWithError("the chapter has no main camera");
+        return;
     }
-    state.counters["draw_calls"] = calls;
+    const engine::Transform* ct = cam->transform();
+    const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *
+                           glm::mat4_cast(glm::conjugate(ct->Rotation())) *
+                           glm::translate(glm::mat4(1.0f), -ct->Position());
+    const glm::mat4 viewProj =
+        glm::perspective(glm::radians(cam->fieldOfView), 1.0f, cam->nearClipPlane, cam->farClipPlane) * view;
+    engine::gfx::FrameRenderer renderer(SharedDevice());
+    engine::gfx::FrameStats stats;
+    double rendererSeconds = 0.0, bareSeconds = 0.0;
+    for (auto _ : state) {
+        double t0 = ThreadSeconds();
+        stats = renderer.Draw(*chapter.world);
+        SharedDevice().Finish();
+        double t1 = ThreadSeconds();
+        engine::gfx::SubmitBare(SharedDevice(), viewProj, lights, draws);
+        SharedDevice().Finish();
+        double t2 = ThreadSeconds();
+        rendererSeconds += t1 - t0;
+        bareSeconds += t2 - t1;
+    }
+    const double n = double(state.iterations());
+    state.counters["renderer_us"] = rendererSeconds / n * 1e6;
+    state.counters["bare_us"] = bareSeconds / n * 1e6;
+    state.counters["ratio"] = bareSeconds > 0 ? rendererSeconds / bareSeconds : 0.0;
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["bare_draw_calls"] = double(draws.size());
 }
-BENCHMARK(BM_ChapterBareSubmit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChapterCpuSideAgainstBareLoop)->Unit(benchmark::kMicrosecond);
 
 // A camera and one looping effect with 1,000 particles out at once.
 void BM_Particles1000(benchmark::State& state) {

@@ -19,8 +19,15 @@ struct BareDraw {
     Color color;
 };
 
-// Issues every draw into the device's target (cleared first); returns the
-// number of draw calls.
-int SubmitBare(Device& device, const glm::mat4& viewProj, const std::vector<BareDraw>& draws);
+// One directional light, as the frame's shader takes it.
+struct BareLight {
+    glm::vec3 towardLight;
+    Color color;  // times intensity
+};
+
+// Issues every draw into the device's target (cleared first) under the
+// given lights; returns the number of draw calls.
+int SubmitBare(Device& device, const glm::mat4& viewProj, const std::vector<BareLight>& lights,
+               const std::vector<BareDraw>& draws);
 
 }  // namespace engine::gfx

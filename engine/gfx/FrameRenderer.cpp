@@ -275,16 +275,22 @@ void FrameRenderer::DrawCamera(const Camera& camera, FrameStats& stats) {
     if (x1 <= x0 || y1 <= y0) return;
     ++stats.cameras;
     glViewport(x0, y0, x1 - x0, y1 - y0);
-    glScissor(x0, y0, x1 - x0, y1 - y0);
+    // Clears keep to the camera's rect; a camera over the whole frame needs no scissor.
+    if (x0 == 0 && y0 == 0 && x1 == W && y1 == H) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+    }
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
         case CameraClearFlags::SolidColor: {
             const Color bg = camera.backgroundColor;
             glClearColor(bg.r, bg.g, bg.b, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // the outlines clear their own stencil
             break;
         }
-        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
+        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::Nothing: break;
     }
 
@@ -488,10 +494,18 @@ FrameStats FrameRenderer::Draw(const World& world) {
     FrameStats stats;
     Extract(world);
     device_.BindTarget();
+    // Black where no camera draws; skipped when the first camera clears the whole frame anyway.
+    const Camera* first = cameras_.empty() ? nullptr : cameras_.front();
+    const bool firstClearsAll = first &&
+                                (first->clearFlags == CameraClearFlags::Skybox ||
+                                 first->clearFlags == CameraClearFlags::SolidColor) &&
+                                first->rect.x <= 0.0f && first->rect.y <= 0.0f && first->rect.x + first->rect.z >= 1.0f &&
+                                first->rect.y + first->rect.w >= 1.0f;
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
+    if (!firstClearsAll) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
     for (const Camera* c : cameras_) DrawCamera(*c, stats);
     glDisable(GL_SCISSOR_TEST);
     device_.ReleaseUnusedMeshes();
