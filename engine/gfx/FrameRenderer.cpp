@@ -396,6 +396,24 @@ void FrameRenderer::DrawCamera(const Camera& camera, FrameStats& stats) {
     }
     std::sort(blended_.begin(), blended_.end(),
               [](const BlendedItem& a, const BlendedItem& b) { return a.depth > b.depth; });
+    // The stream geometry laid out again in drawing order, so that effects
+    // next to each other in that order go out in one draw call.
+    sortedStream_.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < blended_.size(); ++i) {
+        BlendedItem item = blended_[i];
+        if (item.meshIndex < 0) {
+            const auto from = stream_.begin() + std::ptrdiff_t(item.first) * 7;
+            item.first = int(sortedStream_.size() / 7);
+            sortedStream_.insert(sortedStream_.end(), from, from + std::ptrdiff_t(item.count) * 7);
+            if (kept > 0 && blended_[kept - 1].meshIndex < 0) {
+                blended_[kept - 1].count += item.count;
+                continue;
+            }
+        }
+        blended_[kept++] = item;
+    }
+    blended_.resize(kept);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -464,7 +482,7 @@ void FrameRenderer::DrawCamera(const Camera& camera, FrameStats& stats) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        if (!stream_.empty()) device_.UploadStream(stream_);
+        if (!sortedStream_.empty()) device_.UploadStream(sortedStream_);
         static const glm::mat4 identity(1.0f);
         current = ProgramKind::Unlit;
         bool streamReady = false;

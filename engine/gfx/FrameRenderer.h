@@ -101,6 +101,7 @@ private:
     std::vector<int> opaque_;
     std::vector<BlendedItem> blended_;
     std::vector<float> stream_;
+    std::vector<float> sortedStream_;
     std::vector<glm::vec3> points_;
     std::vector<Color> colors_;
     std::vector<float> widths_;

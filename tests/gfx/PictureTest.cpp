@@ -173,6 +173,22 @@ const SceneCase kCases[] = {
      },
      // Flat and lit straight on at the left; the slope on the right takes less light.
      {{16, 32, 107, 140, 77, 8}, {48, 32, 96, 125, 68, 8}}},
+    {"EffectsAndSeeThroughSurfacesAreDrawnFarToNear",
+     [](GfxTest& t) {
+         t.AddCamera();
+         t.AddLight(LightType::Directional);
+         auto line = [&](glm::vec3 a, glm::vec3 b, Color c) {
+             auto* l = t.W().CreateGameObject("Line")->AddComponent<LineRenderer>();
+             const glm::vec3 points[] = {a, b};
+             l->SetPositions(points);
+             l->startWidth = l->endWidth = 0.2f;
+             l->startColor = l->endColor = c;
+         };
+         line({0, -3, 6}, {0, 3, 6}, Color::Green());  // far, behind the glass
+         t.AddShape(PrimitiveType::Quad, {0, 0, 4}, Color(0, 0, 1, 0.5f), 3.0f);
+         line({-3, 0, 3}, {3, 0, 3}, Color::Red());  // near, in front of it
+     },
+     {{32, 16, 0, 128, 128, 8}, {16, 32, 255, 0, 0}, {32, 32, 255, 0, 0}, {16, 16, 0, 0, 128, 8}}},
     {"ASeeThroughQuadBlendsOverWhatIsBehindIt",
      [](GfxTest& t) {
          t.AddCamera();
