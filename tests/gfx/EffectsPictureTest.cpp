@@ -249,3 +249,21 @@ TEST_F(EffectsPictureTest, TheMainTextureIsDrawnWithItsOffsetAndABrokenFileIsNam
 }
 
 }  // namespace
+
+namespace {
+
+// Gravity bends a particle's flight: after t seconds it has fallen
+// g t^2 / 2 times the modifier below where it would be.
+TEST_F(EffectsPictureTest, GravityPullsParticlesDownByHalfGTSquared) {
+    ParticleSystem* ps = Burst();
+    ps->gravityModifier = 2.0f;
+    ps->startLifetime = 2.0f;
+    ps->Play();
+    Frames(30);  // 0.5 s
+    std::vector<Particle> out;
+    ps->GetParticles(out);
+    ASSERT_EQ(out.size(), 20u);
+    for (const Particle& p : out) EXPECT_NEAR(p.position.y, -0.5f * 9.81f * 2.0f * 0.25f, 0.01f);
+}
+
+}  // namespace
