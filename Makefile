@@ -31,8 +31,10 @@ play: configure
 	@$(BUILD)/app/lantern --seconds 240 --seed 1 --input content/input/FullPlayThrough.json --data $(PLAY_DATA) \
 		--verbose $(ARGS)
 
+# The services server's tests run a second time on a throwaway PostgreSQL
+# cluster; when one cannot start, the run says so and skips them.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && $(CURDIR)/server/with-postgres ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || exit 1; done

@@ -7,6 +7,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/services/Application.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/services/GameServices.h"
 #include "game/flow/GameConstants.h"
@@ -16,10 +17,14 @@
 #include "game/menus/MenuManager.h"
 #include "game/menus/Toast.h"
 #include "game/menus/ToastsManager.h"
+#include "game/indicators/UITarget.h"
+#include "game/indicators/UITargetObject.h"
+#include "game/story/DialogDisplay.h"
 #include "game/story/Objective.h"
 #include "game/story/ObjectivesManager.h"
 #include "game/story/StoryManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <cstdio>
@@ -55,6 +60,7 @@ void PlayReporter::AfterFrame(engine::World& world) {
         }
     }
     ReportPlay(world);
+    ReportCutscenes(world);
     ReportSettings();
     auto screen = LoadingScreen::Instance();
     if (!screen) return;
@@ -135,6 +141,30 @@ void PlayReporter::ReportPlay(engine::World& world) {
     }
 }
 
+void PlayReporter::ReportCutscenes(engine::World& world) {
+    // A bubble's line the moment it changes: a cut-scene shows one line at a time.
+    std::vector<std::string> lines;
+    for (DialogDisplay* bubble : world.FindObjectsOfType<DialogDisplay>()) {
+        std::string text = bubble->text ? bubble->text->GetText() : std::string();
+        if (!text.empty() && std::find(dialogLines_.begin(), dialogLines_.end(), text) == dialogLines_.end())
+            engine::Log::Debug("Dialog: " + text, bubble);
+        if (!text.empty()) lines.push_back(std::move(text));
+    }
+    dialogLines_ = std::move(lines);
+    // An indicator the moment it starts pointing at a target.
+    std::vector<std::string> shown;
+    for (UITargetObject* indicator : world.FindObjectsOfType<UITargetObject>()) {
+        engine::GameObject* target = indicator->uITarget ? indicator->uITarget->gameObject() : nullptr;
+        if (!target) continue;
+        const glm::vec3 p = target->transform()->Position();
+        std::snprintf(Buffer, sizeof Buffer, "%s at (%.1f, %.1f, %.1f)", target->Name().c_str(), p.x, p.y, p.z);
+        if (std::find(indicatorsShown_.begin(), indicatorsShown_.end(), Buffer) == indicatorsShown_.end())
+            engine::Log::Debug(std::string("Indicator shown: ") + Buffer, indicator);
+        shown.emplace_back(Buffer);
+    }
+    indicatorsShown_ = std::move(shown);
+}
+
 void PlayReporter::ReportSettings() {
     std::string screen;
     if (auto registry = MenuSystem::MenuManager::Instance())
@@ -169,6 +199,11 @@ void PlayReporter::Summary(engine::World& world, std::uint64_t frames) {
         int done = 0;
         for (const StoryManager::StoryData& chapter : manager->Stories()) done += chapter.IsCompleted() ? 1 : 0;
         story = "; chapters completed: " + std::to_string(done) + " of " + std::to_string(manager->Stories().size());
+        // Each mini-game's best as stored under its scene's name, the key
+        // its objective keeps the best under.
+        for (const StoryManager::StoryData& game : manager->MiniGames())
+            story += "; " + game.storyName + " best: " +
+                     engine::PlayerPrefs::GetString(game.sceneName + "MaxScore", "none");
     }
     engine::Log::Debug(std::string(Buffer) + LoadedScenes(world) + "; player: " + GameConstants::PlayerName() + story +
                        "; " + online);

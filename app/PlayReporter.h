@@ -11,7 +11,8 @@ class World;
 // Prints what a player would see change: the loaded scenes, the loading
 // screen's panel, texts and progress; in a play scene the running
 // objective, the HUD's texts, the hero's position once a second and each
-// objective completed; the screen that opens, the time scale, and the
+// objective completed; each line a cut-scene's bubble shows and each
+// target an indicator starts pointing at; the screen that opens, the time scale, and the
 // quality level with the target frame rate whenever they change.
 class PlayReporter {
 public:
@@ -20,6 +21,7 @@ public:
 
 private:
     void ReportPlay(engine::World& world);
+    void ReportCutscenes(engine::World& world);
     void ReportSettings();
 
     std::string scenes_;
@@ -33,6 +35,8 @@ private:
     std::vector<std::string> hudTexts_;
     std::vector<bool> completed_;
     long lastPositionSecond_ = -1;
+    std::vector<std::string> dialogLines_;      // the bubbles' lines on screen
+    std::vector<std::string> indicatorsShown_;  // the targets indicators point at, with their place
     std::string screen_;
     std::string quality_;
     float timeScale_ = 1.0f;

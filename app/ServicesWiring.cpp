@@ -24,33 +24,53 @@ std::string ConfiguredMode(const std::filesystem::path& contentDir) {
 
 }  // namespace
 
+std::optional<std::string> ServicesWiring::CheckMode(const std::string& mode) {
+    if (mode == "embedded" || mode == "off") return std::nullopt;
+    engine::UrlCheck where = engine::UrlPolicy::Check(mode);
+    if (where.allowed) return std::nullopt;
+    return "\"" + mode.substr(0, 120) + "\": " + where.reason;
+}
+
 void ServicesWiring::Start(const std::filesystem::path& contentDir, const std::string& dataFolder,
                            const Choice& choice) {
     std::string mode = choice.mode ? *choice.mode : ConfiguredMode(contentDir);
+    if (auto problem = CheckMode(mode)) {
+        const std::string source = choice.mode ? "--services" : (contentDir / "config.json").string() + ": services";
+        throw std::runtime_error(source + ": " + *problem);
+    }
     if (mode == "embedded") {
         server::ServicesOptions options;
-        std::error_code ec;
-        std::filesystem::create_directories(dataFolder, ec);
-        if (!dataFolder.empty() && !ec)
+        if (!dataFolder.empty())
             options.databaseFile = std::filesystem::path(dataFolder) / server::ServicesServer::kDatabaseFileName;
         auto seed = contentDir / "services" / "seed.json";
         if (std::filesystem::exists(seed)) options.seed = engine::ReadContentFile(seed);
         if (!choice.faultsFile.empty()) options.faults = server::FaultScript::FromFile(choice.faultsFile);
         options.log = [](const std::string& line) { engine::Log::Debug(line); };
-        server_ = std::make_unique<server::ServicesServer>(std::move(options));
-        baseUrl_ = server_->Start();
+        try {
+            server_ = std::make_unique<server::ServicesServer>(options);
+            baseUrl_ = server_->Start();
+        } catch (const server::DatabaseOpenError& e) {
+            // A read-only or full data folder, or no file handle to spare, must
+            // not stop the game: it plays on, online as ever, and only the
+            // run's records are lost. The file is left for a later run.
+            engine::Log::Warning("Game services: cannot open the database \"" + e.File().string() + "\" (" +
+                                 e.Reason() + "); this run's records are kept in memory only");
+            options.databaseFile.clear();
+            server_ = std::make_unique<server::ServicesServer>(std::move(options));
+            baseUrl_ = server_->Start();
+        }
         engine::Log::Debug("Game services embedded at " + baseUrl_);
-    } else if (mode == "off") {
-        baseUrl_.clear();
-        engine::Log::Debug("Game services off");
     } else {
-        engine::UrlCheck where = engine::UrlPolicy::Check(mode);
-        if (!where.allowed) throw std::runtime_error("--services: \"" + mode.substr(0, 120) + "\": " + where.reason);
-        baseUrl_ = where.url;
-        while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
+        if (mode == "off") {
+            baseUrl_.clear();
+            engine::Log::Debug("Game services off");
+        } else {
+            baseUrl_ = engine::UrlPolicy::Check(mode).url;
+            while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
+            engine::Log::Debug("Game services at " + baseUrl_);
+        }
         if (!choice.faultsFile.empty())
             engine::Log::Warning("--services-faults applies to the embedded server only; ignored");
-        engine::Log::Debug("Game services at " + baseUrl_);
     }
     engine::GameServices::Current().Settings().baseUrl = baseUrl_;
     auto& probe = engine::ConnectivityProbe::Settings();

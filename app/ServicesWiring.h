@@ -18,11 +18,17 @@ public:
         std::string faultsFile;           // a fault script for the embedded server
     };
 
+    // Why `mode` is no choice of services ("embedded", "off" or an address
+    // the URL policy allows), or nothing when it is one.
+    static std::optional<std::string> CheckMode(const std::string& mode);
+
     // Needs the current world. Starts the embedded server when asked for (its
     // database under `dataFolder`, its seed from the content folder), points
     // the world's game services at it and resolves "${services}" in the
-    // connectivity probe's address. A clear error (std::runtime_error) for a
-    // bad choice or a server that cannot start.
+    // connectivity probe's address. A database that cannot be opened or made
+    // ready leaves its file alone: the records of the run are kept in memory,
+    // with a warning naming the file. A clear error (std::runtime_error) for
+    // a bad choice or a server that cannot start.
     void Start(const std::filesystem::path& contentDir, const std::string& dataFolder, const Choice& choice);
     // After the world is gone: the server's requests have no one to answer.
     void Stop();

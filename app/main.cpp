@@ -4,10 +4,12 @@
 #include "EditCommand.h"
 #include "FrameOutput.h"
 #include "PlayReporter.h"
+#include "StartScene.h"
 #include "ServicesWiring.h"
 
 #include "engine/EngineClasses.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/platform/SoundOutput.h"
 #include "engine/core/ContentJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -141,12 +143,17 @@ int main(int argc, char** argv) {
     cli.add_option("--seconds", seconds, "seconds to play (finite, 0 or more)")->capture_default_str();
     cli.add_option("--dt", dt, "seconds per frame (finite, at least 1e-6)")->capture_default_str();
     cli.add_flag("--realtime", realtime, "follow the wall clock instead of stepping frames");
+    bool sound = false;
+    cli.add_flag("--sound", sound, "play the sound on this machine's audio device (heard in time with --realtime)");
     cli.add_option("--seed", seedText,
                    "seed of the shared random generator, 0 to 4294967295 (default: from the clock)");
     std::string deviceText;
     cli.add_option("--device", deviceText,
                    "the device to play as: low, mid (default), high, or MEM,GFX,CORES,MHZ (megabytes, megabytes, "
                    "cores, megahertz)");
+    std::string startName;
+    cli.add_option("--scene", startName,
+                   "start in this chapter, mini-game or scene of the build list (through the loading screen)");
     std::string input;
     cli.add_option("--input", input, "an input script to play (taps, drags, axes, typing, focus)");
     bool verbose = false;
@@ -178,7 +185,13 @@ int main(int argc, char** argv) {
     edit->add_option("--command", editCommand.command, "the command, as its component offers it (\"Create Fence\")")
         ->required();
     edit->fallthrough();  // --content may follow the subcommand too
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // The parser prints what was wrong (or the help asked for); a mistake
+        // exits 2 like every value refused below.
+        return cli.exit(e) == 0 ? 0 : 2;
+    }
     if (*edit) return editCommand.Run(content);
     if (auto problem = CheckTiming(seconds, dt)) {
         std::fprintf(stderr, "lantern: %s\n", problem->c_str());
@@ -202,6 +215,13 @@ int main(int argc, char** argv) {
             return 2;
         }
         device = *parsed;
+    }
+    if (cli.count("--services")) {
+        if (auto problem = ServicesWiring::CheckMode(servicesMode)) {
+            std::fprintf(stderr, "lantern: --services: %s\n", problem->c_str());
+            return 2;
+        }
+        servicesChoice.mode = servicesMode;
     }
     FrameOutput frameOutput;
     if (auto problem = frameOutput.Open(frameOptions)) {
@@ -242,17 +262,24 @@ int main(int argc, char** argv) {
         engine::LocalNotifications::Open();
         try {
             ApplyConfig(content);
-            if (cli.count("--services")) servicesChoice.mode = servicesMode;
             services.Start(content, data, servicesChoice);
             // The ad network is a part of the services server.
             engine::AdsClient::SetBaseUrl(services.BaseUrl());
             world.Assets().Open(content);
             engine::QualitySettings::Open(content);
             world.Scenes().OpenBuildList(content);
+            std::optional<std::vector<std::string>> startScenes;
+            if (!startName.empty()) startScenes = StartScene::Resolve(world, startName);
             const std::string& first = world.Scenes().BuildList().front();
             engine::Log::Debug("Booting from scene \"" + first + "\", content " + content + ", data " + data);
             world.Scenes().LoadNow(first, engine::LoadSceneMode::Single);
+            if (startScenes) StartScene::Open(world, *startScenes);
             if (!input.empty()) engine::ScriptedInputSource::Play(world, input);
+        } catch (const StartScene::UnknownName& e) {
+            std::fprintf(stderr, "lantern: --scene: %s\n", e.what());
+            engine::PlayerPrefs::Close();
+            engine::Log::RemoveSink(sink);
+            return 2;
         } catch (const engine::ContentError& e) {
             std::fprintf(stderr, "lantern: bad content: %s\n", e.what());
             engine::PlayerPrefs::Close();
@@ -264,6 +291,10 @@ int main(int argc, char** argv) {
             engine::Log::RemoveSink(sink);
             return 1;
         }
+
+        // Only when asked: headless runs make no sound. Without a device play goes on silently.
+        std::unique_ptr<engine::SoundOutput> speakers;
+        if (sound) speakers = engine::SoundOutput::Open(engine::AudioDevice::Of(world).Mixer());
 
         auto start = std::chrono::steady_clock::now();
         std::uint64_t frames = 0;

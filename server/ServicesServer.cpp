@@ -1,24 +1,16 @@
 #include "server/ServicesServer.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <httplib.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
-#include <thread>
+#include <regex>
 
 #include "server/AdNetwork.h"
+#include "server/HttpServer.h"
 #include "server/Validation.h"
 
 namespace server {
@@ -44,65 +36,29 @@ const char* KindForStatus(int status) {
         case 408: return "timeout";
         case 413: return "too_large";
         case 414: return "too_large";
+        case 431: return "too_large";
         case 429: return "too_many_requests";
         case 503: return "unavailable";
         default: return status >= 500 ? "internal" : "bad_request";
     }
 }
 
-void SendJson(httplib::Response& res, int status, const nlohmann::json& body) {
+void SendJson(HttpResponse& res, int status, const nlohmann::json& body) {
     res.status = status;
     // Replace, not throw: a body cut for the journal may end inside a character.
-    res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJsonType);
+    res.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    res.contentType = kJsonType;
 }
 
-void SendError(httplib::Response& res, int status, const std::string& kind, const std::string& message) {
+void SendError(HttpResponse& res, int status, const std::string& kind, const std::string& message) {
     SendJson(res, status, {{"error", {{"kind", kind}, {"message", message}}}});
 }
 
-// What one worker thread knows about the request it is serving: the fault
-// decided before routing and whether the journal has it already.
+// What the fault script decided for one request, as the journal shows it.
 struct RequestState {
-    bool journaled = false;
     int delayMs = 0;
     std::string fault;
 };
-thread_local RequestState t_request;
-
-std::uint16_t PortOf(const sockaddr_storage& address) {
-    if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
-    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
-    return 0;
-}
-
-// The library gives handlers no socket, so the open descriptors are searched
-// for the connection by its two ports (both ends on loopback make the pair
-// unique in this process). `visit` is called for each match.
-template <class Visit>
-void ForEachServerConnection(int localPort, int peerPort, Visit visit) {
-    std::vector<int> fds;
-    try {
-        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-            const std::string name = entry.path().filename().string();
-            if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos && name.size() < 10) {
-                fds.push_back(std::stoi(name));
-            }
-        }
-    } catch (const std::filesystem::filesystem_error&) {
-        // Descriptors come and go while we look; whatever was listed is checked.
-    }
-    for (int fd : fds) {
-        sockaddr_storage local{};
-        sockaddr_storage peer{};
-        socklen_t localLength = sizeof local;
-        socklen_t peerLength = sizeof peer;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0) continue;
-        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) continue;
-        if (PortOf(local) != localPort) continue;
-        if (peerPort >= 0 && PortOf(peer) != peerPort) continue;
-        visit(fd);
-    }
-}
 
 std::optional<std::int64_t> ParseInteger(const std::string& text) {
     if (text.empty() || text.size() > 11) return std::nullopt;
@@ -117,13 +73,13 @@ std::optional<std::int64_t> ParseInteger(const std::string& text) {
 }
 
 // Reads an optional whole-number query parameter; sends 400 and gives false when bad.
-bool IntParam(const httplib::Request& req, httplib::Response& res, const char* name, std::int64_t fallback,
+bool IntParam(const HttpRequest& req, HttpResponse& res, const char* name, std::int64_t fallback,
               std::int64_t min, std::int64_t max, std::int64_t& out) {
-    if (!req.has_param(name)) {
+    if (!req.HasParam(name)) {
         out = fallback;
         return true;
     }
-    auto value = ParseInteger(req.get_param_value(name));
+    auto value = ParseInteger(req.Param(name));
     if (!value || *value < min || *value > max) {
         SendError(res, 400, "bad_request",
                   std::string("\"") + name + "\" must be a whole number from " + std::to_string(min) + " to " +
@@ -134,9 +90,9 @@ bool IntParam(const httplib::Request& req, httplib::Response& res, const char* n
     return true;
 }
 
-bool BoolParam(const httplib::Request& req, httplib::Response& res, const char* name, bool& out) {
-    if (!req.has_param(name)) return true;
-    auto value = req.get_param_value(name);
+bool BoolParam(const HttpRequest& req, HttpResponse& res, const char* name, bool& out) {
+    if (!req.HasParam(name)) return true;
+    auto value = req.Param(name);
     if (value == "true" || value == "1") {
         out = true;
     } else if (value == "false" || value == "0") {
@@ -149,7 +105,7 @@ bool BoolParam(const httplib::Request& req, httplib::Response& res, const char* 
 }
 
 // The body as a JSON object; an empty body reads as {} when allowed.
-std::optional<nlohmann::json> ObjectBody(const httplib::Request& req, httplib::Response& res, bool allowEmpty) {
+std::optional<nlohmann::json> ObjectBody(const HttpRequest& req, HttpResponse& res, bool allowEmpty) {
     if (req.body.empty() && allowEmpty) return nlohmann::json::object();
     if (Validation::JsonDepth(req.body) > kMaxBodyDepth) {
         SendError(res, 400, "bad_request", "the body is nested too deeply");
@@ -233,23 +189,27 @@ constexpr const char* kStorePage =
 }  // namespace
 
 struct ServicesServer::Impl {
+    using Body = std::function<void(const HttpRequest&, HttpResponse&)>;
+    struct Route {
+        std::string method;
+        std::regex pattern;
+        Body body;
+    };
+
     ServicesOptions options;
     std::unique_ptr<ServicesStore> store;
     AdNetwork ads;
-    std::unique_ptr<httplib::Server> http;
-    std::thread thread;
+    std::unique_ptr<HttpServer> http;
+    std::vector<Route> routes;
     std::atomic<bool> running{false};
-    std::atomic<bool> listenEnded{false};
     int port = 0;
 
     mutable std::mutex faultsMutex;
     FaultScript faults;
-    std::uint64_t faultsGeneration = 0;
 
-    // Held and delayed requests wait here so that Stop and a new script free them.
-    std::mutex waitMutex;
-    std::condition_variable waitChanged;
-    bool stopping = false;
+    // Held requests: each entry releases one (its connection is dropped).
+    std::mutex holdsMutex;
+    std::vector<std::function<void()>> holds;
 
     mutable std::mutex journalMutex;
     std::deque<JournalEntry> journal;
@@ -258,119 +218,146 @@ struct ServicesServer::Impl {
         if (options.log) options.log(line);
     }
 
-    void Record(const httplib::Request& req, int status) {
+    void Record(const HttpRequest& req, int status, const RequestState& state) {
         JournalEntry entry;
         entry.method = req.method;
         entry.path = req.path;
-        auto q = req.target.find('?');
-        if (q != std::string::npos) entry.query = req.target.substr(q + 1);
+        entry.query = req.query;
         entry.status = status;
         entry.body = req.body.substr(0, kJournalBodyBytes);
-        entry.fault = t_request.fault;
-        entry.delayMs = t_request.delayMs;
-        t_request.journaled = true;
+        entry.fault = state.fault;
+        entry.delayMs = state.delayMs;
         std::lock_guard lock(journalMutex);
         journal.push_back(std::move(entry));
         while (journal.size() > options.journalCapacity) journal.pop_front();
     }
 
-    // Waits `ms`, or less when the server stops (or, with `untilChanged`, when
-    // the fault script is replaced). True when the whole time passed.
-    bool Wait(int ms, bool untilChanged) {
-        std::uint64_t generation = 0;
-        {
-            std::lock_guard lock(faultsMutex);
-            generation = faultsGeneration;
-        }
-        std::unique_lock lock(waitMutex);
-        return !waitChanged.wait_for(lock, std::chrono::milliseconds(ms), [&] {
-            if (stopping) return true;
-            if (!untilChanged) return false;
-            std::lock_guard faultsLock(faultsMutex);
-            return faultsGeneration != generation;
-        });
+    void Get(const std::string& pattern, Body body) { routes.push_back({"GET", std::regex(pattern), std::move(body)}); }
+    void Post(const std::string& pattern, Body body) { routes.push_back({"POST", std::regex(pattern), std::move(body)}); }
+    void Put(const std::string& pattern, Body body) { routes.push_back({"PUT", std::regex(pattern), std::move(body)}); }
+    void Delete(const std::string& pattern, Body body) {
+        routes.push_back({"DELETE", std::regex(pattern), std::move(body)});
     }
 
-    // Closes the connection of `req` at once without an answer: the
-    // descriptor is pointed at /dev/null, so the peer sees the connection end
-    // and the library's own later reads, writes and close stay harmless.
-    void Drop(const httplib::Request& req) {
-        int localPort = req.local_port > 0 ? req.local_port : port;
-        ForEachServerConnection(localPort, req.remote_port, [](int fd) {
-            int devnull = open("/dev/null", O_RDWR | O_CLOEXEC);
-            if (devnull < 0) {
-                shutdown(fd, SHUT_RDWR);
-                return;
-            }
-            dup2(devnull, fd);
-            close(devnull);
-        });
-    }
-
-    httplib::Server::HandlerResponse BeforeRouting(const httplib::Request& req, httplib::Response& res) {
-        t_request = RequestState{};
-        if (req.path.rfind("/admin/", 0) == 0) return httplib::Server::HandlerResponse::Unhandled;
+    // Every request starts here, on a connection thread: the fault script
+    // is applied first (its waits hold no thread), then the endpoint runs on
+    // a worker.
+    void OnRequest(HttpRequest&& request, HttpResponder responder) {
+        auto req = std::make_shared<HttpRequest>(std::move(request));
+        RequestState state;
         FaultDecision decision;
-        {
+        if (req->path.rfind("/admin/", 0) != 0) {
             std::lock_guard lock(faultsMutex);
-            decision = faults.Decide(req.method, req.path);
+            decision = faults.Decide(req->method, req->path);
         }
         if (decision.delayMs > 0) {
-            t_request.fault = "delay";
-            t_request.delayMs = decision.delayMs;
-            Wait(decision.delayMs, false);
+            state.fault = "delay";
+            state.delayMs = decision.delayMs;
+            http->RunAfter(decision.delayMs, [this, req, responder, state, decision](bool) {
+                AfterDelay(req, responder, state, decision);
+            });
+            return;
         }
-        switch (decision.action) {
-            case FaultAction::None:
-                return httplib::Server::HandlerResponse::Unhandled;
-            case FaultAction::Error:
-                t_request.fault = "error";
-                SendError(res, decision.status, KindForStatus(decision.status), "injected fault");
-                // The body may be unread; this connection cannot carry another request.
-                res.set_header("Connection", "close");
-                Record(req, decision.status);
-                return httplib::Server::HandlerResponse::Handled;
-            case FaultAction::Hang:
-                t_request.fault = "hang";
-                // Journaled first: a test reads the journal once its client gave up.
-                Record(req, 0);
-                Wait(decision.hangMs, true);
-                Drop(req);
-                return httplib::Server::HandlerResponse::Handled;
-            case FaultAction::Drop:
-                t_request.fault = decision.offline ? "offline" : "drop";
-                Record(req, 0);
-                Drop(req);
-                return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
+        AfterDelay(req, responder, state, decision);
     }
 
-    // Wraps an endpoint: failures inside become a 500 answer, and the journal
-    // gets the request with its final status.
-    httplib::Server::Handler Endpoint(std::function<void(const httplib::Request&, httplib::Response&)> body) {
-        return [this, body = std::move(body)](const httplib::Request& req, httplib::Response& res) {
-            res.status = 200;
+    void AfterDelay(const std::shared_ptr<HttpRequest>& req, const HttpResponder& responder, RequestState state,
+                    const FaultDecision& decision) {
+        switch (decision.action) {
+            case FaultAction::None:
+                break;
+            case FaultAction::Error: {
+                state.fault = "error";
+                HttpResponse res;
+                SendError(res, decision.status, KindForStatus(decision.status), "injected fault");
+                // The body may be unread; this connection cannot carry another request.
+                res.close = true;
+                Record(*req, decision.status, state);
+                responder.Send(std::move(res));
+                return;
+            }
+            case FaultAction::Hang: {
+                state.fault = "hang";
+                // Journaled first: a test reads the journal once its client gave up.
+                Record(*req, 0, state);
+                auto release = http->RunAfter(decision.hangMs, [responder](bool) { responder.Drop(); });
+                std::lock_guard lock(holdsMutex);
+                holds.push_back(std::move(release));
+                return;
+            }
+            case FaultAction::Drop:
+                state.fault = decision.offline ? "offline" : "drop";
+                Record(*req, 0, state);
+                responder.Drop();
+                return;
+        }
+        const Route* route = nullptr;
+        std::smatch match;
+        for (const auto& r : routes) {
+            if (r.method == req->method && std::regex_match(req->path, match, r.pattern)) {
+                route = &r;
+                break;
+            }
+        }
+        if (route == nullptr) {
+            HttpResponse res;
+            SendError(res, 404, "not_found", "no such endpoint");
+            Record(*req, 404, state);
+            responder.Send(std::move(res));
+            return;
+        }
+        for (const auto& m : match) req->matches.push_back(m.str());
+        http->RunBlocking([this, req, responder, state, route] {
+            HttpResponse res;
             try {
-                body(req, res);
+                route->body(*req, res);
             } catch (const std::exception& e) {
-                Log(std::string("services: ") + req.method + " " + req.path + " failed: " + e.what());
+                Log(std::string("services: ") + req->method + " " + req->path + " failed: " + e.what());
                 SendError(res, 500, "internal", "the server failed to answer");
             }
-            Record(req, res.status);
+            // Journaled before the answer leaves, so a client that has its
+            // answer finds the request in the journal.
+            Record(*req, res.status, state);
+            responder.Send(std::move(res));
+        });
+    }
+
+    // The answer to a request the HTTP layer refused: the same error body as
+    // the endpoints' own, journaled like them.
+    HttpResponse Refusal(const HttpRequest& req, int status, const std::string& message) {
+        HttpResponse res;
+        SendError(res, status, KindForStatus(status), message);
+        Record(req, status, RequestState{});
+        return res;
+    }
+
+    // Endpoints fill the answer; the status starts at 200.
+    static Body Endpoint(Body body) {
+        return [body = std::move(body)](const HttpRequest& req, HttpResponse& res) {
+            res.status = 200;
+            body(req, res);
         };
     }
 
+    void ReleaseHolds() {
+        std::vector<std::function<void()>> released;
+        {
+            std::lock_guard lock(holdsMutex);
+            released.swap(holds);
+        }
+        for (auto& release : released) release();
+    }
+
     // The signed-in player of the request, or nothing after sending 401.
-    std::optional<std::string> Player(const httplib::Request& req, httplib::Response& res) {
-        std::string header = req.get_header_value("Authorization");
+    std::optional<std::string> Player(const HttpRequest& req, HttpResponse& res) {
+        std::string header = req.Header("Authorization");
         const std::string prefix = "Bearer ";
         if (header.rfind(prefix, 0) != 0 || header.size() == prefix.size()) {
             SendError(res, 401, "not_signed_in", "sign in first: no bearer token");
             return std::nullopt;
         }
         std::string token = header.substr(prefix.size());
-        if (token.size() > 128) {
+        if (!Validation::IsPlausibleToken(token)) {
             SendError(res, 401, "not_signed_in", "the session token is not known");
             return std::nullopt;
         }
@@ -380,7 +367,7 @@ struct ServicesServer::Impl {
     }
 
     // The leaderboard named in the path, checked; nothing after sending 400 or 404.
-    std::optional<std::string> Board(const httplib::Request& req, httplib::Response& res) {
+    std::optional<std::string> Board(const HttpRequest& req, HttpResponse& res) {
         std::string id = req.matches[1];
         if (!Validation::IsValidId(id)) {
             SendError(res, 400, "bad_request", "leaderboard ids are 1 to 64 of A-Z a-z 0-9 _ -");
@@ -393,7 +380,7 @@ struct ServicesServer::Impl {
         return id;
     }
 
-    std::optional<std::string> Version(const httplib::Request& req, httplib::Response& res, const std::string& board) {
+    std::optional<std::string> Version(const HttpRequest& req, HttpResponse& res, const std::string& board) {
         std::string id = req.matches[2];
         if (!Validation::IsValidId(id)) {
             SendError(res, 400, "bad_request", "version ids are 1 to 64 of A-Z a-z 0-9 _ -");
@@ -407,20 +394,25 @@ struct ServicesServer::Impl {
     }
 
     void Routes() {
-        auto& s = *http;
-        s.Get("/", Endpoint([](const auto&, auto& res) { res.set_content("Lantern services\n", "text/plain"); }));
-        s.Get("/store", Endpoint([](const auto&, auto& res) { res.set_content(kStorePage, "text/html; charset=utf-8"); }));
+        Get("/", Endpoint([](const auto&, auto& res) {
+            res.body = "Lantern services\n";
+            res.contentType = "text/plain";
+        }));
+        Get("/store", Endpoint([](const auto&, auto& res) {
+            res.body = kStorePage;
+            res.contentType = "text/html; charset=utf-8";
+        }));
 
-        s.Post("/v1/auth/anonymous", Endpoint([this](const auto& req, auto& res) {
-            std::string header = req.get_header_value("Authorization");
+        Post("/v1/auth/anonymous", Endpoint([this](const auto& req, auto& res) {
+            std::string header = req.Header("Authorization");
             std::string token = header.rfind("Bearer ", 0) == 0 ? header.substr(7) : std::string();
-            if (token.size() > 128) token.clear();
+            if (!Validation::IsPlausibleToken(token)) token.clear();
             auto result = store->SignInAnonymously(token);
             SendJson(res, 200,
                      {{"playerId", result.playerId}, {"sessionToken", result.sessionToken}, {"created", result.created}});
         }));
 
-        s.Get("/v1/player/name", Endpoint([this](const auto& req, auto& res) {
+        Get("/v1/player/name", Endpoint([this](const auto& req, auto& res) {
             auto player = Player(req, res);
             if (!player) return;
             bool generate = false;
@@ -429,7 +421,7 @@ struct ServicesServer::Impl {
             SendJson(res, 200, {{"name", name ? nlohmann::json(*name) : nlohmann::json(nullptr)}});
         }));
 
-        s.Put("/v1/player/name", Endpoint([this](const auto& req, auto& res) {
+        Put("/v1/player/name", Endpoint([this](const auto& req, auto& res) {
             auto player = Player(req, res);
             if (!player) return;
             auto body = ObjectBody(req, res, false);
@@ -447,7 +439,7 @@ struct ServicesServer::Impl {
         }));
 
         const std::string board = R"(/v1/leaderboards/([^/]+))";
-        s.Post(board + "/scores", Endpoint([this](const auto& req, auto& res) {
+        Post(board + "/scores", Endpoint([this](const auto& req, auto& res) {
             auto player = Player(req, res);
             if (!player) return;
             auto id = Board(req, res);
@@ -518,12 +510,12 @@ struct ServicesServer::Impl {
                 SendJson(res, 200, EntryJson(*entry, metadata));
             });
         };
-        s.Get(board + "/scores", scores(false));
-        s.Get(board + "/scores/player", playerScore(false));
-        s.Get(board + R"(/versions/([^/]+)/scores)", scores(true));
-        s.Get(board + R"(/versions/([^/]+)/scores/player)", playerScore(true));
+        Get(board + "/scores", scores(false));
+        Get(board + "/scores/player", playerScore(false));
+        Get(board + R"(/versions/([^/]+)/scores)", scores(true));
+        Get(board + R"(/versions/([^/]+)/scores/player)", playerScore(true));
 
-        s.Get(board + "/scores/player-range", Endpoint([this](const auto& req, auto& res) {
+        Get(board + "/scores/player-range", Endpoint([this](const auto& req, auto& res) {
             auto player = Player(req, res);
             if (!player) return;
             auto id = Board(req, res);
@@ -540,7 +532,7 @@ struct ServicesServer::Impl {
             SendJson(res, 200, {{"results", EntriesJson(*rows, metadata)}});
         }));
 
-        s.Post(board + "/scores/players", Endpoint([this](const auto& req, auto& res) {
+        Post(board + "/scores/players", Endpoint([this](const auto& req, auto& res) {
             if (!Player(req, res)) return;
             auto id = Board(req, res);
             if (!id) return;
@@ -576,7 +568,7 @@ struct ServicesServer::Impl {
             SendJson(res, 200, {{"results", EntriesJson(rows, metadata)}, {"notFound", notFound}});
         }));
 
-        s.Get(board + "/versions", Endpoint([this](const auto& req, auto& res) {
+        Get(board + "/versions", Endpoint([this](const auto& req, auto& res) {
             if (!Player(req, res)) return;
             auto id = Board(req, res);
             if (!id) return;
@@ -585,7 +577,7 @@ struct ServicesServer::Impl {
             SendJson(res, 200, {{"versions", versions}});
         }));
 
-        s.Post("/v1/config/fetch", Endpoint([this](const auto& req, auto& res) {
+        Post("/v1/config/fetch", Endpoint([this](const auto& req, auto& res) {
             if (!Player(req, res)) return;
             auto body = ObjectBody(req, res, true);
             if (!body) return;
@@ -607,20 +599,20 @@ struct ServicesServer::Impl {
                 SendJson(res, answer.status, answer.body);
             });
         };
-        s.Post("/v1/ads/initialize", adRoute(&AdNetwork::Initialize));
-        s.Post("/v1/ads/load", adRoute(&AdNetwork::Load));
-        s.Post("/v1/ads/show", adRoute(&AdNetwork::Show));
-        s.Post("/v1/ads/banner/load", adRoute(&AdNetwork::BannerLoad));
-        s.Post("/v1/ads/banner/show", adRoute(&AdNetwork::BannerShow));
-        s.Post("/v1/ads/banner/hide", adRoute(&AdNetwork::BannerHide));
+        Post("/v1/ads/initialize", adRoute(&AdNetwork::Initialize));
+        Post("/v1/ads/load", adRoute(&AdNetwork::Load));
+        Post("/v1/ads/show", adRoute(&AdNetwork::Show));
+        Post("/v1/ads/banner/load", adRoute(&AdNetwork::BannerLoad));
+        Post("/v1/ads/banner/show", adRoute(&AdNetwork::BannerShow));
+        Post("/v1/ads/banner/hide", adRoute(&AdNetwork::BannerHide));
 
         if (!options.admin) return;
-        auto loopback = [](const httplib::Request& req, httplib::Response& res) {
-            if (req.remote_addr == "127.0.0.1" || req.remote_addr == "::1") return true;
+        auto loopback = [](const HttpRequest& req, HttpResponse& res) {
+            if (req.remoteAddress == "127.0.0.1" || req.remoteAddress == "::1") return true;
             SendError(res, 403, "forbidden", "the admin endpoints answer loopback callers only");
             return false;
         };
-        s.Put("/admin/faults", Endpoint([this, loopback](const auto& req, auto& res) {
+        Put("/admin/faults", Endpoint([this, loopback](const auto& req, auto& res) {
             if (!loopback(req, res)) return;
             auto body = ObjectBody(req, res, false);
             if (!body) return;
@@ -632,12 +624,12 @@ struct ServicesServer::Impl {
             }
             SendJson(res, 200, {{"ok", true}});
         }));
-        s.Delete("/admin/faults", Endpoint([this, loopback](const auto& req, auto& res) {
+        Delete("/admin/faults", Endpoint([this, loopback](const auto& req, auto& res) {
             if (!loopback(req, res)) return;
             SetFaults(FaultScript{});
             SendJson(res, 200, {{"ok", true}});
         }));
-        s.Get("/admin/journal", Endpoint([this, loopback](const auto& req, auto& res) {
+        Get("/admin/journal", Endpoint([this, loopback](const auto& req, auto& res) {
             if (!loopback(req, res)) return;
             nlohmann::json list = nlohmann::json::array();
             std::lock_guard lock(journalMutex);
@@ -659,10 +651,9 @@ struct ServicesServer::Impl {
         {
             std::lock_guard lock(faultsMutex);
             faults = std::move(script);
-            ++faultsGeneration;
         }
-        std::lock_guard lock(waitMutex);
-        waitChanged.notify_all();
+        // A new script frees the requests the old one held.
+        ReleaseHolds();
     }
 };
 
@@ -682,66 +673,42 @@ std::string ServicesServer::Start() {
 
     d.store.reset();
     d.store = std::make_unique<ServicesStore>(d.options.databaseFile);
-    if (!d.options.seed.is_null()) d.store->ApplySeed(d.options.seed);
+    try {
+        if (!d.options.seed.is_null()) d.store->ApplySeed(d.options.seed);
+    } catch (const DatabaseError& e) {
+        // The seed is the first write: a file that takes none is as unusable
+        // as one that does not open.
+        d.store.reset();
+        throw DatabaseOpenError(d.options.databaseFile.empty() ? ":memory:" : d.options.databaseFile.string(),
+                                e.Reason());
+    }
     if (d.options.seed.is_object() && d.options.seed.contains("ads")) d.ads.ApplySeed(d.options.seed.at("ads"));
     d.ads.SetScript(d.faults.ads);
 
-    d.http = std::make_unique<httplib::Server>();
-    auto& s = *d.http;
-    int threads = std::max(2, d.options.threads);
-    s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    s.set_payload_max_length(kMaxBodyBytes);
-    s.set_read_timeout(std::chrono::milliseconds(std::max(1, d.options.readTimeoutMs)));
-    s.set_write_timeout(std::chrono::milliseconds(std::max(1, d.options.writeTimeoutMs)));
-    s.set_keep_alive_timeout(5);
-    s.set_keep_alive_max_count(100000);
-    s.set_tcp_nodelay(true);
-    s.set_address_family(AF_INET);
-    // Address reuse only: with port sharing a second server would bind a taken
-    // port and split the connections with the first.
-    s.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    s.set_pre_routing_handler([this](const auto& req, auto& res) { return impl_->BeforeRouting(req, res); });
-    // Answers the library makes itself (no such route, body too large,
-    // malformed request) get the same error body as the endpoints' own.
-    s.set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& req, httplib::Response& res) {
-        // Journaled before the answer leaves, as the endpoints do, so a client
-        // that has its answer finds the request in the journal.
-        if (!t_request.journaled) impl_->Record(req, res.status);
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        std::string message = res.status == 404   ? "no such endpoint"
-                              : res.status == 413 ? "the body is larger than 64 KiB"
-                                                  : "the request could not be read";
-        SendError(res, res.status, KindForStatus(res.status), message);
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-        if (!t_request.journaled) impl_->Record(req, res.status);
-    });
-    {
-        std::lock_guard lock(d.waitMutex);
-        d.stopping = false;
-    }
+    HttpLimits limits;
+    limits.maxBodyBytes = kMaxBodyBytes;
+    limits.requestTimeoutMs = d.options.readTimeoutMs;
+    limits.writeTimeoutMs = d.options.writeTimeoutMs;
+    limits.idleTimeoutMs = d.options.idleTimeoutMs;
+    limits.maxConnections = d.options.maxConnections;
+    limits.maxHeaders = d.options.maxHeaders;
+    limits.maxHeaderBytes = d.options.maxHeaderBytes;
+    limits.ioThreads = d.options.ioThreads;
+    limits.workerThreads = std::max(1, d.options.threads);
+    d.routes.clear();
     d.Routes();
-
-    d.port = d.options.port == 0 ? s.bind_to_any_port("127.0.0.1") : (s.bind_to_port("127.0.0.1", d.options.port)
-                                                                          ? d.options.port
-                                                                          : -1);
-    if (d.port <= 0) {
+    d.http = std::make_unique<HttpServer>(
+        limits, [this](HttpRequest&& req, HttpResponder responder) { impl_->OnRequest(std::move(req), std::move(responder)); },
+        [this](const HttpRequest& req, int status, const std::string& message) {
+            return impl_->Refusal(req, status, message);
+        });
+    try {
+        d.port = d.http->Start(d.options.port);
+    } catch (const std::exception& e) {
         d.http.reset();
-        throw ServicesError("services: cannot listen on 127.0.0.1:" + std::to_string(d.options.port));
+        throw ServicesError(std::string("services: ") + e.what());
     }
     d.running = true;
-    d.listenEnded = false;
-    d.thread = std::thread([this] {
-        impl_->http->listen_after_bind();
-        impl_->listenEnded = true;
-    });
-    // The library's stop does nothing before its accept loop has begun, so a
-    // Stop right after Start would wait on accept forever: wait for the loop.
-    while (!d.http->is_running() && !d.listenEnded) std::this_thread::yield();
     d.Log("services: listening on " + BaseUrl());
     return BaseUrl();
 }
@@ -749,15 +716,9 @@ std::string ServicesServer::Start() {
 void ServicesServer::Stop() {
     auto& d = *impl_;
     if (!d.running) return;
-    {
-        std::lock_guard lock(d.waitMutex);
-        d.stopping = true;
-        d.waitChanged.notify_all();
-    }
-    d.http->stop();
-    // Kept-alive connections would hold their worker until their idle time-out.
-    ForEachServerConnection(d.port, -1, [](int fd) { shutdown(fd, SHUT_RDWR); });
-    if (d.thread.joinable()) d.thread.join();
+    d.ReleaseHolds();
+    d.http->Stop();
+    d.ReleaseHolds();
     d.http.reset();
     d.running = false;
 }

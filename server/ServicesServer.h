@@ -20,9 +20,14 @@ struct ServicesOptions {
     nlohmann::json seed;                 // null: no seed
     FaultScript faults;                  // the script in force from the start
     bool admin = false;                  // serve /admin/* (loopback callers only)
-    int readTimeoutMs = 5000;
-    int writeTimeoutMs = 5000;
-    int threads = 8;
+    int readTimeoutMs = 10000;   // the whole of one request, first byte to last: past it 408
+    int writeTimeoutMs = 5000;   // an answer the client does not take
+    int idleTimeoutMs = 5000;    // a kept connection with no request
+    int maxConnections = 4096;   // open at once; past it 503
+    std::size_t maxHeaders = 100;             // past it 431
+    std::size_t maxHeaderBytes = 16 * 1024;   // request line and headers; past it 431
+    int ioThreads = 2;           // carry every connection
+    int threads = 8;             // run the endpoints (the store's calls block)
     std::size_t journalCapacity = 10000;  // oldest entries go first
     std::function<void(const std::string&)> log;  // start-up and failure lines; none: silent
 };
@@ -39,8 +44,9 @@ struct JournalEntry {
 };
 
 // The services server the game talks to: sign-in, player names,
-// leaderboards and remote settings as JSON over HTTP, on 127.0.0.1 only, on a
-// thread of its own. The game starts it embedded in-process; lantern-services
+// leaderboards and remote settings as JSON over HTTP, on 127.0.0.1 only, on
+// threads of its own (a few carry every connection, a few more run the
+// endpoints). The game starts it embedded in-process; lantern-services
 // runs it alone. The fault script turns any endpoint slow, failing, dropped or
 // hanging, and the journal shows tests what was asked.
 class ServicesServer {

@@ -1,8 +1,9 @@
 #include "server/ServicesStore.h"
 
-#include <sqlite3.h>
-
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -18,58 +19,54 @@ namespace {
 // the statement ready for the next caller even when a step throws.
 class Query {
 public:
-    Query(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
-    ~Query() {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-    }
+    explicit Query(SqlCursor& cursor) : c_(cursor) {}
+    ~Query() { c_.Reset(); }
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
 
     Query& Bind(int index, const std::string& text) {
-        Check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+        c_.BindText(index, text);
         return *this;
     }
     Query& Bind(int index, double value) {
-        Check(sqlite3_bind_double(stmt_, index, value));
+        c_.BindReal(index, value);
         return *this;
     }
     Query& Bind(int index, std::int64_t value) {
-        Check(sqlite3_bind_int64(stmt_, index, value));
+        c_.BindInt(index, value);
         return *this;
     }
     Query& BindNull(int index) {
-        Check(sqlite3_bind_null(stmt_, index));
+        c_.BindNull(index);
         return *this;
     }
     // True while there is a row.
-    bool Step() {
-        int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc == SQLITE_DONE) return false;
-        throw ServicesError(std::string("database: ") + sqlite3_errmsg(db_));
-    }
+    bool Step() { return c_.Step(); }
     void Run() {
         while (Step()) {
         }
     }
-    std::string Text(int column) const {
-        const auto* text = sqlite3_column_text(stmt_, column);
-        if (text == nullptr) return {};
-        return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
-    }
-    bool IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
-    double Real(int column) const { return sqlite3_column_double(stmt_, column); }
-    std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+    std::string Text(int column) const { return c_.Text(column); }
+    bool IsNull(int column) const { return c_.IsNull(column); }
+    double Real(int column) const { return c_.Real(column); }
+    std::int64_t Int(int column) const { return c_.Int(column); }
 
 private:
-    void Check(int rc) {
-        if (rc != SQLITE_OK) throw ServicesError(std::string("database: ") + sqlite3_errmsg(db_));
-    }
-    sqlite3* db_;
-    sqlite3_stmt* stmt_;
+    SqlCursor& c_;
 };
 
+// The time of a write as the rows keep it: ISO 8601 in UTC, to the millisecond.
+std::string NowText() {
+    auto now = std::chrono::system_clock::now();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms % 1000));
+    return text;
+}
 
 // Rows sort best first by (key, nseq) descending: key is the score turned so
 // that bigger is better, nseq the negated order of arrival, so of two equal
@@ -96,74 +93,143 @@ const std::string kSelectEntries = std::string("SELECT ") + kEntryColumns +
 // One transaction; rolled back unless committed.
 class ServicesStore::Transaction {
 public:
-    Transaction(sqlite3* db, sqlite3_stmt* begin, sqlite3_stmt* commit, sqlite3_stmt* rollback,
-                std::function<void()> onRollback)
-        : db_(db), commit_(commit), rollback_(rollback), onRollback_(std::move(onRollback)) {
-        Query(db_, begin).Run();
+    Transaction(SqlConnection& db, std::function<void()> onRollback) : db_(db), onRollback_(std::move(onRollback)) {
+        db_.Begin();
     }
     ~Transaction() {
         if (!done_) {
-            sqlite3_step(rollback_);
-            sqlite3_reset(rollback_);
+            db_.Rollback();
             onRollback_();
         }
     }
     void Commit() {
-        Query(db_, commit_).Run();
+        db_.Commit();
         done_ = true;
     }
 
 private:
-    sqlite3* db_;
-    sqlite3_stmt* commit_;
-    sqlite3_stmt* rollback_;
+    SqlConnection& db_;
     std::function<void()> onRollback_;
     bool done_ = false;
 };
 
-ServicesStore::ServicesStore(const std::filesystem::path& file) : random_(std::random_device{}()) {
+namespace {
+
+// The connection the current call of this thread holds, so that nested
+// helpers use it without taking another.
+thread_local ServicesStore::Lease* t_lease = nullptr;
+
+}  // namespace
+
+// Holds one connection of the pool for the length of a call.
+class ServicesStore::Lease {
+public:
+    explicit Lease(ServicesStore& store) : store_(store), outer_(t_lease) {
+        if (outer_ != nullptr && &outer_->store_ == &store_) {
+            connection_ = outer_->connection_;
+            return;
+        }
+        std::unique_lock lock(store_.poolMutex_);
+        store_.poolFree_.wait(lock, [&] { return !store_.idle_.empty(); });
+        connection_ = store_.idle_.back();
+        store_.idle_.pop_back();
+        owner_ = true;
+        t_lease = this;
+        lock.unlock();
+        try {
+            connection_->EnsureOpen();
+        } catch (...) {
+            Release();
+            throw;
+        }
+    }
+    ~Lease() { Release(); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    SqlConnection& Connection() const { return *connection_; }
+
+private:
+    void Release() {
+        if (!owner_) return;
+        owner_ = false;
+        t_lease = outer_;
+        std::lock_guard lock(store_.poolMutex_);
+        store_.idle_.push_back(connection_);
+        store_.poolFree_.notify_one();
+    }
+    ServicesStore& store_;
+    Lease* outer_;
+    SqlConnection* connection_ = nullptr;
+    bool owner_ = false;
+};
+
+ServicesStore::ServicesStore(const std::filesystem::path& file, int poolSize) : random_(std::random_device{}()) {
     std::string target = file.empty() ? std::string(":memory:") : file.string();
-    if (!file.empty() && file.has_parent_path()) {
+    target_ = file.string();
+    postgres_ = IsPostgresUri(target);
+    // A connection URI may carry a password: messages name the database without it.
+    std::string shown = postgres_ ? target.substr(0, target.find("://") + 3) + "..." : target;
+    if (postgres_) {
+        auto at = target.find('@');
+        if (at != std::string::npos) shown = target.substr(0, target.find("://") + 3) + target.substr(at + 1);
+        else shown = target;
+    }
+    if (!postgres_ && !file.empty() && file.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
-    }
-    int rc = sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw ServicesError("database " + target + ": " + message);
+        if (ec) throw DatabaseOpenError(shown, "cannot create its folder: " + ec.message());
     }
     try {
-        sqlite3_busy_timeout(db_, 2000);
-        if (!file.empty()) {
-            Exec("PRAGMA journal_mode=WAL");
-            Exec("PRAGMA synchronous=NORMAL");
+        int connections = postgres_ ? std::max(1, poolSize) : 1;
+        for (int i = 0; i < connections; ++i) {
+            pool_.push_back(postgres_ ? OpenPostgres(target) : OpenSqlite(target));
+            idle_.push_back(pool_.back().get());
         }
-        Exec("PRAGMA foreign_keys=ON");
-        CreateSchema();
-        Query q(db_, Prepare("SELECT COALESCE(MAX(-nseq), 0) FROM scores"));
-        if (q.Step()) nextSeq_ = q.Int(0) + 1;
-        Query v(db_, Prepare("SELECT COALESCE(MAX(seq), 0) FROM versions"));
-        if (v.Step()) nextSeq_ = std::max(nextSeq_, v.Int(0) + 1);
-    } catch (const ServicesError& e) {
-        for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
-        statements_.clear();
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw ServicesError("database " + target + ": " + e.what());
+        Lease lease(*this);
+        auto& db = lease.Connection();
+        if (postgres_) {
+            Migrate(db);
+        } else {
+            // Before anything writes: WAL mode alone would change a stranger's file.
+            CheckOwnership();
+            if (!file.empty()) {
+                db.Exec("PRAGMA journal_mode=WAL");
+                db.Exec("PRAGMA synchronous=NORMAL");
+            }
+            db.Exec("PRAGMA foreign_keys=ON");
+            CreateSchema();
+            Query q(Prepare("SELECT COALESCE(MAX(-nseq), 0) FROM scores"));
+            if (q.Step()) nextSeq_ = q.Int(0) + 1;
+            Query v(Prepare("SELECT COALESCE(MAX(seq), 0) FROM versions"));
+            if (v.Step()) nextSeq_ = std::max(nextSeq_, v.Int(0) + 1);
+        }
+    } catch (const DatabaseError& e) {
+        idle_.clear();
+        pool_.clear();
+        throw DatabaseOpenError(shown, e.Reason());
     }
 }
 
-ServicesStore::~ServicesStore() {
-    for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
-    if (db_ != nullptr) sqlite3_close(db_);
-}
+ServicesStore::~ServicesStore() = default;
 
 ServicesStore::Transaction ServicesStore::Begin() {
     // A rolled-back write may have moved cached ranks: forget them all.
-    return Transaction(db_, Prepare("BEGIN IMMEDIATE"), Prepare("COMMIT"), Prepare("ROLLBACK"), [this] { ranks_.clear(); });
+    return Transaction(t_lease->Connection(), [this] { ranks_.clear(); });
+}
+
+SqlCursor& ServicesStore::Prepare(const char* sql) { return t_lease->Connection().Prepare(sql); }
+
+std::int64_t ServicesStore::NextSeq() {
+    if (!postgres_) return nextSeq_++;
+    // Shared by every process on the database, so arrival order holds across them.
+    Query q(Prepare("SELECT nextval('arrival')"));
+    q.Step();
+    return q.Int(0);
+}
+
+std::uint64_t ServicesStore::Random() {
+    std::lock_guard lock(randomMutex_);
+    return random_();
 }
 
 namespace {
@@ -180,7 +246,7 @@ std::vector<std::pair<double, std::int64_t>>& ServicesStore::RanksLocked(const s
     auto it = ranks_.find(key);
     if (it != ranks_.end()) return it->second;
     std::vector<std::pair<double, std::int64_t>> order;
-    Query q(db_, Prepare("SELECT key, nseq FROM scores WHERE board = ?1 AND version = ?2 ORDER BY key DESC, nseq DESC"));
+    Query q(Prepare("SELECT key, nseq FROM scores WHERE board = ?1 AND version = ?2 ORDER BY key DESC, nseq DESC"));
     q.Bind(1, board).Bind(2, version);
     while (q.Step()) order.emplace_back(q.Real(0), q.Int(1));
     return ranks_.emplace(key, std::move(order)).first->second;
@@ -188,33 +254,97 @@ std::vector<std::pair<double, std::int64_t>>& ServicesStore::RanksLocked(const s
 
 std::int64_t ServicesStore::RankLocked(const std::string& board, const std::string& version, double key,
                                        std::int64_t nseq) {
+    if (postgres_) {
+        // Counted on the order index, the same in every process.
+        Query q(Prepare("SELECT COUNT(*) FROM scores WHERE board = ?1 AND version = ?2 AND (key, nseq) > (?3, ?4)"));
+        q.Bind(1, board).Bind(2, version).Bind(3, key).Bind(4, nseq);
+        q.Step();
+        return q.Int(0);
+    }
     auto& order = RanksLocked(board, version);
     return std::lower_bound(order.begin(), order.end(), std::make_pair(key, nseq), Better) - order.begin();
 }
 
-sqlite3_stmt* ServicesStore::Prepare(const char* sql) {
-    auto it = statements_.find(sql);
-    if (it != statements_.end()) return it->second;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
-        throw ServicesError(std::string("database: ") + sqlite3_errmsg(db_));
+namespace {
+
+constexpr std::int64_t kApplicationId = 0x4C535256;  // stamped in the file's header
+constexpr const char* kOwnTables[] = {"players", "sessions", "leaderboards", "versions", "scores", "settings"};
+
+}  // namespace
+
+void ServicesStore::CheckOwnership() {
+    std::int64_t applicationId = 0;
+    {
+        Query q(Prepare("PRAGMA application_id"));
+        if (q.Step()) applicationId = q.Int(0);
     }
-    statements_.emplace(sql, stmt);
-    return stmt;
+    if (applicationId == kApplicationId) return;
+    if (applicationId != 0) throw DatabaseError("not a services database (it belongs to another program)");
+    // Unstamped: an empty file, or one written before the stamp, which holds
+    // nothing but this server's own tables and their indexes.
+    Query q(Prepare("SELECT type, name, tbl_name FROM sqlite_schema"));
+    while (q.Step()) {
+        std::string table = q.Text(2);
+        bool ours = std::any_of(std::begin(kOwnTables), std::end(kOwnTables), [&](const char* t) { return table == t; });
+        if (!ours) throw DatabaseError("not a services database (it holds a table \"" + table.substr(0, 64) + "\")");
+    }
 }
 
-void ServicesStore::Exec(const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string message = error != nullptr ? error : "unknown error";
-        sqlite3_free(error);
-        throw ServicesError(message);
+// Each step brings the schema from the version before it to its own; a
+// database records the last step it took. Steps are only ever added.
+constexpr const char* kPostgresMigrations[] = {
+    R"(
+    CREATE TABLE players (id TEXT PRIMARY KEY, name TEXT, tag INTEGER NOT NULL, created TEXT NOT NULL);
+    CREATE TABLE sessions (token TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id));
+    CREATE TABLE leaderboards (
+        id TEXT PRIMARY KEY, name TEXT NOT NULL, descending INTEGER NOT NULL, keep_best INTEGER NOT NULL);
+    CREATE TABLE versions (
+        board TEXT NOT NULL REFERENCES leaderboards(id), id TEXT NOT NULL, seq BIGINT NOT NULL,
+        PRIMARY KEY (board, id));
+    CREATE TABLE scores (
+        board TEXT NOT NULL REFERENCES leaderboards(id), version TEXT NOT NULL,
+        player_id TEXT NOT NULL REFERENCES players(id),
+        score DOUBLE PRECISION NOT NULL, key DOUBLE PRECISION NOT NULL, nseq BIGINT NOT NULL, metadata TEXT,
+        updated TEXT NOT NULL, PRIMARY KEY (board, version, player_id));
+    CREATE INDEX scores_order ON scores (board, version, key, nseq);
+    CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+    CREATE SEQUENCE arrival;
+    )",
+};
+
+void ServicesStore::Migrate(SqlConnection& db) {
+    Transaction t(db, [] {});
+    // One process at a time: two starting together must not both migrate.
+    db.Exec("SELECT pg_advisory_xact_lock(" + std::to_string(kApplicationId) + ")");
+    std::int64_t version = -1;
+    {
+        Query q(Prepare("SELECT count(*) FROM information_schema.tables "
+                        "WHERE table_schema = current_schema() AND table_name = 'services_schema'"));
+        q.Step();
+        if (q.Int(0) == 1) {
+            Query v(Prepare("SELECT version FROM services_schema"));
+            version = v.Step() ? v.Int(0) : 0;
+        }
     }
+    if (version < 0) {
+        // No record of ours: only an empty database is taken.
+        Query q(Prepare("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()"));
+        if (q.Step()) {
+            throw DatabaseError("not a services database (it holds a table \"" + q.Text(0).substr(0, 64) + "\")");
+        }
+        db.Exec("CREATE TABLE services_schema (version INTEGER NOT NULL); INSERT INTO services_schema VALUES (0)");
+        version = 0;
+    }
+    constexpr auto kSteps = static_cast<std::int64_t>(std::size(kPostgresMigrations));
+    if (version > kSteps) throw DatabaseError("the database was made by a newer server (schema " + std::to_string(version) + ")");
+    for (; version < kSteps; ++version) db.Exec(kPostgresMigrations[version]);
+    db.Exec("UPDATE services_schema SET version = " + std::to_string(kSteps));
+    t.Commit();
 }
 
 void ServicesStore::CreateSchema() {
     // Fixed schema text only; nothing from a request ever reaches Exec.
-    Exec(R"(
+    std::string schema = "BEGIN; PRAGMA application_id = " + std::to_string(kApplicationId) + ";" + R"(
         CREATE TABLE IF NOT EXISTS players (
             id TEXT PRIMARY KEY, name TEXT, tag INTEGER NOT NULL, created TEXT NOT NULL);
         CREATE TABLE IF NOT EXISTS sessions (
@@ -231,7 +361,9 @@ void ServicesStore::CreateSchema() {
             PRIMARY KEY (board, version, player_id)) WITHOUT ROWID;
         CREATE INDEX IF NOT EXISTS scores_order ON scores (board, version, key, nseq);
         CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
-    )");
+        COMMIT;
+    )";
+    t_lease->Connection().Exec(schema);
 }
 
 std::string ServicesStore::NewToken(int bytes) {
@@ -257,36 +389,36 @@ std::string ServicesStore::GeneratedName() {
     static const std::array<const char*, 8> kFirst = {"Brave", "Quiet", "Swift", "Lucky",
                                                       "Misty", "Bold",  "Clever", "Gentle"};
     static const std::array<const char*, 8> kSecond = {"Owl", "Fox", "Wisp", "Lantern", "Moth", "Raven", "Otter", "Comet"};
-    std::string name = kFirst[random_() % kFirst.size()];
-    name += kSecond[random_() % kSecond.size()];
+    std::string name = kFirst[Random() % kFirst.size()];
+    name += kSecond[Random() % kSecond.size()];
     return name;
 }
 
 std::string ServicesStore::CreatePlayerLocked(const std::string& name) {
     std::string id = "p" + NewToken(10);
-    Query q(db_, Prepare("INSERT INTO players (id, name, tag, created) "
-                         "VALUES (?1, ?2, ?3, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))"));
+    Query q(Prepare("INSERT INTO players (id, name, tag, created) "
+                         "VALUES (?1, ?2, ?3, ?4)"));
     q.Bind(1, id);
-    std::int64_t tag = static_cast<std::int64_t>(random_() % 10000);
+    std::int64_t tag = static_cast<std::int64_t>(Random() % 10000);
     if (name.empty()) {
         q.BindNull(2);
     } else {
         q.Bind(2, name + TagSuffix(tag));
     }
-    q.Bind(3, tag);
+    q.Bind(3, tag).Bind(4, NowText());
     q.Run();
     return id;
 }
 
 std::string ServicesStore::CreatePlayer(const std::string& name) {
-    std::lock_guard lock(mutex_);
+    Lease lease(*this);
     return CreatePlayerLocked(name);
 }
 
 SignInResult ServicesStore::SignInAnonymously(const std::string& presentedToken) {
-    std::lock_guard lock(mutex_);
+    Lease lease(*this);
     if (!presentedToken.empty()) {
-        Query q(db_, Prepare("SELECT player_id FROM sessions WHERE token = ?1"));
+        Query q(Prepare("SELECT player_id FROM sessions WHERE token = ?1"));
         q.Bind(1, presentedToken);
         if (q.Step()) return SignInResult{q.Text(0), presentedToken, false};
     }
@@ -295,25 +427,25 @@ SignInResult ServicesStore::SignInAnonymously(const std::string& presentedToken)
     result.playerId = CreatePlayerLocked("");
     result.sessionToken = NewToken(32);
     result.created = true;
-    Query q(db_, Prepare("INSERT INTO sessions (token, player_id) VALUES (?1, ?2)"));
+    Query q(Prepare("INSERT INTO sessions (token, player_id) VALUES (?1, ?2)"));
     q.Bind(1, result.sessionToken).Bind(2, result.playerId).Run();
     t.Commit();
     return result;
 }
 
 std::optional<std::string> ServicesStore::PlayerForToken(const std::string& token) {
-    std::lock_guard lock(mutex_);
-    Query q(db_, Prepare("SELECT player_id FROM sessions WHERE token = ?1"));
+    Lease lease(*this);
+    Query q(Prepare("SELECT player_id FROM sessions WHERE token = ?1"));
     q.Bind(1, token);
     if (q.Step()) return q.Text(0);
     return std::nullopt;
 }
 
 std::optional<std::string> ServicesStore::PlayerName(const std::string& playerId, bool generate) {
-    std::lock_guard lock(mutex_);
+    Lease lease(*this);
     std::int64_t tag = 0;
     {
-        Query q(db_, Prepare("SELECT name, tag FROM players WHERE id = ?1"));
+        Query q(Prepare("SELECT name, tag FROM players WHERE id = ?1"));
         q.Bind(1, playerId);
         if (!q.Step()) return std::nullopt;
         if (!q.IsNull(0)) return q.Text(0);
@@ -321,36 +453,36 @@ std::optional<std::string> ServicesStore::PlayerName(const std::string& playerId
     }
     if (!generate) return std::nullopt;
     std::string name = GeneratedName() + TagSuffix(tag);
-    Query q(db_, Prepare("UPDATE players SET name = ?2 WHERE id = ?1"));
+    Query q(Prepare("UPDATE players SET name = ?2 WHERE id = ?1"));
     q.Bind(1, playerId).Bind(2, name).Run();
     return name;
 }
 
 std::string ServicesStore::SetPlayerName(const std::string& playerId, const std::string& name) {
-    std::lock_guard lock(mutex_);
+    Lease lease(*this);
     std::int64_t tag = 0;
     {
-        Query q(db_, Prepare("SELECT tag FROM players WHERE id = ?1"));
+        Query q(Prepare("SELECT tag FROM players WHERE id = ?1"));
         q.Bind(1, playerId);
         if (!q.Step()) throw ServicesError("no such player");
         tag = q.Int(0);
     }
     std::string stored = name + TagSuffix(tag);
-    Query q(db_, Prepare("UPDATE players SET name = ?2 WHERE id = ?1"));
+    Query q(Prepare("UPDATE players SET name = ?2 WHERE id = ?1"));
     q.Bind(1, playerId).Bind(2, stored).Run();
     return stored;
 }
 
 bool ServicesStore::HasLeaderboard(const std::string& leaderboardId) {
-    std::lock_guard lock(mutex_);
-    Query q(db_, Prepare("SELECT 1 FROM leaderboards WHERE id = ?1"));
+    Lease lease(*this);
+    Query q(Prepare("SELECT 1 FROM leaderboards WHERE id = ?1"));
     q.Bind(1, leaderboardId);
     return q.Step();
 }
 
 bool ServicesStore::HasVersion(const std::string& leaderboardId, const std::string& versionId) {
-    std::lock_guard lock(mutex_);
-    Query q(db_, Prepare("SELECT 1 FROM versions WHERE board = ?1 AND id = ?2"));
+    Lease lease(*this);
+    Query q(Prepare("SELECT 1 FROM versions WHERE board = ?1 AND id = ?2"));
     q.Bind(1, leaderboardId).Bind(2, versionId);
     return q.Step();
 }
@@ -358,7 +490,7 @@ bool ServicesStore::HasVersion(const std::string& leaderboardId, const std::stri
 std::optional<ScoreEntry> ServicesStore::EntryLocked(const std::string& board, const std::string& version,
                                                      const std::string& player) {
     static const std::string kSql = kSelectEntries + "WHERE s.board = ?1 AND s.version = ?2 AND s.player_id = ?3";
-    Query q(db_, Prepare(kSql.c_str()));
+    Query q(Prepare(kSql.c_str()));
     q.Bind(1, board).Bind(2, version).Bind(3, player);
     if (!q.Step()) return std::nullopt;
     ScoreEntry entry = ReadEntry(q, 0);
@@ -371,17 +503,18 @@ void ServicesStore::InsertScoreLocked(const std::string& board, const std::strin
                                       const std::string& metadata) {
     std::optional<std::pair<double, std::int64_t>> previous;
     {
-        Query old(db_, Prepare("SELECT key, nseq FROM scores WHERE board = ?1 AND version = ?2 AND player_id = ?3"));
+        Query old(Prepare("SELECT key, nseq FROM scores WHERE board = ?1 AND version = ?2 AND player_id = ?3"));
         old.Bind(1, board).Bind(2, version).Bind(3, player);
         if (old.Step()) previous.emplace(old.Real(0), old.Int(1));
     }
-    std::pair<double, std::int64_t> now(descending ? score : -score, -nextSeq_++);
-    Query q(db_, Prepare("INSERT INTO scores (board, version, player_id, score, key, nseq, metadata, updated) "
-                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, strftime('%Y-%m-%dT%H:%M:%fZ', 'now')) "
+    std::pair<double, std::int64_t> now(descending ? score : -score, -NextSeq());
+    Query q(Prepare("INSERT INTO scores (board, version, player_id, score, key, nseq, metadata, updated) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) "
                          "ON CONFLICT (board, version, player_id) DO UPDATE SET score = excluded.score, "
                          "key = excluded.key, nseq = excluded.nseq, metadata = excluded.metadata, "
                          "updated = excluded.updated"));
     q.Bind(1, board).Bind(2, version).Bind(3, player).Bind(4, score).Bind(5, now.first).Bind(6, now.second);
+    q.Bind(8, NowText());
     if (metadata.empty()) {
         q.BindNull(7);
     } else {
@@ -401,11 +534,11 @@ void ServicesStore::InsertScoreLocked(const std::string& board, const std::strin
 
 ScoreEntry ServicesStore::AddScore(const std::string& leaderboardId, const std::string& playerId, double score,
                                    const std::string& metadataJson) {
-    std::lock_guard lock(mutex_);
+    Lease lease(*this);
     bool descending = true;
     bool keepBest = true;
     {
-        Query q(db_, Prepare("SELECT descending, keep_best FROM leaderboards WHERE id = ?1"));
+        Query q(Prepare("SELECT descending, keep_best FROM leaderboards WHERE id = ?1"));
         q.Bind(1, leaderboardId);
         if (!q.Step()) throw ServicesError("no such leaderboard");
         descending = q.Int(0) != 0;
@@ -414,18 +547,18 @@ ScoreEntry ServicesStore::AddScore(const std::string& leaderboardId, const std::
     Transaction t = Begin();
     {
         // Rows always show a name: a player who never chose one gets one made up.
-        Query q(db_, Prepare("SELECT name IS NULL, tag FROM players WHERE id = ?1"));
+        Query q(Prepare("SELECT CASE WHEN name IS NULL THEN 1 ELSE 0 END, tag FROM players WHERE id = ?1"));
         q.Bind(1, playerId);
         if (!q.Step()) throw ServicesError("no such player");
         if (q.Int(0) != 0) {
             std::int64_t tag = q.Int(1);
-            Query u(db_, Prepare("UPDATE players SET name = ?2 WHERE id = ?1"));
+            Query u(Prepare("UPDATE players SET name = ?2 WHERE id = ?1"));
             u.Bind(1, playerId).Bind(2, GeneratedName() + TagSuffix(tag)).Run();
         }
     }
     bool write = true;
     if (keepBest) {
-        Query q(db_, Prepare("SELECT key FROM scores WHERE board = ?1 AND version = ?2 AND player_id = ?3"));
+        Query q(Prepare("SELECT key FROM scores WHERE board = ?1 AND version = ?2 AND player_id = ?3"));
         q.Bind(1, leaderboardId).Bind(2, std::string(kLiveVersion)).Bind(3, playerId);
         if (q.Step()) write = (descending ? score : -score) > q.Real(0);
     }
@@ -437,20 +570,20 @@ ScoreEntry ServicesStore::AddScore(const std::string& leaderboardId, const std::
 
 std::optional<ScoreEntry> ServicesStore::PlayerScore(const std::string& leaderboardId,
                                                      const std::string& versionId, const std::string& playerId) {
-    std::lock_guard lock(mutex_);
+    Lease lease(*this);
     return EntryLocked(leaderboardId, versionId, playerId);
 }
 
 std::optional<std::vector<ScoreEntry>> ServicesStore::PlayerRange(const std::string& leaderboardId,
                                                                   const std::string& versionId,
                                                                   const std::string& playerId, int limit) {
-    std::lock_guard lock(mutex_);
+    Lease lease(*this);
     auto self = EntryLocked(leaderboardId, versionId, playerId);
     if (!self) return std::nullopt;
     double key = 0.0;
     std::int64_t nseq = 0;
     {
-        Query q(db_, Prepare("SELECT key, nseq FROM scores WHERE board = ?1 AND version = ?2 AND player_id = ?3"));
+        Query q(Prepare("SELECT key, nseq FROM scores WHERE board = ?1 AND version = ?2 AND player_id = ?3"));
         q.Bind(1, leaderboardId).Bind(2, versionId).Bind(3, playerId);
         q.Step();
         key = q.Real(0);
@@ -461,7 +594,7 @@ std::optional<std::vector<ScoreEntry>> ServicesStore::PlayerRange(const std::str
         static const std::string kSql = kSelectEntries +
                                         "WHERE s.board = ?1 AND s.version = ?2 AND (s.key, s.nseq) > (?3, ?4) "
                                         "ORDER BY s.key ASC, s.nseq ASC LIMIT ?5";
-        Query q(db_, Prepare(kSql.c_str()));
+        Query q(Prepare(kSql.c_str()));
         q.Bind(1, leaderboardId).Bind(2, versionId).Bind(3, key).Bind(4, nseq).Bind(5, std::int64_t{limit});
         std::int64_t rank = self->rank;
         while (q.Step()) above.push_back(ReadEntry(q, --rank));
@@ -471,7 +604,7 @@ std::optional<std::vector<ScoreEntry>> ServicesStore::PlayerRange(const std::str
     static const std::string kBelow = kSelectEntries +
                                       "WHERE s.board = ?1 AND s.version = ?2 AND (s.key, s.nseq) < (?3, ?4) "
                                       "ORDER BY s.key DESC, s.nseq DESC LIMIT ?5";
-    Query q(db_, Prepare(kBelow.c_str()));
+    Query q(Prepare(kBelow.c_str()));
     q.Bind(1, leaderboardId).Bind(2, versionId).Bind(3, key).Bind(4, nseq).Bind(5, std::int64_t{limit});
     std::int64_t rank = self->rank;
     while (q.Step()) rows.push_back(ReadEntry(q, ++rank));
@@ -480,19 +613,19 @@ std::optional<std::vector<ScoreEntry>> ServicesStore::PlayerRange(const std::str
 
 ScorePage ServicesStore::Scores(const std::string& leaderboardId, const std::string& versionId,
                                 std::int64_t offset, std::int64_t limit) {
-    std::lock_guard lock(mutex_);
+    Lease lease(*this);
     ScorePage page;
     page.offset = offset;
     page.limit = limit;
     {
-        Query q(db_, Prepare("SELECT COUNT(*) FROM scores WHERE board = ?1 AND version = ?2"));
+        Query q(Prepare("SELECT COUNT(*) FROM scores WHERE board = ?1 AND version = ?2"));
         q.Bind(1, leaderboardId).Bind(2, versionId);
         if (q.Step()) page.total = q.Int(0);
     }
     static const std::string kSql = kSelectEntries +
                                     "WHERE s.board = ?1 AND s.version = ?2 "
                                     "ORDER BY s.key DESC, s.nseq DESC LIMIT ?3 OFFSET ?4";
-    Query q(db_, Prepare(kSql.c_str()));
+    Query q(Prepare(kSql.c_str()));
     q.Bind(1, leaderboardId).Bind(2, versionId).Bind(3, limit).Bind(4, offset);
     std::int64_t rank = offset;
     while (q.Step()) page.results.push_back(ReadEntry(q, rank++));
@@ -503,7 +636,7 @@ std::vector<ScoreEntry> ServicesStore::ScoresOfPlayers(const std::string& leader
                                                        const std::string& versionId,
                                                        const std::vector<std::string>& playerIds,
                                                        std::vector<std::string>& notFound) {
-    std::lock_guard lock(mutex_);
+    Lease lease(*this);
     std::vector<ScoreEntry> rows;
     for (const auto& id : playerIds) {
         if (auto entry = EntryLocked(leaderboardId, versionId, id)) {
@@ -517,8 +650,8 @@ std::vector<ScoreEntry> ServicesStore::ScoresOfPlayers(const std::string& leader
 }
 
 std::vector<std::string> ServicesStore::Versions(const std::string& leaderboardId) {
-    std::lock_guard lock(mutex_);
-    Query q(db_, Prepare("SELECT id FROM versions WHERE board = ?1 ORDER BY seq DESC"));
+    Lease lease(*this);
+    Query q(Prepare("SELECT id FROM versions WHERE board = ?1 ORDER BY seq DESC"));
     q.Bind(1, leaderboardId);
     std::vector<std::string> ids;
     while (q.Step()) ids.push_back(q.Text(0));
@@ -526,11 +659,11 @@ std::vector<std::string> ServicesStore::Versions(const std::string& leaderboardI
 }
 
 void ServicesStore::ArchiveVersion(const std::string& leaderboardId, const std::string& versionId) {
-    std::lock_guard lock(mutex_);
+    Lease lease(*this);
     Transaction t = Begin();
-    Query v(db_, Prepare("INSERT INTO versions (board, id, seq) VALUES (?1, ?2, ?3)"));
-    v.Bind(1, leaderboardId).Bind(2, versionId).Bind(3, nextSeq_++).Run();
-    Query m(db_, Prepare("UPDATE scores SET version = ?2 WHERE board = ?1 AND version = ''"));
+    Query v(Prepare("INSERT INTO versions (board, id, seq) VALUES (?1, ?2, ?3)"));
+    v.Bind(1, leaderboardId).Bind(2, versionId).Bind(3, NextSeq()).Run();
+    Query m(Prepare("UPDATE scores SET version = ?2 WHERE board = ?1 AND version = ''"));
     m.Bind(1, leaderboardId).Bind(2, versionId).Run();
     t.Commit();
     ranks_.erase(std::make_pair(leaderboardId, std::string(kLiveVersion)));
@@ -538,8 +671,8 @@ void ServicesStore::ArchiveVersion(const std::string& leaderboardId, const std::
 }
 
 nlohmann::json ServicesStore::Settings() {
-    std::lock_guard lock(mutex_);
-    Query q(db_, Prepare("SELECT key, value FROM settings ORDER BY key"));
+    Lease lease(*this);
+    Query q(Prepare("SELECT key, value FROM settings ORDER BY key"));
     nlohmann::json settings = nlohmann::json::object();
     while (q.Step()) {
         auto value = nlohmann::json::parse(q.Text(1), nullptr, false);
@@ -569,7 +702,7 @@ void ServicesStore::ApplySeed(const nlohmann::json& seed) {
             throw ServicesError("seed: unknown member \"" + key + "\"");
         }
     }
-    std::lock_guard lock(mutex_);
+    Lease lease(*this);
     Transaction t = Begin();
     auto seedRows = [&](const nlohmann::json& rows, const std::string& board, const std::string& version,
                         bool descending, const std::string& where) {
@@ -596,12 +729,12 @@ void ServicesStore::ApplySeed(const nlohmann::json& seed) {
                 metadata = m.dump();
             }
             {
-                Query p(db_, Prepare("INSERT OR IGNORE INTO players (id, name, tag, created) "
-                                     "VALUES (?1, ?2, ?3, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))"));
-                std::int64_t tag = static_cast<std::int64_t>(random_() % 10000);
-                p.Bind(1, player).Bind(2, name + TagSuffix(tag)).Bind(3, tag).Run();
+                Query p(Prepare("INSERT INTO players (id, name, tag, created) "
+                                "VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING"));
+                std::int64_t tag = static_cast<std::int64_t>(Random() % 10000);
+                p.Bind(1, player).Bind(2, name + TagSuffix(tag)).Bind(3, tag).Bind(4, NowText()).Run();
             }
-            Query exists(db_, Prepare("SELECT 1 FROM scores WHERE board = ?1 AND version = ?2 AND player_id = ?3"));
+            Query exists(Prepare("SELECT 1 FROM scores WHERE board = ?1 AND version = ?2 AND player_id = ?3"));
             exists.Bind(1, board).Bind(2, version).Bind(3, player);
             if (exists.Step()) continue;  // seeded before; play may have changed it since
             InsertScoreLocked(board, version, player, row.at("score").get<double>(), descending, metadata);
@@ -627,7 +760,7 @@ void ServicesStore::ApplySeed(const nlohmann::json& seed) {
             if (keep != "best" && keep != "latest") throw ServicesError(where + ": \"keep\" must be \"best\" or \"latest\"");
             bool descending = order == "descending";
             {
-                Query q(db_, Prepare("INSERT INTO leaderboards (id, name, descending, keep_best) VALUES (?1, ?2, ?3, ?4) "
+                Query q(Prepare("INSERT INTO leaderboards (id, name, descending, keep_best) VALUES (?1, ?2, ?3, ?4) "
                                      "ON CONFLICT (id) DO UPDATE SET name = excluded.name, "
                                      "descending = excluded.descending, keep_best = excluded.keep_best"));
                 q.Bind(1, id).Bind(2, name).Bind(3, std::int64_t{descending}).Bind(4, std::int64_t{keep == "best"}).Run();
@@ -641,8 +774,8 @@ void ServicesStore::ApplySeed(const nlohmann::json& seed) {
                     if (!version.is_object()) throw ServicesError(at + ": must be an object");
                     std::string vid = SeedText(version, "id", at, true);
                     if (!Validation::IsValidId(vid)) throw ServicesError(at + ": bad \"id\"");
-                    Query q(db_, Prepare("INSERT OR IGNORE INTO versions (board, id, seq) VALUES (?1, ?2, ?3)"));
-                    q.Bind(1, id).Bind(2, vid).Bind(3, nextSeq_++).Run();
+                    Query q(Prepare("INSERT INTO versions (board, id, seq) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING"));
+                    q.Bind(1, id).Bind(2, vid).Bind(3, NextSeq()).Run();
                     if (version.contains("scores")) seedRows(version.at("scores"), id, vid, descending, at);
                 }
             }
@@ -653,14 +786,14 @@ void ServicesStore::ApplySeed(const nlohmann::json& seed) {
     if (seed.contains("settings")) {
         const auto& settings = seed.at("settings");
         if (!settings.is_object()) throw ServicesError("seed: \"settings\" must be an object");
-        Query(db_, Prepare("DELETE FROM settings")).Run();
+        Query(Prepare("DELETE FROM settings")).Run();
         for (const auto& [key, value] : settings.items()) {
             if (key.empty() || key.size() > 128) throw ServicesError("seed setting \"" + key + "\": bad key");
             if (!value.is_boolean() && !value.is_number() && !value.is_string()) {
                 throw ServicesError("seed setting \"" + key +
                                     "\": must be a number, true/false or a text (write JSON values as text)");
             }
-            Query q(db_, Prepare("INSERT INTO settings (key, value) VALUES (?1, ?2)"));
+            Query q(Prepare("INSERT INTO settings (key, value) VALUES (?1, ?2)"));
             q.Bind(1, key).Bind(2, value.dump()).Run();
         }
     }

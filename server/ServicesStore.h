@@ -12,8 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include <condition_variable>
+
+#include "server/SqlDatabase.h"
 
 namespace server {
 
@@ -40,18 +41,23 @@ struct SignInResult {
     bool created = false;  // a new player was made for this sign-in
 };
 
-// The server's records in SQLite: players and their sessions, names,
-// leaderboards with their versions and scores, and the remote settings.
-// A file database runs in WAL mode so a crash loses at most the last answer;
-// an empty path keeps everything in memory (tests). Every statement is
-// prepared once with placeholders. Safe to call from any thread: one lock
-// guards the connection.
+// The server's records: players and their sessions, names, leaderboards
+// with their versions and scores, and the remote settings; in SQLite (the
+// embedded default) or PostgreSQL, with the same schema and the same answers.
+// A SQLite file runs in WAL mode; an empty path keeps everything in memory
+// (tests). A "postgresql://" target is a server: the schema is brought up to
+// date at start, and several processes may share it. Every statement is
+// prepared once per connection with placeholders, and every write is
+// committed before the call returns. Safe to call from any thread: each call
+// holds one connection of a small pool (one for SQLite).
 class ServicesStore {
 public:
     // The live board of a leaderboard is version "".
     static constexpr const char* kLiveVersion = "";
 
-    explicit ServicesStore(const std::filesystem::path& file = {});
+    static constexpr int kDefaultPoolSize = 4;
+
+    explicit ServicesStore(const std::filesystem::path& target = {}, int poolSize = kDefaultPoolSize);
     ~ServicesStore();
     ServicesStore(const ServicesStore&) = delete;
     ServicesStore& operator=(const ServicesStore&) = delete;
@@ -100,8 +106,13 @@ public:
     // Closes the live board into a version of that id and starts it empty.
     void ArchiveVersion(const std::string& leaderboardId, const std::string& versionId);
 
+    // What the store was opened on: a file path, "" for memory, or a URI.
+    const std::string& Target() const { return target_; }
+
     // The remote settings as one object, key to typed value.
     nlohmann::json Settings();
+
+    class Lease;
 
 private:
     class Transaction;
@@ -111,8 +122,13 @@ private:
     // rather than a count over everything above it.
     std::vector<std::pair<double, std::int64_t>>& RanksLocked(const std::string& board, const std::string& version);
     std::int64_t RankLocked(const std::string& board, const std::string& version, double key, std::int64_t nseq);
-    sqlite3_stmt* Prepare(const char* sql);
-    void Exec(const char* sql);
+    SqlCursor& Prepare(const char* sql);
+    std::int64_t NextSeq();
+    std::uint64_t Random();
+    void Migrate(SqlConnection& db);
+    // Refuses a file that is not this server's (another program's stamp, or
+    // tables of its own); writes nothing.
+    void CheckOwnership();
     void CreateSchema();
     std::string NewToken(int bytes);
     std::string GeneratedName();
@@ -123,10 +139,17 @@ private:
     void InsertScoreLocked(const std::string& board, const std::string& version, const std::string& player,
                            double score, bool descending, const std::string& metadata);
 
-    std::mutex mutex_;
-    sqlite3* db_ = nullptr;
-    std::map<std::string, sqlite3_stmt*> statements_;
+    std::string target_;
+    bool postgres_ = false;
+    std::vector<std::unique_ptr<SqlConnection>> pool_;
+    std::mutex poolMutex_;
+    std::condition_variable poolFree_;
+    std::vector<SqlConnection*> idle_;
+    // SQLite only (its one connection stands for the lease): each board
+    // version's rows as (key, nseq), best first, read on first use and kept in
+    // step with every write, so a rank costs a binary search.
     std::map<std::pair<std::string, std::string>, std::vector<std::pair<double, std::int64_t>>> ranks_;
+    std::mutex randomMutex_;
     std::mt19937_64 random_;
     std::int64_t nextSeq_ = 1;
 };

@@ -11,6 +11,14 @@ bool Validation::IsValidId(std::string_view id) {
     return true;
 }
 
+bool Validation::IsPlausibleToken(std::string_view token) {
+    if (token.empty() || token.size() > 128) return false;
+    for (char c : token) {
+        if (c < '!' || c > '~') return false;
+    }
+    return true;
+}
+
 namespace {
 
 // Decodes one code point at `i`; gives -1 for anything that is not the shortest

@@ -16,6 +16,10 @@ public:
     // Leaderboard, version and player ids: [A-Za-z0-9_-]{1,64}.
     static bool IsValidId(std::string_view id);
 
+    // A session token as presented: 1 to 128 printable ASCII characters; a
+    // control character, a space or a byte past ASCII makes it no token.
+    static bool IsPlausibleToken(std::string_view token);
+
     // A player name: valid UTF-8, 1 to 32 code points, no control or
     // direction-override characters, and no '#', which separates the name from
     // the number the server appends.

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// Registers the audio component classes and the "clips" asset kind.
+// Registers the audio component classes (sources, the listener) and the "clips" asset kind.
 void RegisterAudioClasses();
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #include "engine/audio/AudioDevice.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -25,6 +27,11 @@ std::string AudioEvent::Describe() const {
     out += tail;
     return out;
 }
+
+AudioDevice::AudioDevice() : mixer_(std::make_shared<AudioMixer>()) {}
+
+// An output may outlive the world; it goes quiet with it.
+AudioDevice::~AudioDevice() { mixer_->Submit({}, {}); }
 
 AudioDevice& AudioDevice::Of(World& world) { return *world.EnsureSystem<AudioDevice>(); }
 
@@ -60,9 +67,30 @@ void AudioDevice::Record(AudioEvent event) {
 }
 
 void AudioDevice::Track(AudioSource& source) {
+    std::erase_if(held_, [&](const Ref<AudioSource>& s) { return s.Get() == &source; });
     for (const auto& s : sounding_)
         if (s.Get() == &source) return;
     sounding_.emplace_back(&source);
+}
+
+void AudioDevice::SetListener(AudioListener* listener) { listener_ = listener; }
+
+void AudioDevice::DropListener(const AudioListener& listener) {
+    if (listener_.Get() == &listener) listener_ = nullptr;
+}
+
+void AudioDevice::SubmitVoices() {
+    std::vector<MixVoice> voices;
+    for (const auto* list : {&sounding_, &held_})
+        for (const auto& s : *list)
+            if (AudioSource* source = s.Get()) source->CollectVoices(voices);
+    MixListener ears;
+    if (AudioListener* l = listener_.Get(); l && l->IsActiveAndEnabled() && l->transform()) {
+        ears.present = true;
+        ears.position = l->transform()->Position();
+        ears.right = l->transform()->Right();
+    }
+    mixer_->Submit(std::move(voices), ears);
 }
 
 void AudioDevice::Update(float) {
@@ -74,7 +102,11 @@ void AudioDevice::Update(float) {
     const std::size_t n = sounding_.size();
     for (std::size_t i = 0; i < n; ++i)
         if (AudioSource* s = sounding_[i].Get()) s->Advance(dtSeconds);
+    for (const auto& s : sounding_)
+        if (s.Get() && s->IsPaused() && s->HasVoices()) held_.push_back(s);
     std::erase_if(sounding_, [](const Ref<AudioSource>& s) { return !s.Get() || !s->NeedsStepping(); });
+    std::erase_if(held_, [](const Ref<AudioSource>& s) { return !s.Get() || !s->IsPaused() || !s->HasVoices(); });
+    SubmitVoices();
 }
 
 }  // namespace engine

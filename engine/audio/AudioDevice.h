@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Serial.h"
 #include "engine/core/System.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,7 @@
 namespace engine {
 
 class AudioClip;
+class AudioListener;
 class AudioSource;
 class World;
 
@@ -35,11 +38,15 @@ struct AudioEvent {
     std::string Describe() const;
 };
 
-// The world's headless audio output. It steps every sounding source once per
-// frame (after the components' Update) and keeps a record of what played, for
-// tests to check and, when verbose, for the log to show.
+// The world's audio output. It steps every sounding source once per frame
+// (after the components' Update), keeps a record of what played, for tests to
+// check and, when verbose, for the log to show, and hands what sounds to its
+// mixer, which a sound output (engine/platform) pulls from when one is open.
 class AudioDevice final : public System {
 public:
+    AudioDevice();
+    ~AudioDevice() override;
+
     // The device of `world`, added the first time it is asked for.
     static AudioDevice& Of(World& world);
     // The current world's device; null without a world.
@@ -57,9 +64,16 @@ public:
     // Sources being stepped now.
     std::size_t SoundingCount() const { return sounding_.size(); }
 
+    // The mixer this world's sound goes to; shared with the output that plays it.
+    const std::shared_ptr<AudioMixer>& Mixer() const { return mixer_; }
+    AudioListener* Listener() const { return listener_.Get(); }
+
     // ---- used by audio sources ----
     void Record(AudioEvent event);
     void Track(AudioSource& source);
+    // ---- used by audio listeners ----
+    void SetListener(AudioListener* listener);
+    void DropListener(const AudioListener& listener);
 
     void Update(float dtSeconds) override;
     // After the other systems, so a clip started by one of them this frame is held.
@@ -69,8 +83,15 @@ public:
     static constexpr std::size_t kMaxEvents = 8192;
 
 private:
+    // Tells the mixer what sounds after this frame.
+    void SubmitVoices();
+
     std::vector<Ref<AudioSource>> sounding_;
+    // Paused sources: not stepped, but their voices hold their place in the mixer.
+    std::vector<Ref<AudioSource>> held_;
     std::vector<AudioEvent> events_;
+    std::shared_ptr<AudioMixer> mixer_;
+    Ref<AudioListener> listener_;
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -57,6 +59,32 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> value) {
 
 void AudioSource::SetVolume(float value) { volume = Clamp01(value); }
 
+void AudioSource::SetSpatialBlend(float value) { spatialBlend = std::isfinite(value) ? Clamp01(value) : 0.0f; }
+
+void AudioSource::CollectVoices(std::vector<MixVoice>& out) const {
+    const glm::vec3 where = transform() ? transform()->Position() : glm::vec3(0.0f);
+    auto voice = [&](std::uint64_t id, const std::shared_ptr<AudioClip>& c, float at, float scale, bool loops) {
+        MixVoice v;
+        v.id = id;
+        v.clip = c;
+        v.startSeconds = at;
+        v.gain = mute ? 0.0f : Clamp01(Clamp01(volume) * scale);
+        v.pitch = pitch;
+        v.loop = loops;
+        v.paused = paused_;
+        v.spatialBlend = spatialBlend;
+        v.position = where;
+        v.minDistance = minDistance;
+        v.maxDistance = maxDistance;
+        out.push_back(std::move(v));
+    };
+    // The mixer hears a start a frame late and plays it from its beginning, so
+    // no attack is lost; from then on it keeps its own position.
+    if (playing_ && clip) voice(voice_, clip, voiceStart_, 1.0f, loop);
+    for (const auto& s : oneShots_)
+        if (s.clip) voice(s.voice, s.clip, 0.0f, s.volumeScale, false);
+}
+
 void AudioSource::Report(AudioEventKind kind, std::string clipName, float volumeScale) const {
     AudioDevice* device = Device();
     if (!device) return;
@@ -89,6 +117,8 @@ void AudioSource::Play() {
     paused_ = false;
     position_ = 0.0f;
     heldFrame_ = CurrentFrame();
+    voice_ = AudioMixer::NewVoiceId();
+    voiceStart_ = 0.0f;
     Report(AudioEventKind::Play, clip->Name());
     if (AudioDevice* device = Device()) device->Track(*this);
 }
@@ -123,7 +153,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
         Log::Warning("PlayOneShot needs a clip.", this);
         return;
     }
-    oneShots_.push_back({oneShot, 0.0f, CurrentFrame()});
+    oneShots_.push_back({oneShot, 0.0f, CurrentFrame(), volumeScale, AudioMixer::NewVoiceId()});
     Report(AudioEventKind::OneShot, oneShot->Name(), volumeScale);
     if (AudioDevice* device = Device()) device->Track(*this);
 }
@@ -131,6 +161,8 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
 void AudioSource::SetTime(float seconds) {
     float length = clip ? clip->Length() : 0.0f;
     position_ = std::clamp(seconds, 0.0f, length);
+    voice_ = AudioMixer::NewVoiceId();  // the mixer picks the clip up again from here
+    voiceStart_ = position_;
 }
 
 void AudioSource::Advance(float dtSeconds) {

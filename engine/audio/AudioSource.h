@@ -12,6 +12,7 @@ namespace engine {
 
 class AudioDevice;
 enum class AudioEventKind : int;
+struct MixVoice;
 
 // Plays clips on the world's headless audio device. The main clip plays from
 // Play to Stop or its end (or forever when looping); one-shots overlap it and
@@ -21,7 +22,7 @@ enum class AudioEventKind : int;
 //
 // Scene data: "clip" ({"asset": "name"}), "volume" (0..1), "pitch", "loop",
 // "mute", "playOnAwake" (off unless the data turns it on: nothing sounds
-// unless asked).
+// unless asked). Sources play flat unless code gives them a spatial blend.
 class AudioSource : public Component {
     ENGINE_COMPONENT(AudioSource, Component)
 
@@ -61,11 +62,22 @@ public:
     void SetTime(float seconds);
     int OneShotCount() const { return static_cast<int>(oneShots_.size()); }
 
+    // How far the source is heard as a sound in the scene: 0 (the default)
+    // plays flat at full level wherever it is; 1 fades with the distance to
+    // the audio listener, from full at minDistance to minDistance/distance,
+    // and leans to the side it is on.
+    float SpatialBlend() const { return spatialBlend; }
+    void SetSpatialBlend(float value);  // kept within 0..1
+
     // ---- used by the device ----
     // Moves the clip and the one-shots on by one frame of `dtSeconds`.
     void Advance(float dtSeconds);
     // Something still moves: the device keeps stepping this source.
     bool NeedsStepping() const { return !paused_ && (playing_ || !oneShots_.empty()); }
+    // Something would sound, now or after UnPause.
+    bool HasVoices() const { return playing_ || !oneShots_.empty(); }
+    // Appends what sounds now for the mixer: the main clip and each one-shot.
+    void CollectVoices(std::vector<MixVoice>& out) const;
 
     std::shared_ptr<AudioClip> clip;
     float volume = 1.0f;
@@ -73,6 +85,9 @@ public:
     bool loop = false;
     bool mute = false;
     bool playOnAwake = false;
+    float spatialBlend = 0.0f;
+    float minDistance = 1.0f;    // metres
+    float maxDistance = 500.0f;  // metres
 
 protected:
     void OnEnable() override;
@@ -83,6 +98,8 @@ private:
         std::shared_ptr<AudioClip> clip;
         float position = 0.0f;  // seconds
         std::uint64_t heldFrame = 0;
+        float volumeScale = 1.0f;
+        std::uint64_t voice = 0;  // the mixer's id for this playing
     };
 
     AudioDevice* Device() const;
@@ -94,6 +111,8 @@ private:
     bool paused_ = false;
     float position_ = 0.0f;  // seconds into the main clip
     std::uint64_t heldFrame_ = 0;  // the frame the clip was started in; it does not move in that frame
+    std::uint64_t voice_ = 0;      // the mixer's id for the main clip's playing; new on each start or seek
+    float voiceStart_ = 0.0f;      // seconds: where the mixer starts that playing
     std::vector<OneShot> oneShots_;
 };
 

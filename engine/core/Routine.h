@@ -101,14 +101,24 @@ public:
             return {};
         }
         std::suspend_always await_transform(WaitForSeconds w) {
-            wait = WaitKind::ScaledTime;
-            at.until = time->time + w.seconds;
+            WaitTimed(WaitKind::ScaledTime, time->time, w.seconds);
             return {};
         }
         std::suspend_always await_transform(WaitForSecondsRealtime w) {
-            wait = WaitKind::RealTime;
-            at.until = time->unscaledTime + w.seconds;
+            WaitTimed(WaitKind::RealTime, time->unscaledTime, w.seconds);
             return {};
+        }
+        // A timed wait that is over as it begins (no time, less, a sliver
+        // inside the clocks' tolerance, or no number at all) waits a frame:
+        // begun in an update it would otherwise end in that same frame's
+        // routine phase, where a frame wait goes on to the next.
+        void WaitTimed(WaitKind kind, double now, float seconds) {
+            if (!(seconds > TimeState::kEpsilon)) {
+                wait = WaitKind::Frame;
+                return;
+            }
+            wait = kind;
+            at.until = now + seconds;
         }
         std::suspend_always await_transform(WaitUntil w) {
             wait = WaitKind::Until;

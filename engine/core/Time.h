@@ -22,6 +22,10 @@ struct Time {
 };
 
 struct TimeState {
+    // Seconds the clocks' comparisons allow: a wait of 1 s stepped in 1/60 s
+    // frames ends on frame 60, not 61.
+    static constexpr double kEpsilon = 1e-6;
+
     double time = 0;
     double deltaTime = 0;
     double unscaledTime = 0;

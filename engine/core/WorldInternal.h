@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace engine::world_detail {
 
-constexpr double kTimeEpsilon = 1e-6;  // a wait of 1 s stepped in 1/60 s frames ends on frame 60, not 61
+constexpr double kTimeEpsilon = TimeState::kEpsilon;
 
 inline void LogException(const LogContext* context, const char* what) { Log::Error(what, context); }
 

@@ -24,6 +24,8 @@ struct EasyDeleter {
 
 }  // namespace
 
+static_assert(ConnectivityProbe::kLongestSeconds == 1.0, "the settings' refusal names the bound");
+
 void ConnectivityProbe::ApplyConfig(const Json& config, const std::string& file) {
     ConnectivitySettings read = Settings();
     GuardContentJson(file, [&] {
@@ -37,9 +39,11 @@ void ConnectivityProbe::ApplyConfig(const Json& config, const std::string& file)
         }
         if (auto t = probe->find("timeoutSeconds"); t != probe->end()) {
             std::string error;
-            if (!ReadJsonNumber(*t, read.timeoutSeconds, error) || !(read.timeoutSeconds > 0))
-                throw ContentError(file + ": connectivityProbe.timeoutSeconds must be a positive number" +
-                                   (error.empty() ? "" : ": " + error));
+            if (!ReadJsonNumber(*t, read.timeoutSeconds, error) || !(read.timeoutSeconds > 0) ||
+                read.timeoutSeconds > ConnectivityProbe::kLongestSeconds)
+                throw ContentError(
+                    file + ": connectivityProbe.timeoutSeconds must be a positive number of seconds, at most 1" +
+                    (error.empty() ? "" : ": " + error));
         }
     });
     Settings() = read;
@@ -55,7 +59,7 @@ bool ConnectivityProbe::IsReachable(const std::string& url, double timeoutSecond
     if (!curl) return false;
     CURL* c = curl.get();
     // At least 1 ms: curl reads 0 as "no time-out".
-    long timeoutMs = static_cast<long>(std::ceil(std::fmin(timeoutSeconds, 86400.0) * 1000.0));
+    long timeoutMs = static_cast<long>(std::ceil(std::fmin(timeoutSeconds, kLongestSeconds) * 1000.0));
     curl_easy_setopt(c, CURLOPT_URL, where.url.c_str());
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -67,6 +71,9 @@ bool ConnectivityProbe::IsReachable(const std::string& url, double timeoutSecond
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     // No signals: time-outs must not use alarm(), which is process-wide.
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    // A name lookup still running at the time-out is left to finish on its own
+    // thread instead of being waited for, which would pass the bound.
+    curl_easy_setopt(c, CURLOPT_QUICK_EXIT, 1L);
     // Close the connection at the end instead of keeping it for reuse.
     curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &RefuseBody);

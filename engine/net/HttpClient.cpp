@@ -61,6 +61,7 @@ struct HttpClient::Transfer {
     std::vector<HttpHeader> headers;
     std::size_t headerBytes = 0;
     std::size_t cap = 0;
+    bool discard = false;
     bool overflow = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
@@ -72,6 +73,7 @@ struct HttpClient::Transfer {
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
         size_t n = size * count;
+        if (t->discard) return n;
         if (n > t->cap - t->received.size()) {
             // Refusing the bytes aborts the transfer at once.
             t->overflow = true;
@@ -206,6 +208,7 @@ void HttpClient::Begin(Job& job) {
     auto t = std::make_unique<Transfer>();
     t->id = job.id;
     t->cap = job.request.maxBodyBytes;
+    t->discard = job.request.discardBody;
     t->requestBody = std::move(job.request.body);
     t->easy = curl_easy_init();
     if (!t->easy) {
@@ -233,10 +236,13 @@ void HttpClient::Begin(Job& job) {
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Milliseconds(req.timeoutSeconds));
     // No signals: time-outs must not use alarm(), which is process-wide.
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // Dropping a transfer whose name lookup still runs (a cancel, the world
+    // going) must not wait for the lookup to end.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Lantern");
     if (job.loopback) curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
     // A declared length over the cap fails before the first body byte.
-    if (t->cap > 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
+    if (t->cap > 0 && !t->discard) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);

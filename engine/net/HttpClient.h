@@ -56,6 +56,9 @@ struct HttpRequest {
     double connectTimeoutSeconds = 5.0;
     double timeoutSeconds = 10.0;  // the whole exchange, connection included
     std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
+    // Read the body and drop it as it arrives: only the outcome is wanted, so
+    // nothing is kept, the cap does not apply and the response's body is empty.
+    bool discardBody = false;
     // Under the fake clock: real frame seconds from sending to completion; the
     // network system's default when absent. Ignored under a real clock.
     std::optional<double> simulatedLatencySeconds;
@@ -65,7 +68,7 @@ struct HttpResponse {
     HttpResult result = HttpResult::InProgress;
     HttpError error = HttpError::None;
     long status = 0;                  // 0 when no answer arrived
-    std::string body;                 // only an answer that arrived whole and within the cap
+    std::string body;                 // only an answer that arrived whole and within the cap, and was kept
     std::vector<HttpHeader> headers;  // names in lower case, in arrival order
     std::string errorMessage;         // empty on success and on an error status
 

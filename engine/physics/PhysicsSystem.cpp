@@ -346,23 +346,43 @@ void PhysicsSystem::FixedStep(float dtSeconds) {
 }
 
 void PhysicsSystem::WriteBack() {
+    auto write = [](Rigidbody& rb, PhysicsBody& body, const glm::vec3& p, const glm::quat& q) {
+        rb.applied_.writtenPosition = p;
+        rb.applied_.writtenRotation = q;
+        Transform* t = rb.transform();
+        t->SetPositionAndRotation(p, q);
+        rb.applied_.seen.Take(t);
+        // Colliders on the body's own object stand still on it: what moved
+        // them was the body, so they need not look at the move again. (Their
+        // stamps were current: the sync before the step took them.)
+        for (PhysicsCollider* pc : body.Colliders()) {
+            Collider* c = reinterpret_cast<Collider*>(pc->UserData());
+            if (c->gameObject() == rb.gameObject()) c->applied_.seen = rb.applied_.seen;
+        }
+    };
+    bool carried = false;  // a body that moved has children, which moved with it
     for (Rigidbody* rb : bodies_) {
         PhysicsBody* body = rb->applied_.physics;
         if (!body) continue;
         const glm::vec3 p = body->Position();
         const glm::quat q = body->Rotation();
         if (Near(p, rb->applied_.writtenPosition) && Near(q, rb->applied_.writtenRotation)) continue;
-        rb->applied_.writtenPosition = p;
-        rb->applied_.writtenRotation = q;
-        Transform* t = rb->transform();
-        t->SetPositionAndRotation(p, q);
-        rb->applied_.seen.Take(t);
-        // Colliders on the body's own object stand still on it: what moved
-        // them was the body, so they need not look at the move again. (Their
-        // stamps were current: the sync before the step took them.)
-        for (PhysicsCollider* pc : body->Colliders()) {
-            Collider* c = reinterpret_cast<Collider*>(pc->UserData());
-            if (c->gameObject() == rb->gameObject()) c->applied_.seen = rb->applied_.seen;
+        write(*rb, *body, p, q);
+        carried = carried || rb->transform()->ChildCount() > 0;
+    }
+    if (!carried) return;
+    // A dynamic body below one that moved went along with its transform, yet
+    // its pose is its own: it goes back to it (else the next sync would take
+    // the carried transform for a teleport). Putting one back carries those
+    // below it in turn, so this repeats down the hierarchy.
+    for (bool again = true; again;) {
+        again = false;
+        for (Rigidbody* rb : bodies_) {
+            PhysicsBody* body = rb->applied_.physics;
+            if (!body || rb->applied_.isKinematic || rb->applied_.seen.Compare(rb->transform()) == TransformStamp::Change::None)
+                continue;
+            write(*rb, *body, body->Position(), body->Rotation());
+            again = true;
         }
     }
 }

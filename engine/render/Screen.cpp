@@ -11,6 +11,7 @@ struct ScreenState {
     int sleepTimeout = Screen::SystemSetting;
     int width = 1080;
     int height = 1920;
+    Event<> resolutionChanged;
 };
 
 const ScreenState kDefaults;
@@ -39,10 +40,15 @@ int Screen::Height() {
     return Read().height;
 }
 void Screen::SetResolution(int width, int height) {
-    if (ScreenState* s = Write()) {
-        s->width = width;
-        s->height = height;
-    }
+    ScreenState* s = Write();
+    if (!s || (s->width == width && s->height == height)) return;
+    s->width = width;
+    s->height = height;
+    s->resolutionChanged.Raise();
+}
+
+Event<>& Screen::ResolutionChanged(World& world) {
+    return world.Slots().Get<ScreenState>().resolutionChanged;
 }
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/core/Event.h"
+
 namespace engine {
+
+class World;
 
 // The device's screen as the game sees it headless: each world has its
 // own, starting at 1080 x 1920 and the system's sleep setting; with no world
@@ -14,6 +18,9 @@ struct Screen {
     static int Width();
     static int Height();
     static void SetResolution(int width, int height);
+    // Raised inside SetResolution when the size really changes, so what is
+    // laid out on the screen follows before anything reads it again.
+    static Event<>& ResolutionChanged(World& world);
 };
 
 }  // namespace engine

@@ -14,11 +14,25 @@ std::map<std::string, AssetCatalogue::Loader>& Kinds() {
     static std::map<std::string, AssetCatalogue::Loader> kinds;
     return kinds;
 }
+
+std::filesystem::path& OpeningDir() {
+    thread_local std::filesystem::path dir;
+    return dir;
+}
+
+// Names the folder being opened for the loaders, and forgets it however Open ends.
+struct OpeningScope {
+    explicit OpeningScope(const std::filesystem::path& dir) : previous(OpeningDir()) { OpeningDir() = dir; }
+    ~OpeningScope() { OpeningDir() = previous; }
+    std::filesystem::path previous;
+};
 }  // namespace
 
 void AssetCatalogue::RegisterKind(const std::string& kind, Loader loader) { Kinds()[kind] = std::move(loader); }
 
 bool AssetCatalogue::HasKind(const std::string& kind) { return Kinds().count(kind) > 0; }
+
+const std::filesystem::path& AssetCatalogue::Opening() { return OpeningDir(); }
 
 void AssetCatalogue::Open(const std::filesystem::path& contentDir) {
     contentDir_ = contentDir;
@@ -28,6 +42,7 @@ void AssetCatalogue::Open(const std::filesystem::path& contentDir) {
     for (const auto& e : std::filesystem::directory_iterator(dir))
         if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
     std::sort(files.begin(), files.end());
+    OpeningScope opening(contentDir);
     for (const auto& f : files) {
         std::string file = f.string();
         Json doc = ReadContentFile(file);

@@ -32,6 +32,10 @@ public:
     // Reads the asset files of a content folder; throws ContentError.
     void Open(const std::filesystem::path& contentDir);
     const std::filesystem::path& ContentDir() const { return contentDir_; }
+    // The content folder whose asset files are being read while Open runs,
+    // empty otherwise: loaders whose assets name files of their own (sound
+    // clips) find them under it.
+    static const std::filesystem::path& Opening();
 
     std::shared_ptr<Asset> Find(const std::string& name) const;
     template <class T>

@@ -73,6 +73,11 @@ public:
     std::string baseUrl;
     std::string gameId;
     bool initialized = false;
+    // The latest initialisation asked for, to start again the same way when
+    // the network has forgotten the game (its server restarted).
+    std::string askedGameId;
+    bool askedTestMode = false;
+    Listener<AdsInitializationListener> initListener;
     std::map<std::string, std::string> loaded;  // unit -> the ad loaded for it
     std::optional<Showing> showing;
     std::vector<std::function<void()>> queued;
@@ -81,6 +86,24 @@ public:
 };
 
 AdsState& State() { return *World::Require().EnsureSystem<AdsState>(); }
+
+void StartInitialization(const std::string& gameId, bool testMode, Listener<AdsInitializationListener> l);
+
+// The network answered that the game is not initialised although it was:
+// it lost its state (a restart). The ads loaded from it are gone with it, so
+// the client forgets them, counts as not initialised and starts again with
+// the latest initialisation's id and listener; a failure of that start goes
+// to the listener like any other, whose own retries then apply. The answers
+// still on their way see the client not initialised and start nothing more.
+void Forgotten() {
+    auto& s = State();
+    if (!s.initialized) return;
+    s.initialized = false;
+    s.loaded.clear();
+    s.banner.loaded = false;
+    Log::Warning("The ad network no longer knows game " + s.gameId + "; initialising again");
+    StartInitialization(s.askedGameId, s.askedTestMode, s.initListener);
+}
 
 // Posts `body` to `path`; `done` gets the answer's JSON or the failure.
 void Post(const std::string& path, const Json& body, std::function<void(const Json*, const Failure*)> done) {
@@ -108,6 +131,7 @@ void Post(const std::string& path, const Json& body, std::function<void(const Js
             if (e.contains("message") && e["message"].is_string())
                 failure.message = e["message"].get<std::string>().substr(0, 200);
         }
+        if (failure.kind == "not_initialized") Forgotten();
         if (failure.message.empty())
             failure.message = failure.connection ? "no answer from the ad network: " + response.errorMessage.substr(0, 200)
                               : response.Ok()   ? "the ad network's answer is not readable"
@@ -133,8 +157,17 @@ void AdsClient::SetVerbose(bool on) { g_verbose = on; }
 
 void AdsClient::Initialize(const std::string& gameId, bool testMode, AdsInitializationListener* listener) {
     auto& s = State();
-    Listener<AdsInitializationListener> l(listener);
-    if (!isSupported()) {
+    s.askedGameId = gameId;
+    s.askedTestMode = testMode;
+    s.initListener = Listener<AdsInitializationListener>(listener);
+    StartInitialization(gameId, testMode, s.initListener);
+}
+
+namespace {
+
+void StartInitialization(const std::string& gameId, bool testMode, Listener<AdsInitializationListener> l) {
+    auto& s = State();
+    if (!AdsClient::isSupported()) {
         s.queued.push_back([l] {
             if (auto* p = l.Get()) p->OnInitializationFailed(AdsInitializationError::InternalError, "ads are not supported here");
         });
@@ -156,6 +189,8 @@ void AdsClient::Initialize(const std::string& gameId, bool testMode, AdsInitiali
         if (auto* p = l.Get()) p->OnInitializationFailed(kind, f->message);
     });
 }
+
+}  // namespace
 
 void AdsClient::Load(const std::string& adUnitId, AdsLoadListener* listener) {
     auto& s = State();

@@ -373,14 +373,14 @@ void GameServices::LoadSession() {
     if (IsToken(*text))
         storedToken_ = *text;
     else
-        Log::Warning("The stored services session is not one; a new player will be made");
+        Log::Warning("The stored services session \"" + path.string() + "\" is not one; a new player will be made");
 }
 
 void GameServices::SaveSession() const {
     auto path = DataFile(kSessionFileName);
     if (path.empty() || sessionToken_.empty()) return;
     if (!WriteFileAtomically(path, sessionToken_ + "\n", 0600))
-        Log::Warning("Could not store the services session in the data folder; the next run signs in anew");
+        Log::Warning("Could not store the services session in \"" + path.string() + "\"; the next run signs in anew");
 }
 
 bool GameServices::LoadConfigCache() {
@@ -392,7 +392,7 @@ bool GameServices::LoadConfigCache() {
     std::string error;
     if (!OutsideInput::ParseJson(*text, j, error) || !j.is_object() || !j.contains("settings") ||
         !j["settings"].is_object()) {
-        Log::Warning("The cached remote configuration is unreadable; it is ignored");
+        Log::Warning("The cached remote configuration \"" + path.string() + "\" is unreadable; it is ignored");
         return false;
     }
     config_.settings = j["settings"];
@@ -405,7 +405,7 @@ void GameServices::SaveConfigCache() const {
     if (path.empty()) return;
     Json j = {{"settings", config_.settings}};
     if (!WriteFileAtomically(path, j.dump(), 0600))
-        Log::Warning("Could not cache the remote configuration in the data folder");
+        Log::Warning("Could not cache the remote configuration in \"" + path.string() + "\"");
 }
 
 void GameServices::SignOut() {

@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -28,13 +30,46 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-    Place();
-    if (World* w = gameObject()->GetWorld()) w->EnsureSystem<EventSystem>()->AddCanvas(*this);
+    // The screen may have changed while the canvas was off.
+    FollowScreen();
+    if (World* w = gameObject()->GetWorld()) {
+        w->EnsureSystem<EventSystem>()->AddCanvas(*this);
+        Screen::ResolutionChanged(*w).Subscribe(this, &Canvas::FollowScreen);
+    }
 }
 
 void Canvas::OnDisable() {
-    if (World* w = gameObject()->GetWorld())
+    if (World* w = gameObject()->GetWorld()) {
+        Screen::ResolutionChanged(*w).Unsubscribe(this, &Canvas::FollowScreen);
         if (EventSystem* es = w->GetSystem<EventSystem>()) es->RemoveCanvas(*this);
+    }
+}
+
+void Canvas::FollowScreen() {
+    RectTransform* rt = gameObject()->GetComponent<RectTransform>();
+    if (!rt || renderMode == RenderMode::WorldSpace || !IsRootCanvas() || rt->rect_.Size() == CanvasSize()) {
+        Place();
+        return;
+    }
+    // Under the old rectangle first, so a child that code moved since its
+    // last layout keeps that move as its offset instead of losing it.
+    LayOutChildren();
+    Place();
+    LayOutChildren();
+}
+
+void Canvas::LayOutChildren() {
+    RectTransform* rt = gameObject()->GetComponent<RectTransform>();
+    // Each child with the rectangle of its parent (none when the parent has no rect transform).
+    std::vector<std::pair<Transform*, const Rect*>> stack;
+    for (Transform* child : transform()->Children()) stack.emplace_back(child, rt ? &rt->rect_ : nullptr);
+    while (!stack.empty()) {
+        auto [t, parentRect] = stack.back();
+        stack.pop_back();
+        RectTransform* own = t->gameObject()->GetComponent<RectTransform>();
+        if (own) own->SyncUnder(parentRect);
+        for (Transform* child : t->Children()) stack.emplace_back(child, own ? &own->rect_ : nullptr);
+    }
 }
 
 void Canvas::SetRenderMode(RenderMode mode) {

@@ -26,6 +26,10 @@ namespace engine {
 // camera mode on the plane `planeDistance` in front of its camera, scaled to
 // fill the camera's view. Pointer events reach only the widgets of enabled
 // canvases on active objects.
+//
+// When the screen's size changes, an enabled screen-space root canvas lays
+// out its whole tree again at once: anchored children keep their offsets
+// from their anchors, so what sits at a corner stays at that corner.
 class Canvas : public Component {
     ENGINE_COMPONENT(Canvas, Component)
 
@@ -51,6 +55,9 @@ public:
     // Sizes and places a screen-space root canvas for the current screen and
     // camera; writes the transform only when something changed.
     void Place();
+    // Places the canvas for the screen and, when its size changed since the
+    // last layout, brings every rect transform below it up to date.
+    void FollowScreen();
 
     void Awake() override;
     void OnEnable() override;
@@ -62,6 +69,11 @@ public:
     int sortingOrder = 0;          // canvases of higher order are drawn over lower ones
     float scaleFactor = 1.0f;      // screen pixels per canvas unit
     bool pixelPerfect = false;
+
+private:
+    // Syncs every rect transform below the canvas, parents first, under the
+    // canvas's current rectangle.
+    void LayOutChildren();
 };
 
 }  // namespace engine

@@ -63,6 +63,12 @@ std::vector<EventSystem::CanvasEntry*> EventSystem::StackedCanvases() {
     return out;
 }
 
+std::vector<Canvas*> EventSystem::StackedRootCanvases() {
+    std::vector<Canvas*> out;
+    for (CanvasEntry* e : StackedCanvases()) out.push_back(e->raw);
+    return out;
+}
+
 void EventSystem::Walk(CanvasEntry& entry) {
     Canvas* canvas = entry.raw;
     canvas->Place();

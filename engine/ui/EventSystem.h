@@ -58,6 +58,10 @@ public:
     // cached trees look their components up again.
     static void NoteComponentsChanged(const Component& component);
 
+    // The shown root canvases in the stacking above, bottom first: the order
+    // they are drawn in.
+    std::vector<Canvas*> StackedRootCanvases();
+
     std::optional<RaycastResult> Raycast(const glm::vec2& screenPoint);
     // Every raycast target under the point, topmost first.
     std::vector<RaycastResult> RaycastAll(const glm::vec2& screenPoint);

@@ -7,7 +7,13 @@
 namespace engine {
 
 void Image::Bind(ClassBuilder<Image>& b) {
-    b.Field("sprite", &Image::sprite).Field("fillAmount", &Image::fillAmount);
+    b.Field("sprite", &Image::sprite)
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("type", &Image::type)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("fillClockwise", &Image::fillClockwise)
+        .Field("preserveAspect", &Image::preserveAspect);
 }
 
 void Image::SetFillAmount(float amount) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Serial.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Sprite.h"
 
@@ -13,6 +14,14 @@ class Image : public Graphic {
     ENGINE_COMPONENT(Image, Graphic)
 
 public:
+    // How the sprite covers the rectangle: stretched, cut in nine (corners
+    // kept at their size, edges and middle stretched), or a part of it shown
+    // by the fill amount.
+    enum class Type : int { Simple = 0, Sliced = 1, Filled = 2 };
+    // Filled: from one edge (fillOrigin 0 the left or bottom, 1 the right or
+    // top), or around the centre (origin 0 bottom, 1 right, 2 top, 3 left).
+    enum class FillMethod : int { Horizontal = 0, Vertical = 1, Radial360 = 4 };
+
     static void Bind(ClassBuilder<Image>& b);
 
     const std::shared_ptr<Sprite>& GetSprite() const { return sprite; }
@@ -25,6 +34,18 @@ public:
 
     std::shared_ptr<Sprite> sprite;
     float fillAmount = 1.0f;
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;
+    bool fillClockwise = true;  // radial fills
+    // Simple and filled images keep the sprite's shape, centred in the rectangle.
+    bool preserveAspect = false;
 };
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::Image::Type, {engine::Image::Type::Simple, "Simple"},
+                  {engine::Image::Type::Sliced, "Sliced"}, {engine::Image::Type::Filled, "Filled"})
+ENGINE_ENUM_NAMES(engine::Image::FillMethod, {engine::Image::FillMethod::Horizontal, "Horizontal"},
+                  {engine::Image::FillMethod::Vertical, "Vertical"},
+                  {engine::Image::FillMethod::Radial360, "Radial360"})

@@ -1,5 +1,6 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/core/SerialTypes.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextUtility.h"
 
@@ -9,6 +10,10 @@ void InputField::Bind(ClassBuilder<InputField>& b) {
     b.Field("text", &InputField::text)
         .Field("characterLimit", &InputField::characterLimit)
         .Field("textComponent", &InputField::textComponent)
+        .Field("placeholder", &InputField::placeholder)
+        .Field("caretColor", &InputField::caretColor)
+        .Field("caretWidth", &InputField::caretWidth)
+        .Field("caretBlinkRate", &InputField::caretBlinkRate)
         .Event("onValueChanged", &InputField::onValueChanged)
         .Event("onEndEdit", &InputField::onEndEdit);
     b.Handler("SetText", &InputField::SetText)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/BindableEvent.h"
+#include "engine/core/Color.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Selectable.h"
@@ -11,6 +12,7 @@
 
 namespace engine {
 
+class Graphic;
 class Text;
 
 // A one-line text entry. Pressing it selects it and starts an edit; typed
@@ -50,6 +52,10 @@ public:
     std::string text;
     int characterLimit = 0;   // characters; 0 for no limit
     Ref<Text> textComponent;  // shows the text, when set
+    Ref<Graphic> placeholder;  // shown instead while the text is empty
+    Color caretColor{0.2f, 0.2f, 0.2f, 1.0f};
+    float caretWidth = 2.0f;       // canvas units
+    float caretBlinkRate = 0.85f;  // blinks per second of real time while focused; 0 keeps it on
     BindableEvent<std::string> onValueChanged;
     BindableEvent<std::string> onEndEdit;
     Validator onValidateInput;

@@ -1,6 +1,11 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/core/SerialTypes.h"
+#include "engine/ui/ContentFile.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
 
 namespace engine {
 
@@ -21,6 +26,34 @@ bool ReadColors(const Json& list, std::vector<Color>& out, std::string& error, c
     }
     return true;
 }
+
+// A PNG (or any picture stb_image reads) as a readable texture.
+bool ReadPictureFile(const std::string& relative, Texture2D& texture, std::string& error) {
+    std::filesystem::path path;
+    if (!ResolveContentFile(relative, path, error)) return false;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        error = path.string() + " does not decode as a picture (" + stbi_failure_reason() + ")";
+        return false;
+    }
+    std::unique_ptr<unsigned char, void (*)(void*)> owner(data, stbi_image_free);
+    if (w < 1 || h < 1 || w > Sprite::kMaxSide || h > Sprite::kMaxSide) {
+        error = path.string() + " is " + std::to_string(w) + " x " + std::to_string(h) +
+                " pixels; a sprite's side is 1 to " + std::to_string(Sprite::kMaxSide);
+        return false;
+    }
+    std::vector<Color> pixels;
+    pixels.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    // The file's rows run from the top; a texture's from the bottom.
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = data + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 4;
+            pixels.emplace_back(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+        }
+    texture.SetPixels(w, h, std::move(pixels));
+    return true;
+}
 }  // namespace
 
 std::shared_ptr<Asset> Sprite::Load(const std::string& name, const Json& data, std::string& error) {
@@ -30,13 +63,40 @@ std::shared_ptr<Asset> Sprite::Load(const std::string& name, const Json& data, s
     }
     for (auto it = data.begin(); it != data.end(); ++it) {
         const std::string& k = it.key();
-        if (k != "width" && k != "height" && k != "pixels" && k != "gradient" && k != "wrap") {
+        if (k != "width" && k != "height" && k != "pixels" && k != "gradient" && k != "wrap" && k != "file" &&
+            k != "border") {
             error = "unknown member \"" + k + "\"";
             return nullptr;
         }
     }
-    int size[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
+    glm::vec4 border{0.0f};
+    if (auto b = data.find("border"); b != data.end()) {
+        if (!b->is_array() || b->size() != 4) {
+            error = "\"border\" is [left, bottom, right, top] in pixels";
+            return nullptr;
+        }
+        for (int i = 0; i < 4; ++i)
+            if (!ReadJsonNumber((*b)[static_cast<std::size_t>(i)], border[i], error, 0.0f,
+                                static_cast<float>(kMaxSide))) {
+                error = "\"border\": " + error;
+                return nullptr;
+            }
+    }
+    auto texture = std::make_shared<Texture2D>();
+    texture->SetName(name);
+    if (auto f = data.find("file"); f != data.end()) {
+        if (data.contains("width") || data.contains("height") || data.contains("pixels") || data.contains("gradient")) {
+            error = "a sprite from a \"file\" takes its size and pixels from the file";
+            return nullptr;
+        }
+        if (!f->is_string()) {
+            error = "\"file\" is a file name inside the content folder";
+            return nullptr;
+        }
+        if (!ReadPictureFile(f->get<std::string>(), *texture, error)) return nullptr;
+    }
+    int size[2] = {texture->Width(), texture->Height()};
+    for (int i = 0; i < 2 && !texture->IsReadable(); ++i) {
         const char* key = i == 0 ? "width" : "height";
         auto it = data.find(key);
         if (it == data.end()) {
@@ -50,8 +110,10 @@ std::shared_ptr<Asset> Sprite::Load(const std::string& name, const Json& data, s
     }
     const int width = size[0];
     const int height = size[1];
-    auto texture = std::make_shared<Texture2D>(width, height);
-    texture->SetName(name);
+    if (!texture->IsReadable()) {
+        texture = std::make_shared<Texture2D>(width, height);
+        texture->SetName(name);
+    }
     if (auto wrap = data.find("wrap"); wrap != data.end()) {
         if (*wrap == "clamp")
             texture->SetWrapMode(Texture2D::WrapMode::Clamp);
@@ -96,7 +158,12 @@ std::shared_ptr<Asset> Sprite::Load(const std::string& name, const Json& data, s
             }
         texture->SetPixels(width, height, std::move(pixels));
     }
+    if (border.x + border.z > static_cast<float>(width) || border.y + border.w > static_cast<float>(height)) {
+        error = "\"border\" is wider or taller than the sprite";
+        return nullptr;
+    }
     auto sprite = std::make_shared<Sprite>();
+    sprite->SetBorder(border);
     sprite->SetTexture(std::move(texture));
     return sprite;
 }

@@ -1,9 +1,17 @@
 #include "engine/ui/Texture2D.h"
 
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
 namespace engine {
+
+namespace {
+std::atomic<std::uint64_t> g_nextTextureId{1};
+}  // namespace
+
+Texture2D::Texture2D() : id_(g_nextTextureId++) {}
+Texture2D::Texture2D(int width, int height) : id_(g_nextTextureId++), width_(width), height_(height) {}
 
 void Texture2D::SetPixels(int width, int height, std::vector<Color> pixels) {
     if (width < 0 || height < 0 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
@@ -12,6 +20,7 @@ void Texture2D::SetPixels(int width, int height, std::vector<Color> pixels) {
     height_ = height;
     pixels_ = std::move(pixels);
     readable_ = true;
+    ++version_;
 }
 
 void Texture2D::RequireReadable() const {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Color.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,13 @@ class Texture2D {
 public:
     enum class WrapMode : int { Clamp = 0, Repeat = 1 };
 
-    Texture2D() = default;
-    Texture2D(int width, int height) : width_(width), height_(height) {}
+    Texture2D();
+    Texture2D(int width, int height);
+
+    // A process-unique number, for the renderer's texture cache.
+    std::uint64_t Id() const { return id_; }
+    // Raised by every SetPixels, so an uploaded copy knows it is stale.
+    std::uint64_t Version() const { return version_; }
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -26,6 +32,8 @@ public:
 
     // Row by row from the bottom row; makes the texture readable.
     void SetPixels(int width, int height, std::vector<Color> pixels);
+    // Row by row from the bottom row; empty when the texture is not readable.
+    const std::vector<Color>& Pixels() const { return pixels_; }
     // Throws std::runtime_error on a texture that is not readable.
     Color GetPixel(int x, int y) const;
     // Filtered between the four nearest pixel centres; u and v run from 0 to
@@ -36,6 +44,8 @@ private:
     void RequireReadable() const;
     int Wrap(int i, int n) const;
 
+    std::uint64_t id_;
+    std::uint64_t version_ = 0;
     std::string name_;
     int width_ = 0;
     int height_ = 0;

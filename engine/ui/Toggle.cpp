@@ -5,7 +5,10 @@
 namespace engine {
 
 void Toggle::Bind(ClassBuilder<Toggle>& b) {
-    b.Field("isOn", &Toggle::isOn).Field("group", &Toggle::group).Event("onValueChanged", &Toggle::onValueChanged);
+    b.Field("isOn", &Toggle::isOn)
+        .Field("group", &Toggle::group)
+        .Field("graphic", &Toggle::graphic)
+        .Event("onValueChanged", &Toggle::onValueChanged);
     b.Handler("SetIsOn", &Toggle::SetIsOn);
 }
 

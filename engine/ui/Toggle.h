@@ -31,6 +31,8 @@ public:
 
     bool isOn = false;
     Ref<ToggleGroup> group;
+    // The check mark: drawn only while the toggle is on.
+    Ref<Graphic> graphic;
     BindableEvent<bool> onValueChanged;
 
 private:

@@ -5,6 +5,7 @@
 #include "engine/ui/AutoHide.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -27,6 +28,7 @@ void RegisterUiClasses() {
     ClassRegistry::Register<InputField>();
     ClassRegistry::Register<AutoHide>();
     AssetCatalogue::RegisterKind("sprites", &Sprite::Load);
+    AssetCatalogue::RegisterKind("fonts", &Font::Load);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "game/ads/GameNotification.h"
 
 #include "engine/core/Log.h"
+#include "game/ads/CompositeFormat.h"
 #include "game/ads/MobileNotifications.h"
 #include "game/ads/NotificationsInitializer.h"
 
@@ -20,44 +21,20 @@ void GameNotification::Bind(engine::ClassBuilder<GameNotification>& b) {
     b.Handler("Schedule", &GameNotification::Schedule);
 }
 
-std::string GameNotification::Format(const std::string& format, const std::vector<std::string>& args) {
-    std::string out;
-    out.reserve(format.size());
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        char c = format[i];
-        if (c == '{' && i + 1 < format.size() && format[i + 1] == '{') {
-            out += '{';
-            ++i;
-            continue;
-        }
-        if (c == '}' && i + 1 < format.size() && format[i + 1] == '}') {
-            out += '}';
-            ++i;
-            continue;
-        }
-        if (c == '{') {
-            std::size_t close = format.find('}', i + 1);
-            std::string inside = close == std::string::npos ? "" : format.substr(i + 1, close - i - 1);
-            bool digits = !inside.empty() && inside.size() <= 9 &&
-                          inside.find_first_not_of("0123456789") == std::string::npos;
-            if (digits) {
-                std::size_t index = std::stoul(inside);
-                if (index < args.size()) {
-                    out += args[index];
-                    i = close;
-                    continue;
-                }
-            }
-        }
-        out += c;
-    }
-    return out;
+std::string GameNotification::Format(const std::string& format, const std::vector<std::string>& args,
+                                     std::string* fault) {
+    CompositeFormat::Result r = CompositeFormat::Apply(format, args);
+    if (fault) *fault = std::move(r.fault);
+    return std::move(r.text);
 }
 
 void GameNotification::Send(const std::vector<std::string>& args) {
     // Without the settings nothing can be sent; Config has said why.
     if (!NotificationsInitializer::Config()) return;
-    std::string formatted = Format(text, args);
+    std::string fault;
+    std::string formatted = Format(text, args, &fault);
+    // The player still gets the notification, with the bad item as written.
+    if (!fault.empty()) engine::Log::Warning("Notification \"" + title + "\": " + fault + "; sent as written", this);
     MobileNotifications::Send(channel, title, formatted, largeIcon, channelName, channelDescription, smallIcon);
     engine::Log::Debug("Sent notification: " + title + ", text1: " + formatted, this);
 }

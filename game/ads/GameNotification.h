@@ -20,9 +20,12 @@ public:
     // Delivers the unformatted text after `offsetSeconds`.
     void Schedule();
 
-    // "{0}", "{1}" ... take the arguments in order; "{{" and "}}" are braces.
-    // A placeholder with no argument stays in the text as it is.
-    static std::string Format(const std::string& format, const std::vector<std::string>& args);
+    // "{0}", "{1}" ... take the arguments in order, with an alignment and a
+    // standard numeric format ("{0,4}", "{0,-4}", "{0:D3}"); "{{" and "}}"
+    // are braces. An item that cannot be filled stays in the text as it is,
+    // and the first such is described in `fault` when given.
+    static std::string Format(const std::string& format, const std::vector<std::string>& args,
+                              std::string* fault = nullptr);
 
     std::string channel = "default_channel";
     std::string channelName = "Default Channel";

@@ -86,10 +86,13 @@ void RewardedAd::OnAdShowStart(const std::string&) {}
 void RewardedAd::OnAdShowClick(const std::string&) {}
 
 void RewardedAd::OnAdShowComplete(const std::string& adUnitId, engine::AdsShowCompletionState state) {
-    // Whatever the outcome, the show is over: the overlay goes and the kept action is used up.
+    // The end of another unit's show says nothing of ours: this unit's show may
+    // still be playing, so its overlay and its kept reward stay as they are.
+    if (adUnitId != _adUnitId) return;
+    // Whatever the outcome, our show is over: the overlay goes and the kept action is used up.
     SetOverlay(false);
     std::function<void()> reward = TakeReward();
-    if (adUnitId == _adUnitId && state == engine::AdsShowCompletionState::COMPLETED) {
+    if (state == engine::AdsShowCompletionState::COMPLETED) {
         if (debug) engine::Log::Debug("Vela Ads Rewarded Ad Completed", this);
         if (reward) reward();
     }

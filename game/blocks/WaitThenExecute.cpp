@@ -12,11 +12,8 @@ void WaitThenExecute::OnEnable() {
 }
 
 engine::Routine WaitThenExecute::WaitAndExecute() {
-    // A timed wait of nothing would end in the routine phase of the frame that
-    // enabled it; the event belongs to the next frame.
-    if (waitTime <= 0.0f) {
-        co_await engine::WaitForFrame{};
-    } else if (realTime) {
+    // A wait of nothing ends in the next frame, as every timed wait does.
+    if (realTime) {
         auto wait = engine::WaitForSecondsRealtime{waitTime};
         co_await wait;
     } else {

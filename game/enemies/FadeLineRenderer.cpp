@@ -5,7 +5,8 @@
 #include "engine/core/SerialTypes.h"
 
 void FadeLineRenderer::Bind(engine::ClassBuilder<FadeLineRenderer>& b) {
-    b.Field("fillAmount", &FadeLineRenderer::fillAmount);
+    // The fill shows on the line while the scene is edited too.
+    b.RunInEditMode().Field("fillAmount", &FadeLineRenderer::fillAmount);
 }
 
 void FadeLineRenderer::Update() {

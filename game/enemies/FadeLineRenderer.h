@@ -5,7 +5,7 @@
 #include "engine/render/LineRenderer.h"
 
 // Moves the fade point of its line (the gradient's second alpha key) to a
-// fill amount, so a line can fill up or drain.
+// fill amount, so a line can fill up or drain; also while the scene is edited.
 class FadeLineRenderer : public engine::Component {
     ENGINE_COMPONENT(FadeLineRenderer, engine::Component)
 

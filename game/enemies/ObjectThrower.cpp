@@ -51,7 +51,7 @@ void ObjectThrower::SetMaxThrows(int value) {
 }
 
 void ObjectThrower::Update() {
-    if (crrThrows >= maxThrows) return;
+    if (crrThrows >= maxThrows || PlayEnded()) return;
     crrTime += engine::Time::DeltaTime();
     if (crrTime > throwWait) {
         TriggerThrowAnimation();
@@ -69,8 +69,16 @@ void ObjectThrower::A_M_Throw() {
     // Only a started animation launches: a stray or late message neither
     // throws an item the burst does not count nor lets it end early.
     if (launches >= crrThrows) return;
+    // An animation begun before the end throws nothing behind the end screen.
+    if (PlayEnded()) return;
     ++launches;
     Throw();
+}
+
+bool ObjectThrower::PlayEnded() {
+    GameManager* hub = GameManager::Instance().Get();
+    const ::GameEnding* ending = hub ? hub->GameEnding().Get() : nullptr;
+    return ending && ending->IsPlayerCaught();
 }
 
 bool ObjectThrower::AnyActive(const std::vector<engine::Ref<Throwable>>& pool) {
@@ -147,6 +155,7 @@ void ObjectThrower::CheckForAllDisabled() {
 
 engine::Routine ObjectThrower::ExecuteAfterTime(float time) {
     co_await engine::WaitForSeconds{time};
+    if (PlayEnded()) co_return;  // no next burst once play is over
     crrThrows = 0;
     launches = 0;
     onBurstComplete.Raise();

@@ -16,7 +16,8 @@
 // The bounce-capture thrower: throw animations at fixed intervals in bursts,
 // one pooled item launched at each animation's throwing moment, a catch or a
 // lost life counted as each item ends, and, once the whole burst has ended, a
-// delay growing with the player's distance before onBurstComplete.
+// delay growing with the player's distance before onBurstComplete. Once play
+// has ended (the hero caught, the mini-game's results up) it throws no more.
 class ObjectThrower : public engine::Component {
     ENGINE_COMPONENT(ObjectThrower, engine::Component)
 
@@ -63,6 +64,8 @@ private:
     void CheckForAllDisabled();
     engine::Routine ExecuteAfterTime(float time);
     static bool AnyActive(const std::vector<engine::Ref<Throwable>>& pool);
+    // The scene's end-of-play handler has ended play.
+    static bool PlayEnded();
 
     int launches = 0;  // throwing moments handled in this burst (launched or skipped)
     engine::RoutineHandle executeAfterTime;

@@ -28,8 +28,14 @@ void GameManager::Awake() {
     // it completed) must not pass this scene's first completion off as one.
     ObjectiveFailedMenu::hasSkipped = false;
 
-    // The objectives and the music are guarded apart: a fault in one must not
-    // keep the other from happening.
+    // The home music goes first: an objective may start its own music as it
+    // starts. The music and the objectives are guarded apart: a fault in one
+    // must not keep the other from happening.
+    if (auto audio = AudioPlayer::Instance()) {
+        audio->PlayBGAudio(AudioPlayer::AudioType::None);
+    } else {
+        engine::Log::Error("GameManager: no AudioPlayer to silence the music", this);
+    }
     if (!MenuSystem::MenuManager::Instance()) {
         // The objectives open the HUD through the registry as they start.
         engine::Log::Error(
@@ -39,12 +45,6 @@ void GameManager::Awake() {
         engine::Log::Error("GameManager: objectivesManager is not set; the objectives are not started", this);
     } else {
         objectivesManager->StartObjectives();
-    }
-
-    if (auto audio = AudioPlayer::Instance()) {
-        audio->PlayBGAudio(AudioPlayer::AudioType::None);
-    } else {
-        engine::Log::Error("GameManager: no AudioPlayer to silence the music", this);
     }
 }
 

@@ -12,10 +12,11 @@
 
 // The hub of a play scene, through which its components reach each other:
 // the hero, the gameplay camera, the touch controls, the path drawer, the
-// objectives, the end-of-play handler and the HUD screen. Creating it starts
-// the scene's objectives and silences the home music, so loading a play
-// scene is enough to begin play; the screen registry must therefore come
-// before the hub in the scene file.
+// objectives, the end-of-play handler and the HUD screen. Creating it
+// silences the home music and then starts the scene's objectives (which may
+// start music of their own), so loading a play scene is enough to begin
+// play; the screen registry must therefore come before the hub in the scene
+// file.
 class GameManager : public engine::Component {
     ENGINE_COMPONENT(GameManager, engine::Component)
 

@@ -56,8 +56,9 @@ engine::Routine internet_Check::CheckInternet() {
     request.url = settings.watcherUrl;
     request.timeoutSeconds = settings.watcherTimeoutSeconds;
     request.connectTimeoutSeconds = std::min(request.connectTimeoutSeconds, settings.watcherTimeoutSeconds);
-    // Only the outcome matters; a small cap keeps a large page from being read.
-    request.maxBodyBytes = 64 * 1024;
+    // Only the outcome matters: the page is dropped as it arrives, so a site
+    // root of any size that answers counts as online and none of it is kept.
+    request.discardBody = true;
 
     auto outcome = std::make_shared<engine::HttpResult>(engine::HttpResult::InProgress);
     RequestInFlight inFlight;

@@ -17,7 +17,9 @@ void PlayerOrganizer::Bind(engine::ClassBuilder<PlayerOrganizer>& b) {
         .Handler("SetEnablePlayerMovement", &PlayerOrganizer::SetEnablePlayerMovement)
         .Handler("SetSetUpPlayerCameraTarget", &PlayerOrganizer::SetSetUpPlayerCameraTarget)
         .Handler("UpdatePlayerHealth", &PlayerOrganizer::UpdatePlayerHealth)
-        .Handler("UpdatePlayerMaxHealth", &PlayerOrganizer::UpdatePlayerMaxHealth);
+        .Handler("UpdatePlayerMaxHealth", &PlayerOrganizer::UpdatePlayerMaxHealth)
+        .Event("onPlayerDeath", &PlayerOrganizer::onPlayerDeath)
+        .Overload<void()>("OverridePlayerDeath", &PlayerOrganizer::OverridePlayerDeath);
 }
 
 void PlayerOrganizer::OnEnable() {
@@ -79,7 +81,17 @@ void PlayerOrganizer::UpdatePlayerMaxHealth(int maxHealth) {
     }
 }
 
-void PlayerOrganizer::OverridePlayerDeath(const engine::BindableEvent<>& event) {
-    // Assigning takes the event's scene bindings and drops the code listeners.
-    if (PlayerHeath* health = damageReceiver.Get()) health->onDead = event;
+void PlayerOrganizer::OverridePlayerDeath(const engine::BindableEvent<>& event, const engine::Object* eventOwner) {
+    PlayerHeath* health = damageReceiver.Get();
+    // Forwarding the death event to itself would raise it forever.
+    if (!health || &event == &health->onDead) return;
+    // A copy of the event would keep its scene bindings only, so the death
+    // raises the given event itself; the assignment drops the old bindings
+    // and listeners.
+    health->onDead = engine::BindableEvent<>{};
+    health->onDead.AddListener(eventOwner, [&event] { event.Invoke(); });
+}
+
+void PlayerOrganizer::OverridePlayerDeath() {
+    OverridePlayerDeath(onPlayerDeath, this);
 }

@@ -23,12 +23,19 @@ public:
     void SetSetUpPlayerCameraTarget(engine::Transform* value);
     void UpdatePlayerHealth(int amount);
     void UpdatePlayerMaxHealth(int maxHealth);
-    // The held health component raises `event` at death from now on; the
-    // listeners of its earlier death event no longer hear it.
-    void OverridePlayerDeath(const engine::BindableEvent<>& event);
+    // The held health component raises `event` itself at death from now on:
+    // its scene bindings and its code listeners, those added later too. The
+    // listeners of the earlier death event no longer hear it. `event` must
+    // outlive the health's use of it unless `eventOwner`, the object holding
+    // it, is given: once that is destroyed a death raises nothing.
+    void OverridePlayerDeath(const engine::BindableEvent<>& event, const engine::Object* eventOwner = nullptr);
+    // What scene data binds: the death raises this organiser's onPlayerDeath.
+    void OverridePlayerDeath();
 
     bool enablePlayerDamageReceiver = false;
     engine::BindableEvent<::FillBar*> onFillBarAvailable;
+    // Scene data: what the hero's death raises once OverridePlayerDeath() has run.
+    engine::BindableEvent<> onPlayerDeath;
     engine::Ref<PlayerHeath> damageReceiver;
 
 protected:

@@ -8,7 +8,9 @@
 #include <algorithm>
 
 void PathDrawer::Bind(engine::ClassBuilder<PathDrawer>& b) {
-    b.Field("UpdateDelay", &PathDrawer::UpdateDelay)
+    // Authors see the line while they place the drawer and its target.
+    b.RunInEditMode()
+        .Field("UpdateDelay", &PathDrawer::UpdateDelay)
         .Field("lineRenderer", &PathDrawer::lineRenderer)
         .Field("target", &PathDrawer::target);
 }
@@ -34,5 +36,11 @@ void PathDrawer::Update() {
     // Only one recompute however long the frame: no backlog of them either.
     elapsed = delay > 0.0f ? std::min(elapsed - delay, delay) : 0.0f;
     engine::NavMesh::CalculatePath(transform()->Position(), target->Position(), engine::NavMesh::AllAreas, path);
-    if (line) line->SetPositions(path.Corners());
+    if (!line) return;
+    // A partial path ends at the edge of the drawer's own floor and would
+    // lead the player nowhere: only a path that reaches the target is drawn.
+    if (path.Status() == engine::NavMeshPathStatus::PathComplete)
+        line->SetPositions(path.Corners());
+    else
+        line->SetPositionCount(0);
 }

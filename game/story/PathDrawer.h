@@ -8,8 +8,10 @@
 
 // Draws the navigation path from its own position to the current target as
 // a line on its own object, recomputed every UpdateDelay seconds of game
-// time (never more than once a frame). The active state of its object is
-// whether the path is shown. One per play scene, reached through the hub.
+// time (never more than once a frame), also while the scene is edited. The
+// line stays empty unless the mesh connects the drawer with the target. The
+// active state of its object is whether the path is shown. One per play
+// scene, reached through the hub.
 class PathDrawer : public engine::Component {
     ENGINE_COMPONENT(PathDrawer, engine::Component)
 

@@ -32,7 +32,6 @@ protected:
 
     void SetUp() override {
         GameTest::SetUp();
-        server::ServicesOptions options;
         options.seed = nlohmann::json::parse(R"({"ads": {
           "games": ["test-game"],
           "units": {
@@ -40,7 +39,7 @@ protected:
             "Rewarded_Test": {"type": "rewarded", "durationMs": 15000},
             "Banner_Test": {"type": "banner"},
             "Banner_Empty": {"type": "banner", "fill": false}}}})");
-        services = std::make_unique<server::ServicesServer>(std::move(options));
+        services = std::make_unique<server::ServicesServer>(options);
         AdsClient::SetBaseUrl(services->Start());
         // A toast pool without toasts: each toast asked for leaves its text in an error line.
         world->CreateGameObject("Toasts")->AddComponent<ToastsManager>();
@@ -48,6 +47,17 @@ protected:
     void TearDown() override {
         GameTest::TearDown();
         services->Stop();
+    }
+
+    // The server stops and a new one starts at the same address: what it
+    // knew (the games initialised, the ads loaded) is gone.
+    void RestartServices() {
+        int port = services->Port();
+        services->Stop();
+        server::ServicesOptions again = options;
+        again.port = port;
+        services = std::make_unique<server::ServicesServer>(again);
+        ASSERT_EQ(services->Start(), AdsClient::BaseUrl());
     }
 
     void Step(int frames = 1) { Frames(frames, kFrame); }
@@ -110,6 +120,7 @@ protected:
         Step(2);
     }
 
+    server::ServicesOptions options;
     std::unique_ptr<server::ServicesServer> services;
     AdsInitializer* controller = nullptr;
     InterstitialAd* interstitial = nullptr;
@@ -350,15 +361,75 @@ TEST_F(AdUnitTest, TheLatestRequestsRewardRunsOnceAndADestroyedOwnersIsDropped) 
     EXPECT_EQ(owned, 1);
 }
 
-TEST_F(AdUnitTest, ACompletionForAnotherUnitGrantsNothing) {
+TEST_F(AdUnitTest, ACompletionForAnotherUnitChangesNothingAndTheRealShowStillRewards) {
+    const AdsShowCompletionState states[] = {AdsShowCompletionState::COMPLETED, AdsShowCompletionState::SKIPPED};
     Ready();
-    int rewards = 0;
-    rewarded->ShowAd([&] { ++rewards; });
-    rewarded->OnAdShowComplete("Some_Other_Unit", AdsShowCompletionState::COMPLETED);
-    EXPECT_EQ(rewards, 0);
-    EXPECT_FALSE(overlay->ActiveSelf());
-    Seconds(15.2);
-    EXPECT_EQ(rewards, 0);
+    for (AdsShowCompletionState state : states) {
+        int rewards = 0;
+        rewarded->ShowAd([&] { ++rewards; });
+        Step(2);  // the show is under way
+        std::size_t loads = Requests("/v1/ads/load");
+        rewarded->OnAdShowComplete("Some_Other_Unit", state);
+        EXPECT_EQ(rewards, 0) << engine::EnumName(state);
+        EXPECT_TRUE(overlay->ActiveSelf()) << engine::EnumName(state) << ": our show still plays";
+        EXPECT_TRUE(static_cast<bool>(rewarded->onAdSuccess)) << engine::EnumName(state) << ": the reward is kept";
+        Step(2);
+        EXPECT_EQ(Requests("/v1/ads/load"), loads) << engine::EnumName(state) << ": no load for another unit's end";
+        Seconds(15.2);  // our own show completes
+        EXPECT_EQ(rewards, 1) << engine::EnumName(state);
+        EXPECT_FALSE(overlay->ActiveSelf()) << engine::EnumName(state);
+        Step(2);  // the next ad loads
+    }
+}
+
+TEST_F(AdUnitTest, AdsComeBackAfterTheServicesRestart) {
+    struct Case {
+        const char* name;
+        const char* firstLoss;  // the request that meets the restarted network
+        bool startFailsOnce;    // the new start is refused once: the controller's retry follows
+    };
+    const Case cases[] = {{"a load", "load", false},
+                          {"a show", "show", false},
+                          {"a banner load", "banner", false},
+                          {"a load, the new start refused once", "load", true}};
+    Ready();
+    for (const auto& c : cases) {
+        RestartServices();
+        if (c.startFailsOnce) Script(R"({"rules": [{"path": "/v1/ads/initialize", "status": 503, "times": 1}]})");
+        log.Clear();
+        const int starts = initialized;
+        const int triesLeft = controller->maxTires;
+        int rewards = 0;
+        if (std::string(c.firstLoss) == "load") interstitial->LoadAd();
+        if (std::string(c.firstLoss) == "show") rewarded->ShowAd([&] { ++rewards; });
+        if (std::string(c.firstLoss) == "banner") banner->LoadBanner();
+        Step(4);
+        EXPECT_EQ(LogCount("initialising again"), 1) << c.name;
+        if (c.startFailsOnce) {
+            EXPECT_FALSE(AdsClient::isInitialized()) << c.name;
+            EXPECT_EQ(LogCount("Vela Ads Initialization Failed: INTERNAL_ERROR"), 1) << c.name;
+            EXPECT_EQ(controller->maxTires, triesLeft - 1) << c.name;
+            Seconds(5.1);
+        }
+        ASSERT_TRUE(AdsClient::isInitialized()) << c.name;
+        EXPECT_EQ(initialized, starts + 1) << c.name << ": the scene hears the ads are ready again";
+        EXPECT_EQ(LogCount("initialising again"), 1) << c.name << ": one new start";
+        EXPECT_EQ(rewards, 0) << c.name;
+
+        // Loads and shows work again.
+        Seconds(2);
+        log.Clear();
+        rewarded->LoadAd();
+        Step(2);
+        EXPECT_EQ(LogCount("Ad Loaded: Rewarded_Test"), 1) << c.name;
+        rewarded->ShowAd([&] { ++rewards; });
+        Seconds(15.2);
+        EXPECT_EQ(rewards, 1) << c.name;
+        Step(4);
+        services->ClearFaults();
+        rewarded->LoadAd();  // an ad kept from this server, for the next case's show
+        Step(2);
+    }
 }
 
 TEST_F(AdUnitTest, BannersLoadShowAndHideAtTheirPosition) {

@@ -116,6 +116,102 @@ TEST_F(NotificationsTest, FormatFillsNumberedPlaceholdersAndLeavesTheRest) {
     for (const auto& c : cases) EXPECT_EQ(GameNotification::Format(c.format, c.args), c.expected) << c.format;
 }
 
+TEST_F(NotificationsTest, FormatTakesAlignmentAndNumericFormatsAndNamesTheFirstBadItem) {
+    struct Case {
+        const char* format;
+        std::vector<std::string> args;
+        const char* expected;
+        const char* fault;  // a part of the fault reported; "" when every item is good
+    };
+    const Case cases[] = {
+        // Alignment: right when positive, left when negative, never cut; characters, not bytes.
+        {"[{0,4}]", {"7"}, "[   7]", ""},
+        {"[{0,-4}]", {"7"}, "[7   ]", ""},
+        {"[{0,2}]", {"12345"}, "[12345]", ""},
+        {"[{0 , -3 }]", {"ab"}, "[ab ]", ""},
+        {"[{0,3}]", {"\xc3\xa9"}, "[  \xc3\xa9]", ""},
+        // Standard numeric formats on an argument that reads as a number.
+        {"{0:D3}", {"7"}, "007", ""},
+        {"{0:d5}", {"-42"}, "-00042", ""},
+        {"{0:D}", {"+15"}, "15", ""},
+        {"{0:D3}", {"1234"}, "1234", ""},
+        {"{0,6:D3}", {"7"}, "   007", ""},
+        {"{0,-6:D3}|", {"7"}, "007   |", ""},
+        {"{0:F}", {"3.14159"}, "3.14", ""},
+        {"{0:F1}", {"0.25"}, "0.3", ""},
+        {"{0:F1}", {"-0.25"}, "-0.3", ""},
+        {"{0:F0}", {"2.5"}, "3", ""},
+        {"{0:F2}", {"-0.001"}, "0.00", ""},
+        {"{0:F3}", {"12"}, "12.000", ""},
+        {"{0:F1}", {"9.96"}, "10.0", ""},
+        {"{0:N}", {"1234567.891"}, "1,234,567.89", ""},
+        {"{0:N0}", {"-999999.5"}, "-1,000,000", ""},
+        {"{0:N1}", {"12"}, "12.0", ""},
+        {"{0:P}", {"0.125"}, "12.50 %", ""},
+        {"{0:P0}", {"1"}, "100 %", ""},
+        {"{0:E}", {"12345.678"}, "1.234568E+004", ""},
+        {"{0:e2}", {"-0.00012"}, "-1.20e-004", ""},
+        {"{0:E1}", {"0"}, "0.0E+000", ""},
+        {"{0:X}", {"255"}, "FF", ""},
+        {"{0:x4}", {"255"}, "00ff", ""},
+        {"{0:X}", {"-1"}, "FFFFFFFFFFFFFFFF", ""},
+        {"{0:G}", {"1500"}, "1500", ""},
+        {"{0:G}", {"2.50"}, "2.5", ""},
+        {"{0:G2}", {"12345"}, "1.2E+04", ""},
+        {"{0:G3}", {"0.000012345"}, "1.23E-05", ""},
+        {"{0:G4}", {"3.14159"}, "3.142", ""},
+        {"{0:C}", {"-1234.5"}, "-\xc2\xa4\x31,234.50", ""},  // "\x31" is the 1, kept apart from the sign's bytes
+        {"{0:R}", {"1e3"}, "1000", ""},
+        // A format the argument cannot take leaves the argument as it is.
+        {"{0:D3}", {"Bob"}, "Bob", ""},
+        {"{0:D3}", {"1.5"}, "1.5", ""},
+        {"{0:X}", {"99999999999999999999"}, "99999999999999999999", ""},
+        {"{0:F2}", {"1e999999"}, "1e999999", ""},
+        {"{0:}", {"7"}, "7", ""},
+        // Escaped braces.
+        {"{{{0}}}", {"7"}, "{7}", ""},
+        {"}}{{", {}, "}{", ""},
+        // Bad items stay as written, and the first one is named.
+        {"{0:Q}", {"7"}, "{0:Q}", "{0:Q}"},
+        {"{0:00.0}", {"7"}, "{0:00.0}", "{0:00.0}"},
+        {"{0:D100}", {"7"}, "{0:D100}", "{0:D100}"},
+        {"{0,}", {"7"}, "{0,}", "{0,}"},
+        {"{0,x}", {"7"}, "{0,x}", "{0,x}"},
+        {"{0,100000}", {"7"}, "{0,100000}", "{0,100000}"},
+        {"{ 0}", {"7"}, "{ 0}", "{ 0}"},
+        {"{-1}", {"7"}, "{-1}", "{-1}"},
+        {"{0:D{1}}", {"7", "3"}, "{0:D{1}}", "{0:D{1}"},
+        {"a } b {0}", {"7"}, "a } b 7", "}"},
+        {"{0} and {2}", {"a", "b"}, "a and {2}", "{2}"},
+        {"open {0", {"7"}, "open {0", "{0"},
+        {"{1} {0,bad}", {"x"}, "{1} {0,bad}", "{1}"},
+    };
+    for (const auto& c : cases) {
+        std::string fault;
+        EXPECT_EQ(GameNotification::Format(c.format, c.args, &fault), c.expected) << c.format;
+        if (*c.fault) {
+            EXPECT_NE(fault.find(c.fault), std::string::npos) << c.format << ": " << fault;
+        } else {
+            EXPECT_EQ(fault, "") << c.format;
+        }
+    }
+}
+
+TEST_F(NotificationsTest, SendDeliversAlignedNumbersAndWarnsOnceOfABadItem) {
+    GameNotification* n = Make();
+    n->title = "Best";
+    n->text = "New best: {0,5:D3} m";
+    n->Send({"42"});
+    n->text = "New best: {0:Q} m";
+    n->Send({"42"});
+    auto pending = LocalNotifications::Pending();
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[0].text, "New best:   042 m");
+    EXPECT_EQ(pending[1].text, "New best: {0:Q} m") << "a bad item reaches the player as written";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "{0:Q}"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+}
+
 TEST_F(NotificationsTest, SendFormatsButScheduleKeepsThePlaceholder) {
     GameNotification* n = Make();
     n->text = "Score {0}";

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
+#include <sqlite3.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -160,6 +162,102 @@ TEST_F(LanternTest, ADataFolderThatCannotBeCreatedPlaysOnWithPreferencesInMemory
     EXPECT_NE(r.output.find("player: Player_"), std::string::npos) << r.output;
 }
 
+// Whatever happens to the data folder, the game plays on: a services database
+// that cannot be opened or made ready is left as it is, the run's records are
+// kept in memory, and one warning names the file.
+TEST_F(LanternTest, AServicesDatabaseThatCannotBeOpenedLeavesTheGameOnlineInMemory) {
+    const fs::path data = root / "data";
+    const fs::path db = data / "services.sqlite3";
+    const fs::path unmade = root / "blocker" / "data";  // under a regular file
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::string expect;          // the warning, from the file's name on
+        fs::path dataFolder = {};    // none: `data`
+        std::string shellSetup = {};
+        bool untouched = false;      // the file's bytes are left as they are
+        bool blockedOnlyForUsers = false;  // a permission the superuser passes by
+    };
+    const std::vector<Case> cases = {
+        {.what = "not a database",
+         .prepare = [&] { std::ofstream(db) << "kept as it is"; },
+         .expect = "\"" + db.string() + "\" (file is not a database)",
+         .untouched = true},
+        // It opens, but the seed cannot be written into another program's table.
+        {.what = "another program's database",
+         .prepare =
+             [&] {
+                 sqlite3* other = nullptr;
+                 sqlite3_open(db.c_str(), &other);
+                 sqlite3_exec(other, "CREATE TABLE settings (name TEXT)", nullptr, nullptr, nullptr);
+                 sqlite3_close(other);
+             },
+         .expect = "\"" + db.string() + "\" (table settings has no column named key)"},
+        {.what = "a folder in its place",
+         .prepare = [&] { fs::create_directories(db); },
+         .expect = "\"" + db.string() + "\" (unable to open database file)"},
+        {.what = "a data folder that cannot be made",
+         .prepare = [&] { std::ofstream(root / "blocker") << "a file"; },
+         .expect = "\"" + (unmade / "services.sqlite3").string() + "\" (cannot create its folder",
+         .dataFolder = unmade},
+        // Every write to a file fails, as on a full disk (the signal a file-size
+        // limit raises is ignored, so the write itself reports it).
+        {.what = "a full disk",
+         .prepare = [] {},
+         .expect = "\"" + db.string() + "\" (disk I/O error)",
+         .shellSetup = "trap '' XFSZ; ulimit -f 0"},
+        {.what = "a read-only data folder",
+         .prepare = [&] { fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec); },
+         .expect = "\"" + db.string() + "\" (unable to open database file)",
+         .blockedOnlyForUsers = true},
+        {.what = "a read-only database file",
+         .prepare =
+             [&] {
+                 sqlite3* made = nullptr;
+                 sqlite3_open(db.c_str(), &made);
+                 sqlite3_exec(made, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
+                 sqlite3_close(made);
+                 fs::permissions(db, fs::perms::owner_read);
+             },
+         .expect = "\"" + db.string() + "\" (the file is read-only)",
+         .untouched = true,
+         .blockedOnlyForUsers = true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::permissions(data, fs::perms::owner_all);
+        fs::remove_all(data);
+        fs::remove_all(root / "blocker");
+        fs::create_directories(data);
+        c.prepare();
+        if (c.blockedOnlyForUsers && std::ofstream(fs::is_regular_file(db) ? db : data / "probe", std::ios::app)) {
+            fs::remove(data / "probe");
+            std::printf("skipped \"%s\": this user writes there anyway\n", c.what);
+            continue;
+        }
+        auto text = [&] {
+            std::ifstream in(db, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        };
+        const std::string before = c.untouched ? text() : "";
+        const fs::path folder = c.dataFolder.empty() ? data : c.dataFolder;
+        RunResult r = Lantern("--content " + (root / "content").string() + " --data " + folder.string() + " --seconds 2",
+                              60, c.shellSetup);
+        EXPECT_EQ(r.status, 0) << r.output;
+        const std::string warning = "Warning Game services: cannot open the database " + c.expect;
+        const auto at = r.output.find(warning);
+        EXPECT_NE(at, std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("Game services: cannot open", at + warning.size()), std::string::npos)
+            << "one warning\n" << r.output;
+        EXPECT_NE(r.output.find("signed in as "), std::string::npos) << "the in-memory services answer\n" << r.output;
+        EXPECT_NE(r.output.find("Run finished"), std::string::npos) << r.output;
+        if (c.untouched) {
+            EXPECT_EQ(text(), before) << "the file is left as it was";
+        }
+    }
+    fs::permissions(data, fs::perms::owner_all);
+}
+
 TEST_F(LanternTest, ABadVersionSettingStopsWithTheFile) {
     const char* configs[] = {
         R"({"version": 3})",
@@ -243,13 +341,72 @@ TEST_F(LanternTest, ServicesOffOrABadChoiceOfServices) {
     ASSERT_EQ(off.status, 0) << off.output;
     EXPECT_NE(off.output.find("Game services off"), std::string::npos);
     EXPECT_NE(off.output.find("not signed in"), std::string::npos);
-    for (const char* bad : {"--services http://example.com/", "--services ftp://127.0.0.1/",
-                            "--services-faults /nonexistent/faults.json"}) {
-        SCOPED_TRACE(bad);
-        RunResult r = Lantern(Args(1) + " " + bad, 60);
-        EXPECT_EQ(r.status, 1) << r.output;
-        EXPECT_NE(r.output.find("lantern: game services:"), std::string::npos) << r.output;
+    // A fault script is for the embedded server only: with the services off or
+    // elsewhere it is never read, and the player is told so.
+    const std::string ignored = "Warning --services-faults applies to the embedded server only; ignored";
+    for (const char* elsewhere : {"--services off", "--services http://127.0.0.1:9"}) {
+        SCOPED_TRACE(elsewhere);
+        RunResult r = Lantern(Args(1) + " " + elsewhere + " --services-faults /nonexistent/faults.json", 60);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(ignored), std::string::npos) << r.output;
     }
+    struct Case {
+        std::string args;
+        int status;
+        std::string expect;
+    };
+    const Case cases[] = {
+        // A value of the command line is refused before the game starts.
+        {"--services http://example.com/", 2, "lantern: --services: \"http://example.com/\": "},
+        {"--services ftp://127.0.0.1/", 2, "lantern: --services: \"ftp://127.0.0.1/\": "},
+        // A file named there that cannot be read stops the start-up, as --input's does.
+        {"--services-faults /nonexistent/faults.json", 1, "lantern: game services: /nonexistent/faults.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        RunResult r = Lantern(Args(1) + " " + c.args, 60);
+        EXPECT_EQ(r.status, c.status) << r.output;
+        EXPECT_NE(r.output.find(c.expect), std::string::npos) << r.output;
+    }
+    // The same address in config.json is the content's fault, and the message says where.
+    Write("config.json", R"({"services": "ftp://127.0.0.1/"})");
+    RunResult config = Lantern(Args(1), 60);
+    EXPECT_EQ(config.status, 1) << config.output;
+    EXPECT_NE(config.output.find("config.json: services: \"ftp://127.0.0.1/\": "), std::string::npos)
+        << config.output;
+}
+
+// The option parser's own refusals end like the values checked after it:
+// with a message and status 2, before anything starts.
+TEST_F(LanternTest, EveryCommandLineMistakeExitsTwo) {
+    struct Case {
+        const char* args;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"--bogus", "The following argument was not expected: --bogus"},
+        {"stray", "The following argument was not expected: stray"},
+        {"--seconds", "--seconds: 1 required FLOAT missing"},
+        {"--seconds abc", "Could not convert: --seconds = abc"},
+        {"--dt 1/60", "Could not convert: --dt = 1/60"},
+        {"--realtime=maybe", "Could not convert: --realtime = maybe"},
+        {"--services", "--services: 1 required TEXT missing"},
+        {"--services-faults", "--services-faults: 1 required TEXT missing"},
+        {"--content a --content b", "--content: At Most 1 required but received 2"},
+        {"edit --scene Chapter1Fence --object Fence/Wire", "--command is required"},
+        {"edit --scene", "--scene: 1 required TEXT missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        RunResult r = Lantern("--data " + (root / "data").string() + " " + c.args, 20);
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find(c.expect), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("Booting"), std::string::npos) << r.output;
+    }
+    // Asking for help is no mistake.
+    RunResult help = Lantern("--help", 20);
+    EXPECT_EQ(help.status, 0) << help.output;
+    EXPECT_NE(help.output.find("--services-faults"), std::string::npos) << help.output;
 }
 
 TEST_F(LanternTest, TheChapterWalkPrintsTheObjectivesTheHudAndTheHeroAndKeepsTheProgress) {

@@ -53,15 +53,6 @@ protected:
         status = run.status;
         return run.output;
     }
-    // The lair is no stop of the story: a copy of the content whose only scene it is.
-    fs::path LairContent() {
-        const fs::path copy = root / "content";
-        if (!fs::exists(copy)) {
-            fs::copy(LANTERN_CONTENT_DIR, copy, fs::copy_options::recursive);
-            std::ofstream(copy / "build.json") << R"({"scenes": ["LichLair"]})";
-        }
-        return copy;
-    }
     fs::path data() const { return root / "data"; }
 
     // The live rows of a leaderboard in the embedded server's database, best first.
@@ -88,12 +79,13 @@ protected:
     }
 
     // A run's log without what no game seed decides: the embedded server's
-    // port and what it draws for each new player (the id, the name's "#1234").
+    // port, what it draws for each new player (the id, the name's "#1234")
+    // and the calendar dates.
     static std::string WithoutServiceDraws(const std::string& log) {
         static const std::regex port("127\\.0\\.0\\.1:[0-9]+"), id("p[0-9a-f]{20}"), tag("#[0-9]{4}");
         std::string out = std::regex_replace(log, port, "127.0.0.1:<port>");
         out = std::regex_replace(out, id, "<player>");
-        return std::regex_replace(out, tag, "#<tag>");
+        return testing_app::WithoutWallClock(std::regex_replace(out, tag, "#<tag>"));
     }
     static int Occurrences(const std::string& text, const std::string& what) {
         int n = 0;
@@ -189,9 +181,37 @@ TEST_F(MiniGameRunsTest, GhostCaptureToItsResultsThenHome) {
     EXPECT_EQ(WithoutServiceDraws(Play(LANTERN_CONTENT_DIR, "GhostCaptureResults.json", 50)), WithoutServiceDraws(out));
 }
 
+TEST_F(MiniGameRunsTest, AnOfflineResultsScreenTellsThePlayerTheScoreIsNotUploaded) {
+    const fs::path content = LANTERN_CONTENT_DIR;
+    const std::string offlineScript = (content / "services" / "faults" / "offline.json").string();
+    const struct {
+        const char* name;
+        std::string options;
+    } cases[] = {{"services off", "--services off"}, {"services offline", "--services-faults " + offlineScript}};
+    for (const auto& c : cases) {
+        const std::string out = Play(content, "GhostCaptureResults.json", 50, c.options);
+        ASSERT_EQ(status, 0) << c.name << "\n" << out;
+        EXPECT_EQ(out.find("] Error "), std::string::npos) << c.name << "\n" << out;
+        const std::size_t results = out.find("Mini-game results");
+        ASSERT_NE(results, std::string::npos) << c.name << "\n" << out;
+        EXPECT_NE(out.find("Screen: MiniGameCompleted", results), std::string::npos) << c.name;
+        const std::size_t home = out.find("Scenes loaded: UI\n", results);
+        ASSERT_NE(home, std::string::npos) << c.name << "\n" << out;
+        // Both toasts show in the mini-game's results, before the way home.
+        const std::size_t upload = out.find("Toast: No Internet the score will not be Uploaded", results);
+        EXPECT_LT(upload, home) << c.name << "\n" << out;
+        const std::size_t rows = out.find("Toast: No Internet the score will not be Retrieved", results);
+        EXPECT_LT(rows, home) << c.name << "\n" << out;
+        EXPECT_LT(upload, rows) << c.name;
+        PlayerPrefs::Open(data());
+        EXPECT_EQ(PlayerPrefs::GetString("GhostCaptureMaxScore", ""), "3") << c.name << ": the best is kept offline";
+        PlayerPrefs::Close();
+    }
+}
+
 TEST_F(MiniGameRunsTest, TheLairsBossDiesToFourShotsAndItsObjectiveCompletes) {
-    const fs::path content = LairContent();
-    const std::string out = Play(content, "LichBossFight.json", 14, "--services off --verbose");
+    const fs::path content = LANTERN_CONTENT_DIR;
+    const std::string out = Play(content, "LichBossFight.json", 15, "--scene LichLair --services off --verbose");
     ASSERT_EQ(status, 0) << out;
     EXPECT_EQ(out.find("] Error "), std::string::npos) << out;
     EXPECT_NE(out.find("Sucker Counter: 4"), std::string::npos) << "four wisps fill the vacuum\n" << out;
@@ -206,13 +226,14 @@ TEST_F(MiniGameRunsTest, TheLairsBossDiesToFourShotsAndItsObjectiveCompletes) {
     EXPECT_EQ(PlayerPrefs::GetInt("WasDied", 0), 0);
     PlayerPrefs::Close();
 
-    EXPECT_EQ(Play(content, "LichBossFight.json", 14, "--services off --verbose"), out)
+    EXPECT_EQ(testing_app::WithoutWallClock(Play(content, "LichBossFight.json", 15, "--scene LichLair --services off --verbose")),
+              testing_app::WithoutWallClock(out))
         << "the same seed plays the same run";
 }
 
 TEST_F(MiniGameRunsTest, AWalkIntoTheLairsGuardEndsInACatch) {
-    const fs::path content = LairContent();
-    const std::string out = Play(content, "LichLairChase.json", 8, "--services off");
+    const fs::path content = LANTERN_CONTENT_DIR;
+    const std::string out = Play(content, "LichLairChase.json", 9, "--scene LichLair --services off");
     ASSERT_EQ(status, 0) << out;
     const std::size_t caught = out.find("Guard/Catch caught the player");
     ASSERT_NE(caught, std::string::npos) << out;
@@ -225,7 +246,9 @@ TEST_F(MiniGameRunsTest, AWalkIntoTheLairsGuardEndsInACatch) {
     EXPECT_EQ(PlayerPrefs::GetInt("Defeat the Lich", 0), 0);
     PlayerPrefs::Close();
 
-    EXPECT_EQ(Play(content, "LichLairChase.json", 8, "--services off"), out) << "the same seed plays the same run";
+    EXPECT_EQ(testing_app::WithoutWallClock(Play(content, "LichLairChase.json", 9, "--scene LichLair --services off")),
+              testing_app::WithoutWallClock(out))
+        << "the same seed plays the same run";
 }
 
 }  // namespace

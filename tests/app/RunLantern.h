@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 
@@ -17,10 +18,12 @@ constexpr int kTimedOut = 124;
 
 // Runs the built program with `args`; with `watchdogSeconds`, a run still
 // going after that long is stopped (and reads as kTimedOut), so a fault
-// cannot hang the suite.
-inline RunResult Lantern(const std::string& args, int watchdogSeconds = 0) {
+// cannot hang the suite. `shellSetup` runs in the shell first and the program
+// inherits what it sets (resource limits, ignored signals).
+inline RunResult Lantern(const std::string& args, int watchdogSeconds = 0, const std::string& shellSetup = "") {
     std::string cmd = std::string(LANTERN_BINARY) + " " + args + " 2>&1";
     if (watchdogSeconds > 0) cmd = "timeout " + std::to_string(watchdogSeconds) + " " + cmd;
+    if (!shellSetup.empty()) cmd = shellSetup + "; " + cmd;
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -29,6 +32,14 @@ inline RunResult Lantern(const std::string& args, int watchdogSeconds = 0) {
     const int raw = pclose(p);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
+}
+
+// A run's log with the device's wall-clock dates (notification fire times,
+// stamped from the real calendar) blanked, so two runs of one seed compare
+// equal even when they straddle a second.
+inline std::string WithoutWallClock(const std::string& log) {
+    static const std::regex date(R"(\d{2}/\d{2}/\d{4} \d{2}:\d{2}:\d{2})");
+    return std::regex_replace(log, date, "<date>");
 }
 
 }  // namespace testing_app

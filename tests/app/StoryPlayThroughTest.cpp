@@ -32,8 +32,10 @@ int Occurrences(const std::string& text, const std::string& what) {
     return n;
 }
 
-// The shipped story, played headless by each of its scripts from boot to the
-// home screen's Exit: what is stored afterwards is what the player earned.
+// The first two chapters, played headless by each of their scripts from boot
+// to the driving chapter, whose pause screen leads home to the Exit: what is
+// stored afterwards is what the player earned. The whole game's script has
+// its own test.
 class StoryPlayThroughTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,13 +57,12 @@ TEST_F(StoryPlayThroughTest, EachScriptFinishesTheStoryAndStoresItsProgress) {
         int failedScreens;     // times the hero was caught
         int bridgeStarts;      // times "Cross the Bridge" was set up
         int beaconCheckPoint;  // the stored check-point of "Light the Beacon"
-        int interstitials;     // one per Next, none right after a check-point bought with a rewarded ad
+        int interstitials;     // one per Next and one for the pause screen's Exit, none right after a check-point bought with a rewarded ad
     } cases[] = {
-        {"FullPlayThrough.json", 0, 1, 0, 4},
         // Caught after buying the check-point: continue resumes at the beacon.
-        {"DeathCheckPointResume.json", 1, 1, 1, 3},
+        {"DeathCheckPointResume.json", 1, 1, 1, 4},
         // Caught without one: continue starts the chapter over.
-        {"FailedObjectiveContinue.json", 1, 2, 0, 5},
+        {"FailedObjectiveContinue.json", 1, 2, 0, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -69,7 +70,7 @@ TEST_F(StoryPlayThroughTest, EachScriptFinishesTheStoryAndStoresItsProgress) {
         const PlayRun run = PlayScript(c.script, data);
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find("Quit requested"), std::string::npos) << "ends on the home screen's Exit";
-        EXPECT_NE(run.output.find("scenes: UI; player: Zoë ONeil; chapters completed: 2 of 2"), std::string::npos)
+        EXPECT_NE(run.output.find("scenes: UI; player: Zoë ONeil; chapters completed: 2 of 4"), std::string::npos)
             << run.output;
         EXPECT_EQ(run.output.find("] Error "), std::string::npos) << "no error line\n" << run.output;
         EXPECT_EQ(run.output.find("the tap meant for"), std::string::npos) << "every tap reached its button";
@@ -109,7 +110,7 @@ TEST_F(StoryPlayThroughTest, TheMiniGameScriptEndsOnItsResultsAndGoesHome) {
         << run.output;
     EXPECT_NE(run.output.find("Quit requested"), std::string::npos);
     EXPECT_NE(run.output.find("scenes: UI; player: "), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("chapters completed: 0 of 2"), std::string::npos) << "a mini-game is no chapter";
+    EXPECT_NE(run.output.find("chapters completed: 0 of 4"), std::string::npos) << "a mini-game is no chapter";
     EXPECT_EQ(run.output.find("] Error "), std::string::npos) << run.output;
     PlayerPrefs::Open(data);
     EXPECT_EQ(PlayerPrefs::GetInt("WasDied", 0), 0) << "the end of a mini-game is no death";

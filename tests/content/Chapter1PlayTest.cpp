@@ -5,8 +5,10 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "game/flow/GameConstants.h"
 #include "game/flow/GameManager.h"
+#include "game/indicators/UITargetsOperator.h"
 #include "game/menus/SliderColorPicker.h"
 #include "game/story/Objective.h"
 #include "game/story/ObjectivesManager.h"
@@ -209,5 +211,40 @@ TEST_F(Chapter1PlayTest, TheStoredBodyColourIsOnTheHeroInEveryChapter) {
         EXPECT_NEAR(worn.r, 0.1f, 1e-5f);
         EXPECT_NEAR(worn.g, 0.5f, 1e-5f);
         EXPECT_NEAR(worn.b, 1.0f, 1e-5f);
+    }
+}
+
+// The target indicators' limits are screen pixels: turning the phone moves
+// them with the screen's corners in the very frame it turns, and the
+// indicator then glides back inside them.
+TEST_F(Chapter1PlayTest, TheIndicatorLimitsFollowTheScreenWhenItTurns) {
+    LoadChapter();
+    Frames(30);
+    engine::Ref<UITargetsOperator> op = UITargetsOperator::Instance();
+    ASSERT_TRUE(op);
+    struct Case {
+        int width, height;
+        glm::vec2 min, max;
+    } cases[] = {{1080, 1920, {40, 160}, {1040, 1600}}, {1920, 1080, {40, 160}, {1880, 760}},
+                 {1080, 1920, {40, 160}, {1040, 1600}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        engine::Screen::SetResolution(c.width, c.height);
+        Frames(1);
+        const glm::vec3 lo = op->minPoint->Position(), hi = op->maxPoint->Position();
+        EXPECT_NEAR(lo.x, c.min.x, 1e-3f);
+        EXPECT_NEAR(lo.y, c.min.y, 1e-3f);
+        EXPECT_NEAR(hi.x, c.max.x, 1e-3f);
+        EXPECT_NEAR(hi.y, c.max.y, 1e-3f);
+        Frames(120);  // the indicator glides to its new place inside them
+        int shown = 0;
+        for (const auto& entry : op->pooledUITargetObjects) {
+            if (!entry.isActive) continue;
+            ++shown;
+            const glm::vec3 at = entry.uITargetObject->transform()->Position();
+            EXPECT_TRUE(at.x >= lo.x && at.x <= hi.x && at.y >= lo.y && at.y <= hi.y)
+                << "indicator at (" << at.x << ", " << at.y << ")";
+        }
+        EXPECT_GT(shown, 0) << "the first objective's goal has an indicator";
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -19,12 +20,15 @@
 #include <string>
 #include <string_view>
 
-// The shipped driving scene, loaded and played by its input scripts: one
-// drives the simple car down its stretch, the other the arcade vehicle over
-// the ramp, each to its finish trigger.
+// The shipped driving chapter, loaded and played by its input scripts: its
+// first objective drives the simple car down its stretch, its second the
+// arcade vehicle over the ramp, each to its finish trigger, which completes
+// the objective. The arcade run starts with the first objective stored as
+// done, as a player who drove the stretch comes back to it.
 class DrivePlayTest : public testing_support::GameTest {
 protected:
-    void Play(const char* script) {
+    void Play(const char* script, bool stretchDone = false) {
+        if (stretchDone) engine::PlayerPrefs::SetInt("Drive to the Finish", 1);
         world->Assets().Open(LANTERN_CONTENT_DIR);
         world->Scenes().OpenBuildList(LANTERN_CONTENT_DIR);
         world->Scenes().LoadNow("Drive", engine::LoadSceneMode::Single);
@@ -52,18 +56,23 @@ protected:
         auto* brain = Find("GamePlayCameraHolder", "MainCamera")->GetComponent<engine::CameraBrain>();
         return brain ? brain->ActiveVirtualCamera() : nullptr;
     }
-    void ExpectNothingWentWrong() {
+    // Nothing went wrong, and the finish completed `objective` and no other.
+    void ExpectNothingWentWrong(const std::string& objective) {
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
-        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
-        for (const auto& e : log.Entries())
-            if (e.level != engine::LogLevel::Debug) ADD_FAILURE() << e.message;
+        const std::string completed = "IsCompleted True, gameObject " + objective + "(Clone)";
+        int completions = 0;
+        for (const auto& e : log.Entries()) {
+            if (e.level == engine::LogLevel::Warning && e.message == completed) ++completions;
+            else if (e.level != engine::LogLevel::Debug) ADD_FAILURE() << e.message;
+        }
+        EXPECT_EQ(completions, 1) << objective << " completes once, at the finish";
     }
 };
 
 TEST_F(DrivePlayTest, TheCarScriptDrivesDownTheStretchAndStopsAtTheFinish) {
     Play("DriveCar.json");
     engine::GameObject* car = Find("CarStretch", "Car");
-    engine::GameObject* finish = Find("CarStretch", "Finish");
+    engine::GameObject* finish = Find("DriveToTheFinish(Clone)", "Finish");
     ASSERT_TRUE(car && finish);
     const glm::vec3 start = At(car);
     bool reachedWhileDriving = false;
@@ -80,16 +89,17 @@ TEST_F(DrivePlayTest, TheCarScriptDrivesDownTheStretchAndStopsAtTheFinish) {
     EXPECT_NEAR(At(car).y, 0.5f, 0.05f) << "on the road";
     EXPECT_LT(glm::length(car->GetComponent<engine::Rigidbody>()->Velocity()), 0.1f) << "stopped at the finish";
     EXPECT_EQ(LiveCamera(), Find("CarStretch", "Car/CarCamera")->GetComponent<engine::VirtualCamera>());
-    ExpectNothingWentWrong();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Drive to the Finish", 0), 1);
+    ExpectNothingWentWrong("DriveToTheFinish");
 }
 
 // Throttle on the stick, an S-bend hard enough to slide (skid marks), the
 // ramp, then the brake into the finish; the AI rival drives to its own goal.
 TEST_F(DrivePlayTest, TheArcadeScriptJumpsTheRampSlidesThroughABendAndBrakesIntoTheFinish) {
-    Play("DriveArcade.json");
+    Play("DriveArcade.json", true);
     engine::GameObject* ball = Find("ArcadeGround", "PlayerBall");
     engine::GameObject* body = Find("ArcadeGround", "PlayerCar");
-    engine::GameObject* finish = Find("ArcadeGround", "Finish");
+    engine::GameObject* finish = Find("WinTheRace(Clone)", "Finish");
     ASSERT_TRUE(ball && body && finish);
     float highest = 0, closestRival = 1e9f, topPitch = 0;
     bool skidHeardInTheAir = false, smoked = false, brakeLit = false;
@@ -127,5 +137,6 @@ TEST_F(DrivePlayTest, TheArcadeScriptJumpsTheRampSlidesThroughABendAndBrakesInto
     EXPECT_LT(closestRival, 3.0f) << "the AI vehicle drove to its goal on its own";
     EXPECT_EQ(LiveCamera(),
               body->transform()->Find("FollowCamera")->gameObject()->GetComponent<engine::VirtualCamera>());
-    ExpectNothingWentWrong();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Win the Race", 0), 1);
+    ExpectNothingWentWrong("WinTheRace");
 }

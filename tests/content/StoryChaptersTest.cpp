@@ -6,6 +6,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LoadingScreen.h"
+#include "game/menus/FillBar.h"
+#include "game/menus/HUDMenu.h"
 #include "game/menus/HomeMenu.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/ObjectiveCompleteMenu.h"
@@ -13,6 +15,7 @@
 #include "game/story/ObjectivesManager.h"
 #include "game/story/StoryLoader.h"
 #include "game/story/StoryManager.h"
+#include "game/player/PlayerOrganizer.h"
 
 #include <algorithm>
 #include <any>
@@ -54,6 +57,10 @@ protected:
         });
     }
     static bool Loaded(const std::string& name) { return SceneManager::IsSceneLoaded(name); }
+    // A chapter is on screen with its environment scene, when it has one.
+    static bool Loaded(const StoryManager::StoryData& chapter) {
+        return (chapter.envScene.empty() || Loaded(chapter.envScene)) && Loaded(chapter.sceneName);
+    }
     static MenuSystem::MenuManager& Registry() { return *MenuSystem::MenuManager::Instance(); }
     template <class T>
     static T* Screen(MenuType type) {
@@ -62,14 +69,14 @@ protected:
     }
 };
 
-// Each chapter listed on the home screen loads as its environment and its
-// story scene, plays through its objectives and, once completed, loads the
+// Each chapter listed on the home screen loads as its story scene (with its
+// environment scene, when it has one), plays through its objectives and, once completed, loads the
 // next; after the last the game goes home.
 TEST_F(StoryChaptersTest, EveryShippedChapterCompletesThenLoadsTheNextAndTheLastGoesHome) {
     Boot();
     ASSERT_TRUE(StoryManager::Instance()) << "the home scene holds the story";
     const std::vector<StoryManager::StoryData> chapters = StoryManager::Instance()->Stories();
-    ASSERT_GE(chapters.size(), 2u);
+    ASSERT_GE(chapters.size(), 4u) << "walking, the bog, the road and the lair";
     const auto& build = world->Scenes().BuildList();
     ASSERT_TRUE(Screen<HomeMenu>(MenuType::Home));
     Screen<HomeMenu>(MenuType::Home)->Listener_PlayBtn();
@@ -77,15 +84,17 @@ TEST_F(StoryChaptersTest, EveryShippedChapterCompletesThenLoadsTheNextAndTheLast
     for (std::size_t i = 0; i < chapters.size(); ++i) {
         const StoryManager::StoryData& chapter = chapters[i];
         SCOPED_TRACE(chapter.sceneName);
-        ASSERT_FALSE(chapter.envScene.empty()) << "each chapter has an environment scene";
-        EXPECT_NE(std::find(build.begin(), build.end(), chapter.envScene), build.end());
-        StepUntil([&] { return Loaded(chapter.envScene) && Loaded(chapter.sceneName); });
+        EXPECT_NE(std::find(build.begin(), build.end(), chapter.sceneName), build.end());
+        if (!chapter.envScene.empty()) {
+            EXPECT_NE(std::find(build.begin(), build.end(), chapter.envScene), build.end());
+        }
+        StepUntil([&] { return Loaded(chapter); });
         Settle();
         ASSERT_TRUE(StoryManager::Instance());
         EXPECT_EQ(StoryManager::Instance()->CurrentStoryIndex(), static_cast<int>(i));
         ASSERT_TRUE(GameManager::Instance() && GameManager::Instance()->GameEnding()) << "a hub with an end of play";
         ObjectivesManager& objectives = *GameManager::Instance()->ObjectivesManager();
-        ASSERT_GE(objectives.objectives.size(), 2u);
+        ASSERT_GE(objectives.objectives.size(), 1u);
         for (std::size_t k = 0; k < objectives.objectives.size(); ++k) {
             ASSERT_TRUE(objectives.CurrentObjectiveGO()) << k;
             EXPECT_EQ(objectives.CurrentObjectiveGO()->Title(), objectives.objectives[k]->Title());
@@ -107,6 +116,44 @@ TEST_F(StoryChaptersTest, EveryShippedChapterCompletesThenLoadsTheNextAndTheLast
     Frames(200);
     EXPECT_TRUE(Loaded("UI"));
     EXPECT_TRUE(Registry().IsMenuOpen(MenuType::Home));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+// A hero who reaches the first goal while the count-down still runs closes
+// the HUD under it; every later objective must still show the health bar
+// its organiser asks for, the pause button, and no count-down stuck on a number.
+TEST_F(StoryChaptersTest, EachObjectiveShowsItsHealthBarAndThePauseButtonEvenWhenTheFirstEndsDuringTheCountDown) {
+    Boot();
+    Screen<HomeMenu>(MenuType::Home)->Listener_PlayBtn();
+    const std::vector<StoryManager::StoryData> chapters = StoryManager::Instance()->Stories();
+    for (const StoryManager::StoryData& chapter : chapters) {
+        SCOPED_TRACE(chapter.sceneName);
+        StepUntil([&] { return Loaded(chapter); });
+        Settle();
+        ObjectivesManager& objectives = *GameManager::Instance()->ObjectivesManager();
+        HUDMenu* hud = Screen<HUDMenu>(MenuType::HUD);
+        ASSERT_TRUE(hud);
+        engine::Transform* pause = hud->transform()->Find("PauseBtn");
+        engine::Transform* countDown = hud->transform()->Find("CountDown");
+        ASSERT_TRUE(pause && countDown);
+        ASSERT_TRUE(countDown->gameObject()->ActiveInHierarchy()) << "the first goal is reached inside the count-down";
+        for (std::size_t k = 0; k < objectives.objectives.size(); ++k) {
+            SCOPED_TRACE("objective " + std::to_string(k));
+            ASSERT_TRUE(objectives.CurrentObjectiveGO());
+            Frames(2);
+            const bool asksForBar = objectives.CurrentObjectiveGO()->GetComponent<PlayerOrganizer>() != nullptr;
+            EXPECT_EQ(hud->PlayerHealthBar()->gameObject()->ActiveInHierarchy(), asksForBar);
+            if (k > 0) {
+                Frames(4 * 60);
+                EXPECT_TRUE(pause->gameObject()->ActiveInHierarchy()) << "the player can pause";
+                EXPECT_FALSE(countDown->gameObject()->ActiveInHierarchy()) << "no count-down left standing";
+            }
+            objectives.CurrentObjectiveGO()->CompleteLevel();
+            Frames(2);
+            ASSERT_TRUE(Registry().IsMenuOpen(MenuType::ObjectiveComplete));
+            Screen<ObjectiveCompleteMenu>(MenuType::ObjectiveComplete)->Listener_NextBtn();
+        }
+    }
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/AsyncOperation.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -70,6 +71,36 @@ TEST_F(RoutineTest, AFrameWaitBegunInUpdateEndsInTheNextFrame) {
     EXPECT_EQ(Lines("a "), (std::vector<std::string>{"a step 0"}));
     Frames(1);
     EXPECT_EQ(Lines("a "), (std::vector<std::string>{"a step 0", "a done"}));
+}
+
+TEST_F(RoutineTest, ATimedWaitOfNothingBegunInUpdateEndsInTheNextFrameLikeAFrameWait) {
+    struct Case {
+        const char* name;
+        std::function<Routine(std::uint64_t*)> routine;
+    } cases[] = {
+        {"a frame", [](std::uint64_t* at) { return AwaitOnce(engine::WaitForFrame{}, at); }},
+        {"0 scaled seconds", [](std::uint64_t* at) { return AwaitOnce(engine::WaitForSeconds{0.0f}, at); }},
+        {"scaled seconds below 0", [](std::uint64_t* at) { return AwaitOnce(engine::WaitForSeconds{-1.0f}, at); }},
+        {"a sliver of scaled seconds", [](std::uint64_t* at) { return AwaitOnce(engine::WaitForSeconds{1e-9f}, at); }},
+        {"0 real seconds", [](std::uint64_t* at) { return AwaitOnce(engine::WaitForSecondsRealtime{0.0f}, at); }},
+        {"no number of seconds",
+         [](std::uint64_t* at) { return AwaitOnce(engine::WaitForSeconds{std::numeric_limits<float>::quiet_NaN()}, at); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* r = Make("R")->AddComponent<Recorder>();
+        std::uint64_t startedIn = 0, resumedIn = 0;
+        r->actions["Update"] = [&, r] {
+            startedIn = Time::FrameCount();
+            r->StartCoroutine(c.routine(&resumedIn));
+            r->actions.clear();
+        };
+        Frames(3);
+        ASSERT_NE(startedIn, 0u);
+        EXPECT_EQ(resumedIn, startedIn + 1);
+        engine::Object::Destroy(r->gameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(RoutineTest, EachKindOfWaitEndsOnTheFrameItsConditionIsMet) {

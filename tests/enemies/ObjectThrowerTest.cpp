@@ -9,6 +9,9 @@
 #include "engine/rig/VirtualCamera.h"
 #include "game/enemies/ObjectThrower.h"
 #include "game/enemies/Throwable.h"
+#include "game/story/GameEnding.h"
+
+#include <functional>
 
 using engine::GameObject;
 using engine::LogLevel;
@@ -143,6 +146,45 @@ TEST_F(ObjectThrowerTest, TheBurstEndsWithItsLastItemAndCompletesAfterTheDistanc
     for (int i = 0; i < 10 && bursts == 0; ++i) Frames(1, 0.02);
     EXPECT_EQ(bursts, 1);
     EXPECT_EQ(thrower->CrrThrows(), 0) << "the next burst starts over";
+}
+
+TEST_F(ObjectThrowerTest, OncePlayHasEndedNothingMoreIsThrownAndNoBurstFollows) {
+    struct Case {
+        const char* name;
+        int throws;             // of the burst
+        bool waitForBurstEnd;   // end play while the next burst's delay runs, else after the first animation began
+        std::function<void(GameEnding&)> end;
+    } cases[] = {
+        {"caught in the middle of a burst", 3, false, [](GameEnding& e) { e.CaughtPlayer(); }},
+        {"results up before the next burst", 1, true, [](GameEnding& e) { e.EndMiniGame(1, 1, "Best"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* ending = world->CreateGameObject("Ending")->AddComponent<GameEnding>();
+        Hub()->SetGameEnding(ending);
+        thrower->burstDelay = 0.5f;
+        thrower->delayDivider = 0.0f;
+        caught = lost = bursts = thrown = 0;
+        log.Clear();
+        thrower->SetMaxThrows(c.throws);
+        for (int i = 0; i < 30 && thrower->CrrThrows() == 0; ++i) Frames(1, 0.02);
+        ASSERT_EQ(thrower->CrrThrows(), 1);
+        if (c.waitForBurstEnd) {
+            ThrowOne(0.0f);  // dropped into the basket
+            for (int i = 0; i < 100 && log.Count(LogLevel::Debug, "delay") == 0; ++i) Frames(1, 0.02);
+            ASSERT_EQ(caught, 1) << "the burst ended and its delay runs";
+        }
+        const int launched = caught + lost + ActiveItems();
+        c.end(*ending);
+        thrower->SendMessage("A_M_Throw");  // a begun animation's throwing moment
+        Frames(200, 0.02);
+        EXPECT_EQ(thrower->CrrThrows(), 1) << "no throw animation after the end";
+        EXPECT_EQ(caught + lost + ActiveItems(), launched) << "nothing launched after the end";
+        EXPECT_EQ(bursts, 0) << "no next burst";
+
+        engine::Object::Destroy(ending->gameObject());
+        Frames(1, 0.02);
+    }
 }
 
 TEST_F(ObjectThrowerTest, StrayMessagesLaunchNothingAndEmptyPoolsStillCompleteTheBurst) {

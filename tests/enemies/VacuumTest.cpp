@@ -222,5 +222,22 @@ TEST_F(VacuumTest, AFadeLineMovesItsSecondAlphaKeyToTheFillAmount) {
     EXPECT_EQ(log.Count(LogLevel::Error, "FadeLineRenderer"), 1);
 }
 
+TEST_F(VacuumTest, AFadeLineFollowsItsFillAmountWhileTheSceneIsEdited) {
+    world = std::make_unique<engine::World>();
+    world->SetEditMode(true);
+    GameObject* g = world->CreateGameObject("Beam");
+    auto* line = g->AddComponent<engine::LineRenderer>();
+    engine::Gradient gradient;
+    gradient.SetKeys({{engine::Color::White(), 0.0f}}, {{1.0f, 0.0f}, {1.0f, 1.0f}});
+    line->SetColorGradient(gradient);
+    auto* fade = g->AddComponent<FadeLineRenderer>();
+    fade->fillAmount = 0.6f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(line->ColorGradient().alphaKeys[1].time, 0.6f);
+    fade->fillAmount = 0.1f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(line->ColorGradient().alphaKeys[1].time, 0.1f);
+}
+
 }  // namespace
 }  // namespace enemytest

@@ -23,7 +23,9 @@ protected:
         world->DontDestroyOnLoad(g);
         bg->loop = true;
         auto* player = g->AddComponent<AudioPlayer>();
-        player->audiosData = {{AudioPlayer::AudioType::MenuSound, menu}, {AudioPlayer::AudioType::None, nullptr}};
+        player->audiosData = {{AudioPlayer::AudioType::MenuSound, menu},
+                              {AudioPlayer::AudioType::MiniGameBG, miniGame},
+                              {AudioPlayer::AudioType::None, nullptr}};
         player->SFX_audioSource = bg;
         player->BG_AudioSource = bg;
         player->PlayBGAudio(AudioPlayer::AudioType::MenuSound);
@@ -32,7 +34,40 @@ protected:
     }
 
     std::shared_ptr<engine::AudioClip> menu = std::make_shared<engine::AudioClip>("Menu", 60.0f);
+    std::shared_ptr<engine::AudioClip> miniGame = std::make_shared<engine::AudioClip>("MiniGame", 60.0f);
 };
+
+// Starts the mini-game's music when its object wakes, as a mini-game's
+// objective does when it starts.
+class MiniGameMusic : public engine::Component {
+    ENGINE_COMPONENT(MiniGameMusic, engine::Component)
+
+protected:
+    void OnEnable() override {
+        if (auto audio = AudioPlayer::Instance()) audio->PlayBGAudio(AudioPlayer::AudioType::MiniGameBG);
+    }
+};
+
+TEST_F(GameManagerTest, MusicThatTheFirstObjectiveStartsKeepsPlaying) {
+    engine::ClassRegistry::Register<MiniGameMusic>();
+    WriteContent({{"build.json", R"({"scenes": ["Empty", "Tune"]})"},
+                  {"scenes/Tune.json", R"({"objects": [)" + testing_support::kScreenRegistryObjects + R"(,
+                      {"id": "holder", "name": "Holder", "active": false},
+                      {"id": "o1", "name": "Tune", "parent": "holder", "components": [
+                          {"type": "Objective", "fields": {"title": "Tune"}}, {"type": "MiniGameMusic"}]},
+                      {"id": "objectives", "name": "Objectives", "components": [{"type": "ObjectivesManager",
+                          "fields": {"objectives": [{"ref": "o1", "component": "Objective"}]}}]},
+                      {"id": "hub", "name": "GameManager", "components": [{"type": "GameManager",
+                          "fields": {"objectivesManager": {"ref": "objectives"}}}]}]})"}});
+    OpenContent();
+    engine::AudioSource* music = PlayHomeMusic();
+    world->Scenes().LoadNow("Tune", engine::LoadSceneMode::Single);
+    ASSERT_NE(Hub(), nullptr);
+    ASSERT_NE(world->FindFirstObjectOfType<MiniGameMusic>(), nullptr) << "the objective started";
+    EXPECT_TRUE(music->IsPlaying()) << "the home music went before the objective's began";
+    EXPECT_EQ(music->Clip(), miniGame);
+    EXPECT_EQ(AudioPlayer::Instance()->CrrBGAudioType(), AudioPlayer::AudioType::MiniGameBG);
+}
 
 TEST_F(GameManagerTest, CreatingTheHubSilencesTheMusicWhateverHappensToTheObjectives) {
     struct Case {

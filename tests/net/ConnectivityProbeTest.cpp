@@ -116,7 +116,8 @@ protected:
     // Runs the probe on a worker so a probe that ignores its time-out fails the
     // test instead of hanging it.
     static bool ProbeWithin(const std::string& url, double timeoutSeconds) {
-        auto result = std::async(std::launch::async, [=] { return ConnectivityProbe::IsReachable(url, timeoutSeconds); });
+        auto result =
+            std::async(std::launch::async, [=] { return ConnectivityProbe::IsReachable(url, timeoutSeconds); });
         if (result.wait_for(kHangBound) != std::future_status::ready) {
             ADD_FAILURE() << "probe of " << url << " did not return";
             return false;
@@ -139,7 +140,8 @@ TEST_F(ProbeTest, StatusBelow400IsReachableAndErrorsAreNot) {
     struct Case {
         int status;
         bool reachable;
-    } cases[] = {{200, true}, {204, true}, {302, true}, {399, true}, {400, false}, {404, false}, {500, false}, {503, false}};
+    } cases[] = {{200, true},  {204, true},  {302, true},  {399, true},
+                 {400, false}, {404, false}, {500, false}, {503, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(ProbeWithin(Url(port_, "/status/" + std::to_string(c.status)), 2.0), c.reachable) << c.status;
     }
@@ -189,6 +191,45 @@ TEST_F(ProbeTest, ServerThatNeverAnswersIsFalseWithinTheTimeOut) {
     EXPECT_FALSE(ProbeWithin(Url(silent.Port()), 0.3));
 }
 
+// The probe runs on the main thread, so its bound is how long a frame can
+// stall: a longer time-out asked for is cut to it, connect included.
+TEST_F(ProbeTest, ALongerTimeOutIsCutToTheProbesBound) {
+    RawListener silent;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(ProbeWithin(Url(silent.Port()), 5.0));
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The allowance is for a loaded machine's scheduling, not for the probe.
+    EXPECT_LT(took, ConnectivityProbe::kLongestSeconds + 0.25);
+}
+
+TEST_F(ProbeTest, SettingsTakeATimeOutUpToTheBoundAndRefuseTheRest) {
+    struct Case {
+        const char* timeout;
+        bool taken;
+    } cases[] = {{"0.25", true}, {"1", true},   {"1.5", false},  {"5", false},
+                 {"0", false},   {"-1", false}, {"\"1\"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timeout);
+        ConnectivityProbe::Settings() = ConnectivitySettings{};
+        const Json config = Json::parse(std::string(R"({"connectivityProbe": {"timeoutSeconds": )") + c.timeout + "}}");
+        if (c.taken) {
+            ConnectivityProbe::ApplyConfig(config, "config.json");
+            EXPECT_EQ(ConnectivityProbe::Settings().timeoutSeconds, std::stod(c.timeout));
+        } else {
+            try {
+                ConnectivityProbe::ApplyConfig(config, "config.json");
+                ADD_FAILURE() << "taken";
+            } catch (const ContentError& e) {
+                EXPECT_NE(std::string(e.what()).find("config.json: connectivityProbe.timeoutSeconds"),
+                          std::string::npos)
+                    << e.what();
+            }
+            EXPECT_EQ(ConnectivityProbe::Settings().timeoutSeconds, ConnectivitySettings{}.timeoutSeconds)
+                << "a refused file leaves the settings alone";
+        }
+    }
+}
+
 TEST_F(ProbeTest, ConnectionIsClosedAfterTheProbe) {
     // Even a server inviting keep-alive sees the connection end.
     RawListener listener;
@@ -219,7 +260,7 @@ TEST_F(ProbeTest, ConnectionIsClosedAfterTheProbe) {
 
 TEST_F(ProbeTest, InternetAvailableUsesTheSettings) {
     EXPECT_EQ(ConnectivityProbe::Settings().url, "https://example.com/");
-    EXPECT_EQ(ConnectivityProbe::Settings().timeoutSeconds, 5.0);
+    EXPECT_EQ(ConnectivityProbe::Settings().timeoutSeconds, ConnectivityProbe::kLongestSeconds);
     ConnectivityProbe::Settings().url = Url(port_, "/status/200");
     ConnectivityProbe::Settings().timeoutSeconds = 2.0;
     EXPECT_TRUE(ConnectivityProbe::IsInternetAvailable());

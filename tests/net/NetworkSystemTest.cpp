@@ -169,6 +169,26 @@ TEST_F(NetworkTest, EachOutcomeArrivesOnceAtTheSimulatedLatency) {
          HttpResult::DataProcessingError, HttpError::BodyTooLarge, 200, "", 0},
         {"default cap is 1 MiB", [&](HttpRequest& r) { r.url = base + "/bytes/" + std::to_string((1 << 20) + 1); },
          HttpResult::DataProcessingError, HttpError::BodyTooLarge, 200, "", 0},
+        {"a discarded body passes any cap and is not kept",
+         [&](HttpRequest& r) {
+             r.url = base + "/bytes/" + std::to_string((1 << 20) + 1);
+             r.maxBodyBytes = 1000;
+             r.discardBody = true;
+         },
+         HttpResult::Success, HttpError::None, 200, "", 0},
+        {"a discarded chunked body passes any cap and is not kept",
+         [&](HttpRequest& r) {
+             r.url = base + "/chunked/20000";
+             r.maxBodyBytes = 1000;
+             r.discardBody = true;
+         },
+         HttpResult::Success, HttpError::None, 200, "", 0},
+        {"a discarded error body is not kept either",
+         [&](HttpRequest& r) {
+             r.url = base + "/status/500";
+             r.discardBody = true;
+         },
+         HttpResult::ProtocolError, HttpError::None, 500, "", 0},
         {"connection refused", [&](HttpRequest& r) { r.url = "http://127.0.0.1:" + std::to_string(closed) + "/"; },
          HttpResult::ConnectionError, HttpError::ConnectFailed, 0, "", 0},
         {"https to a plain server is not downgraded",

@@ -58,6 +58,12 @@ TEST_F(InternetCheckTest, EachOutcomeShowsThePanelOrHidesIt) {
         {"online", [&](OnlineSettings& s) { s.watcherUrl = server.Url("/status/200"); }, "Success", false},
         {"not found", [&](OnlineSettings& s) { s.watcherUrl = server.Url("/status/404"); }, "ProtocolError", true},
         {"server error", [&](OnlineSettings& s) { s.watcherUrl = server.Url("/status/500"); }, "ProtocolError", true},
+        // The page is thrown away as it arrives, so its size is no reason to read offline.
+        {"a page larger than the default body cap",
+         [&](OnlineSettings& s) { s.watcherUrl = server.Url("/bytes/" + std::to_string(2 << 20)); }, "Success", false},
+        {"a large page with no length announced",
+         [&](OnlineSettings& s) { s.watcherUrl = server.Url("/chunked/" + std::to_string(2 << 20)); }, "Success",
+         false},
         {"dropped connection", [&](OnlineSettings& s) { s.watcherUrl = dropper.Url("/"); }, "ConnectionError", true},
         {"hang past the time-out",
          [&](OnlineSettings& s) {

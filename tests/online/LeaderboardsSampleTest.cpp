@@ -6,11 +6,19 @@
 
 #include "game/online/LeaderboardsSample.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
 
 using testing_online::ServicesPartsTest;
+
+// What the results screen does: post the score, then read the player's range.
+engine::Task<std::optional<engine::LeaderboardScores>> PostThenReadRange(LeaderboardsSample* board) {
+    co_await board->AddScore(99, {});
+    co_return co_await board->GetPlayerRange(20, true);
+}
 
 class LeaderboardsSampleTest : public ServicesPartsTest {
 protected:
@@ -219,6 +227,29 @@ TEST_F(LeaderboardsSampleTest, PostingAndReadingTheRangeUnderFaults) {
         }
         for (const auto& t : toasts->toastsPool) t->gameObject()->SetActive(false);
     }
+}
+
+// The probe blocks the frame it runs in; a site that takes the connection and
+// never answers stalls that frame for the probe's bound and no longer, even
+// when the settings ask for more.
+TEST_F(LeaderboardsSampleTest, AProbeThatHearsNothingStallsNoFrameLongerThanItsBound) {
+    engine::ConnectivityProbe::Settings().timeoutSeconds = 5.0;
+    // The upload's probe is answered; the range's, sent from inside a frame, is held.
+    Faults(R"({"rules": [{"method": "GET", "path": "/", "hang": true, "hangMs": 30000, "every": 2}]})");
+    auto results = PostThenReadRange(board);
+    double longest = 0;
+    for (int i = 0; i < 120 && !results.IsDone(); ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        Frames(1);
+        longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    ASSERT_TRUE(results.IsDone());
+    ASSERT_FALSE(results.Failed()) << results.Error();
+    EXPECT_FALSE(results.Value().has_value());
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"No Internet the score will not be Retrieved"});
+    EXPECT_GE(longest, 0.9 * engine::ConnectivityProbe::kLongestSeconds) << "the held probe ran inside a frame";
+    // The allowance is for a loaded machine's scheduling, not for the probe.
+    EXPECT_LT(longest, engine::ConnectivityProbe::kLongestSeconds + 0.25);
 }
 
 TEST_F(LeaderboardsSampleTest, VersionsOfAnEmptyListFailAndKeepTheVersionId) {

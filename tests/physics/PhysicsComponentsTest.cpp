@@ -379,6 +379,36 @@ TEST_F(PhysicsComponentsTest, KinematicBodyFollowsItsTransformIntoATrigger) {
     EXPECT_EQ(zoneRec->Count("TriggerStay"), 1);
 }
 
+TEST_F(PhysicsComponentsTest, ADynamicBodyUnderAMovingBodyKeepsItsOwnPose) {
+    // The parent glides along x; the child, left alone and without gravity,
+    // stays where it is whichever of the two the physics met first.
+    for (bool childFirst : {false, true}) {
+        SCOPED_TRACE(childFirst ? "child registered first" : "parent registered first");
+        GameObject* sled = world->CreateGameObject("Sled");
+        GameObject* ball = world->CreateGameObject("Ball");
+        ball->transform()->SetParent(sled->transform(), false);
+        ball->transform()->SetLocalPosition({0.0f, 3.0f, 0.0f});
+        auto addBody = [](GameObject* g) {
+            auto* rb = g->AddComponent<Rigidbody>();
+            rb->useGravity = false;
+            return rb;
+        };
+        Rigidbody* ballBody = childFirst ? addBody(ball) : nullptr;
+        Rigidbody* sledBody = addBody(sled);
+        if (!childFirst) ballBody = addBody(ball);
+        sled->AddComponent<BoxCollider>();
+        ball->AddComponent<SphereCollider>()->radius = 0.25f;
+        Steps(1);
+        sledBody->SetVelocity({5.0f, 0.0f, 0.0f});
+        Steps(50);  // a second
+        EXPECT_NEAR(sled->transform()->Position().x, 5.0f, 0.15f) << "the parent moved";
+        EXPECT_NEAR(glm::distance(ball->transform()->Position(), glm::vec3(0.0f, 3.0f, 0.0f)), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::distance(ballBody->Position(), glm::vec3(0.0f, 3.0f, 0.0f)), 0.0f, 1e-4f);
+        Object::Destroy(sled);
+        Steps(1);
+    }
+}
+
 TEST_F(PhysicsComponentsTest, KinematicChildFollowsItsParentAndStaysWhereItIsLetGo) {
     GameObject* hand = world->CreateGameObject("Hand");
     hand->transform()->SetPosition({0, 2, 0});

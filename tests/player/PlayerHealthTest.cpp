@@ -16,6 +16,7 @@
 
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -232,8 +233,51 @@ TEST_F(PlayerHealthTest, OverridingTheDeathRaisesTheGivenEventAndSilencesTheOldL
 
     // Without a held health component nothing is replaced.
     engine::BindableEvent<> other;
+    int otherDeaths = 0;
+    other.AddListener([&] { ++otherDeaths; });
     MakeOrganizer(false)->OverridePlayerDeath(other);
-    EXPECT_EQ(health->onDead.PersistentCallCount(), 1u);
+    health->SetEnabled(false);
+    health->SetEnabled(true);
+    health->UpdateHealth(-3);
+    EXPECT_EQ(deathCount->Count(), 2) << "the first replacement still hears the death";
+    EXPECT_EQ(otherDeaths, 0);
+}
+
+TEST_F(PlayerHealthTest, TheGivenDeathEventIsRaisedWithItsCodeListenersToo) {
+    PlayerOrganizer* organizer = MakeOrganizer(true);
+    engine::BindableEvent<> replacement;
+    std::vector<std::string> heard;
+    replacement.AddListener([&] { heard.push_back("before"); });
+    organizer->OverridePlayerDeath(replacement);
+    replacement.AddListener([&] { heard.push_back("after"); });
+    organizer->OverridePlayerDeath(health->onDead);  // already the death event: no loop, no change
+    health->UpdateHealth(-3);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"before", "after"}))
+        << "the death raises the given event itself, listeners added later included";
+}
+
+TEST_F(PlayerHealthTest, SceneDataOverridesTheDeathWithTheOrganisersOwnEvent) {
+    PlayerOrganizer* organizer = MakeOrganizer(true);
+    auto* deathCount = world->CreateGameObject("Deaths")->AddComponent<Counter>();
+    deathCount->maxCount = 10;
+    ASSERT_TRUE(organizer->onPlayerDeath.AddPersistentCall(deathCount, "Listener_AddCount"));
+    // What a scene binding to the handler does, by its name.
+    engine::BindableEvent<> objectiveStarts;
+    ASSERT_TRUE(objectiveStarts.AddPersistentCall(organizer, "OverridePlayerDeath"));
+    objectiveStarts.Invoke();
+    health->UpdateHealth(-3);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(deathCount->Count(), 1);
+
+    // The event goes with its organiser: a later death raises nothing, safely.
+    engine::Object::Destroy(organizer->gameObject());
+    Frames(1);
+    health->SetEnabled(false);
+    health->SetEnabled(true);
+    health->UpdateHealth(-3);
+    EXPECT_EQ(deathCount->Count(), 1);
+    EXPECT_EQ(deaths, 0);
 }
 
 TEST_F(PlayerHealthTest, SwitchingMovementTogglesWalkingTheBodyAndTheCollider) {

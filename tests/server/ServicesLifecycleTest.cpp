@@ -1,5 +1,7 @@
 #include "support/ServicesFixture.h"
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -29,7 +31,10 @@ private:
 
 class FileServicesTest : public ServicesTest {
 protected:
-    void SetUp() override {}
+    // SQLite files only: these run once, on the default store.
+    void SetUp() override {
+        if (testing_support::PostgresWanted()) GTEST_SKIP() << "a SQLite file test";
+    }
     server::ServicesOptions FileOptions() {
         auto options = ServicesOptionsForTest();
         options.databaseFile = folder.Path() / "data" / server::ServicesServer::kDatabaseFileName;
@@ -70,6 +75,38 @@ TEST_F(FileServicesTest, StartFailsClearlyWhenTheDatabaseIsNotADatabase) {
     server::ServicesServer broken(options);
     EXPECT_THROW(broken.Start(), server::ServicesError);
     EXPECT_FALSE(broken.IsRunning());
+}
+
+// Another program's database is refused before anything is written to it.
+TEST_F(FileServicesTest, StartRefusesADatabaseThatIsNotItsOwnAndLeavesItAlone) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"another program's tables", "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes VALUES (1, 'x');"},
+        {"another program's stamp", "PRAGMA application_id = 1234; CREATE TABLE players (id TEXT);"},
+        {"our table names beside a stranger", "CREATE TABLE players (id TEXT); CREATE TABLE notes (id INTEGER);"},
+    };
+    for (const auto& [label, sql] : cases) {
+        auto options = FileOptions();
+        std::filesystem::remove_all(options.databaseFile.parent_path());
+        std::filesystem::create_directories(options.databaseFile.parent_path());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(options.databaseFile.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << label;
+        sqlite3_close(db);
+        std::ifstream before(options.databaseFile, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+
+        server::ServicesServer foreign(options);
+        try {
+            foreign.Start();
+            ADD_FAILURE() << label << ": adopted";
+        } catch (const server::DatabaseOpenError& e) {
+            EXPECT_NE(std::string(e.what()).find("not a services database"), std::string::npos) << e.what();
+        }
+        std::ifstream after(options.databaseFile, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), bytes)
+            << label;
+        EXPECT_FALSE(std::filesystem::exists(options.databaseFile.string() + "-wal")) << label;
+    }
 }
 
 TEST_F(ServicesTest, StopReturnsWithAKeptConnectionOpenAndStartServesAgain) {

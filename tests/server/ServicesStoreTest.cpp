@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/StoreTarget.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -13,6 +15,11 @@ namespace {
 
 using server::ScoreEntry;
 using server::ServicesStore;
+
+// A store of its own on the store under test (SQLite in memory, or PostgreSQL).
+#define OPEN_STORE(name)                                                                  \
+    if (auto missing = testing_support::PostgresMissing(); !missing.empty()) GTEST_SKIP() << missing; \
+    ServicesStore name(testing_support::StoreTargetForTest())
 
 nlohmann::json Boards() {
     return nlohmann::json::parse(R"({"leaderboards": [
@@ -47,7 +54,7 @@ TEST(ServicesStoreTest, BoardsRankByOrderKeepPolicyAndArrival) {
         {"latest-high", {"e@0", "b@1", "c@2", "d@3", "a@4"}, 5},
     };
     for (const auto& c : cases) {
-        ServicesStore store;
+        OPEN_STORE(store);
         store.ApplySeed(Boards());
         std::map<std::string, std::string> ids;
         for (const char* p : {"a", "b", "c", "d", "e"}) ids[p] = store.CreatePlayer(p);
@@ -73,7 +80,7 @@ TEST(ServicesStoreTest, BoardsRankByOrderKeepPolicyAndArrival) {
 }
 
 TEST(ServicesStoreTest, PlayerRangeTakesUpToTheLimitOnEachSide) {
-    ServicesStore store;
+    OPEN_STORE(store);
     store.ApplySeed(Boards());
     std::vector<std::string> players;
     for (int i = 0; i < 10; ++i) {
@@ -100,7 +107,7 @@ TEST(ServicesStoreTest, PlayerRangeTakesUpToTheLimitOnEachSide) {
 }
 
 TEST(ServicesStoreTest, ScoresOfPlayersComeInRankOrderWithTheMissingNamed) {
-    ServicesStore store;
+    OPEN_STORE(store);
     store.ApplySeed(Boards());
     auto a = store.CreatePlayer("a");
     auto b = store.CreatePlayer("b");
@@ -130,7 +137,7 @@ TEST(ServicesStoreTest, BadSeedsAreRefusedAndChangeNothing) {
         {R"({"settings": {"nothing": null}})", "must be a number"},
     };
     for (const auto& [text, message] : cases) {
-        ServicesStore store;
+        OPEN_STORE(store);
         try {
             store.ApplySeed(nlohmann::json::parse(text));
             ADD_FAILURE() << "accepted " << text;
@@ -143,7 +150,7 @@ TEST(ServicesStoreTest, BadSeedsAreRefusedAndChangeNothing) {
 }
 
 TEST(ServicesStoreTest, ShippedSeedHoldsTheBoardsAndTheStoreVersionRecord) {
-    ServicesStore store;
+    OPEN_STORE(store);
     store.ApplySeed(server::LoadJsonFile(std::filesystem::path(LANTERN_CONTENT_DIR) / "services" / "seed.json"));
     EXPECT_TRUE(store.HasLeaderboard("ghost-capture"));
     EXPECT_TRUE(store.HasLeaderboard("my-first-leaderboard"));
@@ -158,7 +165,7 @@ TEST(ServicesStoreTest, ShippedSeedHoldsTheBoardsAndTheStoreVersionRecord) {
 TEST(ServicesStoreTest, ReapplyingTheSeedKeepsWhatPlayChanged) {
     auto seed = nlohmann::json::parse(R"({"leaderboards": [{"id": "x", "scores": [
         {"playerId": "seed-a", "playerName": "A", "score": 5}]}]})");
-    ServicesStore store;
+    OPEN_STORE(store);
     store.ApplySeed(seed);
     store.AddScore("x", "seed-a", 9, "");
     store.ApplySeed(seed);

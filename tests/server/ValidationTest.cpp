@@ -54,6 +54,22 @@ TEST(ValidationTest, IdsAreShortRunsOfLettersDigitsDashAndUnderscore) {
     for (const auto& [id, ok] : cases) EXPECT_EQ(Validation::IsValidId(id), ok) << id;
 }
 
+TEST(ValidationTest, TokensArePrintableAsciiUpTo128Characters) {
+    const std::pair<std::string, bool> cases[] = {
+        {"0123abcdef", true},
+        {std::string(128, 'f'), true},
+        {std::string(129, 'f'), false},
+        {"", false},
+        {std::string("ab\0cd", 5), false},
+        {"ab\x01", false},
+        {"ab\tcd", false},
+        {"ab cd", false},
+        {"ab\x7F", false},
+        {"ab\xC3\xA9", false},
+    };
+    for (const auto& [token, ok] : cases) EXPECT_EQ(Validation::IsPlausibleToken(token), ok) << token;
+}
+
 TEST(ValidationTest, JsonDepthCountsNestingOutsideStrings) {
     const std::pair<std::string, int> cases[] = {
         {"1", 0},

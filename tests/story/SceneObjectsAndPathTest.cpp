@@ -216,6 +216,53 @@ TEST_F(SceneObjectsAndPathTest, WithoutAConnectingMeshTheLineStaysEmpty) {
     EXPECT_EQ(Line().PositionCount(), 0);
 }
 
+TEST_F(SceneObjectsAndPathTest, OnlyAPathThatReachesTheTargetIsDrawn) {
+    struct Case {
+        const char* name;
+        glm::vec3 target;
+        bool drawn;
+    } cases[] = {
+        {"on the drawer's floor", {4, 0, 4}, true},
+        {"on a floor the mesh does not connect", {30, 0, 0}, false},
+        {"off every floor", {80, 0, 80}, false},
+        {"back on the drawer's floor", {-4, 0, 2}, true},
+    };
+    LoadStory(Titles({"Islands"}));
+    // A second floor 20 m away: walkable, but no mesh joins the two.
+    engine::GameObject* island = world->CreateGameObject("Island");
+    island->transform()->SetPosition({30, -0.5f, 0});
+    island->AddComponent<engine::BoxCollider>()->size = {10, 1, 10};
+    island->AddComponent<engine::NavMeshWalkable>();
+    Floor();
+    Drawer().gameObject()->SetActive(true);
+    Drawer().UpdateDelay = 0.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawer().target = Target(c.target);
+        Line().SetPositionCount(5);
+        Frames(1);
+        EXPECT_EQ(Line().PositionCount() > 0, c.drawn);
+        if (c.drawn) {
+            EXPECT_NEAR(Line().GetPosition(Line().PositionCount() - 1).x, c.target.x, 0.3f);
+        }
+    }
+}
+
+TEST_F(SceneObjectsAndPathTest, ThePathIsDrawnWhileTheSceneIsEdited) {
+    world = std::make_unique<engine::World>();
+    world->SetEditMode(true);
+    Floor();
+    engine::GameObject* g = world->CreateGameObject("Path");
+    g->transform()->SetPosition({-5, 0, 0});
+    auto* line = g->AddComponent<engine::LineRenderer>();
+    auto* drawer = g->AddComponent<PathDrawer>();
+    drawer->UpdateDelay = 0.0f;
+    drawer->target = Target({5, 0, 0});
+    Frames(1);
+    ASSERT_GT(line->PositionCount(), 1);
+    EXPECT_NEAR(line->GetPosition(line->PositionCount() - 1).x, 5.0f, 0.3f);
+}
+
 TEST_F(SceneObjectsAndPathTest, AStepEnabledWhileTheDrawerIsOffShowsTheLineOnlyAfterActivationAndTheDelay) {
     const std::string step = R"(
         {"id": "goal", "name": "Goal", "transform": {"position": [5, 0, 3]}},

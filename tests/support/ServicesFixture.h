@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/ServicesServer.h"
+#include "support/StoreTarget.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -30,10 +31,14 @@ protected:
         })");
     }
 
-    void SetUp() override { StartServer(ServicesOptionsForTest()); }
+    void SetUp() override {
+        if (auto missing = PostgresMissing(); !missing.empty()) GTEST_SKIP() << missing;
+        StartServer(ServicesOptionsForTest());
+    }
 
     virtual server::ServicesOptions ServicesOptionsForTest() {
         server::ServicesOptions options;
+        options.databaseFile = StoreTargetForTest();
         options.seed = TestSeed();
         return options;
     }

@@ -125,3 +125,59 @@ TEST_F(RectTransformTest, PixelAdjustedRectSnapsToWholePixelsOnlyOnPixelPerfectC
     // Edges at x 10 and 61, y 21 and 31, seen from the pivot at (10.3, 20.6).
     ExpectRect(rt->PixelAdjustedRect(), -0.3f, 0.4f, 51, 10);
 }
+
+TEST_F(RectTransformTest, AnchoredChildrenFollowTheScreenTheMomentItsSizeChanges) {
+    // Game code reads transforms, not layouts: the positions must be right
+    // without anything asking the rect transforms first.
+    Canvas* canvas = MakeCanvas();
+    GameObject* area = world->CreateGameObject("Area");
+    area->transform()->SetParent(canvas->transform(), false);
+    auto* areaRect = area->AddComponent<RectTransform>();
+    areaRect->SetAnchorMin({0, 0});
+    areaRect->SetAnchorMax({1, 1});
+    areaRect->SetSizeDelta({-20, -20});  // 10 pixels in from every edge
+    auto anchored = [&](const char* name, glm::vec2 anchor, glm::vec2 offset) {
+        GameObject* g = world->CreateGameObject(name);
+        g->transform()->SetParent(area->transform(), false);
+        auto* rt = g->AddComponent<RectTransform>();
+        rt->SetAnchorMin(anchor);
+        rt->SetAnchorMax(anchor);
+        rt->SetSizeDelta({0, 0});
+        rt->SetAnchoredPosition(offset);
+        return g;
+    };
+    GameObject* lowerLeft = anchored("LowerLeft", {0, 0}, {40, 160});
+    GameObject* upperRight = anchored("UpperRight", {1, 1}, {-40, -320});
+    GameObject* centre = anchored("Centre", {0.5f, 0.5f}, {5, -5});
+    GameObject* moved = anchored("MovedByCode", {1, 0}, {0, 0});
+    moved->transform()->SetPosition({690, 60, 0});  // 100 left of and 50 above its corner
+    GameObject* hidden = anchored("Hidden", {1, 1}, {-1, -1});
+    hidden->SetActive(false);
+
+    struct Case {
+        int width, height;
+        bool canvasOffDuringChange;
+    } cases[] = {{1080, 1920, false}, {1920, 1080, false}, {600, 800, true}, {1920, 1080, false}};
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
+        if (c.canvasOffDuringChange) canvas->SetEnabled(false);
+        Screen::SetResolution(c.width, c.height);
+        if (c.canvasOffDuringChange) canvas->SetEnabled(true);
+        const glm::vec2 lo{10, 10}, hi{c.width - 10.0f, c.height - 10.0f};
+        struct Expect {
+            GameObject* object;
+            glm::vec2 at;
+        } expects[] = {
+            {lowerLeft, lo + glm::vec2(40, 160)},
+            {upperRight, hi + glm::vec2(-40, -320)},
+            {centre, (lo + hi) * 0.5f + glm::vec2(5, -5)},
+            {moved, glm::vec2(hi.x, lo.y) + glm::vec2(-100, 50)},
+            {hidden, hi - glm::vec2(1, 1)},
+        };
+        for (const auto& e : expects) {
+            glm::vec3 p = e.object->transform()->Position();
+            EXPECT_NEAR(p.x, e.at.x, 1e-3) << what << ": " << e.object->Name();
+            EXPECT_NEAR(p.y, e.at.y, 1e-3) << what << ": " << e.object->Name();
+        }
+    }
+}

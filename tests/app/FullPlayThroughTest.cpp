@@ -1,0 +1,90 @@
+// The whole game's script, as `make play` plays it: every chapter to its end
+// (one catch and a continue on the way), both mini-games from the home
+// screen's list to their results, then Exit. What a player meets is read from
+// the run's log, what they earned from the stored keys.
+#include <gtest/gtest.h>
+
+#include "app/RunLantern.h"
+
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <unistd.h>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+using engine::PlayerPrefs;
+
+namespace {
+
+class FullPlayThroughTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = fs::temp_directory_path() / ("lantern-full-" + std::to_string(::getpid()));
+        fs::remove_all(data);
+    }
+    void TearDown() override {
+        PlayerPrefs::Close();
+        PlayerPrefs::DeleteAll();
+        fs::remove_all(data);
+    }
+    fs::path data;
+};
+
+TEST_F(FullPlayThroughTest, APlayerMeetsEveryPartOfTheGameAndEndsOnTheHomeScreensExit) {
+    const testing_app::RunResult run =
+        testing_app::Lantern("--seconds 240 --seed 1 --verbose --data " + data.string() + " --input " +
+                                 LANTERN_CONTENT_DIR + "/input/FullPlayThrough.json",
+                             120);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string& out = run.output;
+    EXPECT_EQ(out.find("] Error "), std::string::npos) << out;
+    EXPECT_EQ(out.find("the tap meant for"), std::string::npos) << "every tap reached its button";
+    EXPECT_EQ(out.find("ALREADY_SHOWING"), std::string::npos) << "each Next waits for the ad before it";
+
+    // In the order a player meets them; each must come after the one before.
+    const char* const met[] = {
+        "Indicator shown: ",                          // the first goal's indicator
+        "Dialog: THE OLD LAMP HAS GONE DARK.",        // chapter one's cut-scene
+        "Objective completed: Open the Gate",         // chapter one's end
+        "Dialog: A GUARD WALKS THE BOG PATH.",        // chapter two's cut-scene
+        "Instantiated ObjectiveFailed",               // the catch
+        "Click on Canvas/ObjectiveFailedMenu(Clone)/Continue",
+        "Objective completed: Light the Beacon",      // chapter two's end, after the continue
+        "Dialog: TAKE THE CAR DOWN THE ROAD.",
+        "Objective completed: Drive to the Finish",   // the car's finish
+        "Dialog: RACE YOU OVER THE RAMP!",
+        "Objective completed: Win the Race",          // the arcade race's end
+        "Dialog: THE LICH WAITS PAST THE GATE.",
+        "Sucker Counter: 4",                          // four wisps in the vacuum
+        "MagicPoof on AudioPlayer/SFX",               // a shot
+        "Objective completed: Defeat the Lich",       // the boss's death
+        "Scenes loaded: UI\n",                        // the story's end goes home
+        R"(Mini-game results {"miniGameIndex":"0")",
+        R"(Mini-game results {"miniGameIndex":"1")",
+        "Quit requested",
+    };
+    std::size_t at = 0;
+    for (const char* what : met) {
+        const std::size_t found = out.find(what, at);
+        ASSERT_NE(found, std::string::npos) << "never met, or out of order: " << what << "\n" << out;
+        at = found;
+    }
+    EXPECT_NE(out.find("scenes: UI; player: Zoë ONeil; chapters completed: 4 of 4; Ghost Capture best: "),
+              std::string::npos)
+        << out;
+
+    PlayerPrefs::Open(data);
+    EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "Zoë ONeil");
+    for (const char* title : {"Reach the Lamp", "Open the Gate", "Cross the Bridge", "Light the Beacon",
+                              "Drive to the Finish", "Win the Race", "Defeat the Lich"})
+        EXPECT_EQ(PlayerPrefs::GetInt(title, 0), 1) << title;
+    for (const char* chapter : {"Chapter1_IsCompleted", "Chapter2_IsCompleted", "Drive_IsCompleted",
+                                "LichLair_IsCompleted"})
+        EXPECT_EQ(PlayerPrefs::GetInt(chapter, 0), 1) << chapter;
+    EXPECT_EQ(PlayerPrefs::GetInt("WasDied", 0), 0) << "the catch was consumed by the continue";
+    EXPECT_NE(PlayerPrefs::GetString("GhostCaptureMaxScore", ""), "");
+    EXPECT_NE(PlayerPrefs::GetString("BounceCaptureMaxScore", ""), "");
+}
+
+}  // namespace
