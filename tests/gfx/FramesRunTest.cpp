@@ -9,18 +9,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Notifications are stamped with the wall clock's date and time; nothing
-// else in the log is.
-std::string WithoutWallClock(const std::string& log) {
-    return std::regex_replace(log, std::regex("fireTime=[^,]*"), "fireTime=*");
-}
 
 class FramesRunTest : public ::testing::Test {
 protected:
@@ -103,12 +96,13 @@ TEST_F(FramesRunTest, WithoutAContextFramesExitWithStatusTwoSayingWhyAndPlainPla
 }
 
 TEST_F(FramesRunTest, TheSameSeedGivesTheSameLogWithAndWithoutDrawing) {
-    const auto headless = Play(40.0, "");
-    const auto drawn = Play(40.0, "--frames " + (scratch / "out").string() + " --frame-every 7 --size 108x192");
+    // The whole play-through: every chapter, both mini-games, back home.
+    const auto headless = Play(160.0, "");
+    const auto drawn = Play(160.0, "--frames " + (scratch / "out").string() + " --frame-every 7 --size 108x192");
     ASSERT_EQ(headless.status, 0) << headless.output;
     ASSERT_EQ(drawn.status, 0) << drawn.output;
-    EXPECT_NE(headless.output.find("chapters completed: 2 of 2"), std::string::npos) << headless.output;
-    EXPECT_EQ(WithoutWallClock(headless.output), WithoutWallClock(drawn.output));
+    EXPECT_NE(headless.output.find("chapters completed: 4 of 4"), std::string::npos) << headless.output;
+    EXPECT_EQ(testing_app::WithoutWallClock(headless.output), testing_app::WithoutWallClock(drawn.output));
     EXPECT_GT(std::distance(fs::directory_iterator(scratch / "out"), fs::directory_iterator()), 100);
 }
 
