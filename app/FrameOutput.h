@@ -19,9 +19,9 @@ class FrameRenderer;
 class FrameOutput {
 public:
     struct Options {
-        std::string folder;                 // empty: no frames
-        std::string every = "1";            // --frame-every, a whole number of frames
-        std::string size = "540x960";       // --size, WIDTHxHEIGHT in pixels
+        std::string folder;            // empty: no frames
+        std::string every = "1";       // --frame-every, a whole number of frames
+        std::string size = "540x960";  // --size, WIDTHxHEIGHT in pixels
     };
 
     FrameOutput();

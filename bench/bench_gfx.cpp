@@ -107,8 +107,8 @@ void BM_ChapterCpuSideAgainstBareLoop(benchmark::State& state) {
         auto* filter = g.GetComponent<engine::MeshFilter>();
         auto* renderer = g.GetComponent<engine::Renderer>();
         if (filter && renderer && renderer->Enabled() && renderer->SharedMaterial())
-            draws.push_back({filter->SharedMesh(), g.transform()->LocalToWorldMatrix(),
-                             renderer->SharedMaterial()->GetColor()});
+            draws.push_back(
+                {filter->SharedMesh(), g.transform()->LocalToWorldMatrix(), renderer->SharedMaterial()->GetColor()});
         return true;
     });
     std::vector<engine::gfx::BareLight> lights;

@@ -222,11 +222,10 @@ const Device::ProgramInfo& Device::Program(ProgramKind kind) {
     if (kind == ProgramKind::Unlit) {
         ok = BuildProgram("unlit", kUnlitVertexShader, kUnlitFragmentShader, p, error);
     } else {
-        const std::string head = kind == ProgramKind::LitTextured ? "#version 300 es\n#define TEXTURED\n"
-                                                                  : "#version 300 es\n";
+        const std::string head =
+            kind == ProgramKind::LitTextured ? "#version 300 es\n#define TEXTURED\n" : "#version 300 es\n";
         const std::string vs = head + kLitVertexShader, fs = head + kLitFragmentShader;
-        ok = BuildProgram(kind == ProgramKind::LitTextured ? "lit textured" : "lit", vs.c_str(), fs.c_str(), p,
-                          error);
+        ok = BuildProgram(kind == ProgramKind::LitTextured ? "lit textured" : "lit", vs.c_str(), fs.c_str(), p, error);
     }
     if (!ok) throw std::runtime_error(error);
     return p;

@@ -16,7 +16,6 @@
 #include "engine/core/World.h"
 #include "engine/gfx/Shaders.h"
 #include "engine/physics/TerrainCollider.h"
-#include "engine/scene/AssetCatalogue.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -25,6 +24,7 @@
 #include "engine/render/OutlineEffect.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/scene/AssetCatalogue.h"
 
 namespace engine::gfx {
 
@@ -41,6 +41,13 @@ int EmissionID() {
 
 bool LayerShown(int cullingMask, int layer) {
     return layer >= 0 && layer < 32 && (static_cast<unsigned>(cullingMask) >> unsigned(layer)) & 1u;
+}
+
+// A line's or trail's colour times its material's main colour, when it has a material.
+Color Tinted(const Color& c, const Material* m) {
+    if (!m) return c;
+    const Color t = m->GetColor();
+    return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
 }
 
 // Vertices of the stream geometry: position then colour.
@@ -78,8 +85,8 @@ void FrameRenderer::Extract(const World& world) {
                 if (!mesh || mesh->indices.empty()) continue;
                 const Material* m = r->SharedMaterial().get();
                 const bool transparent = m && m->GetColor().a < 0.999f;
-                meshes_.push_back({std::move(mesh), m, &g, g.transform()->LocalToWorldMatrix(), g.Layer(),
-                                   transparent, false, Color::White()});
+                meshes_.push_back({std::move(mesh), m, &g, g.transform()->LocalToWorldMatrix(), g.Layer(), transparent,
+                                   false, Color::White()});
             } else if (&cls == &TerrainCollider::StaticClass()) {
                 // Ground from a height grid, in the material of the object's renderer when it has one.
                 const auto& data = static_cast<TerrainCollider*>(comp)->terrainData;
@@ -232,8 +239,7 @@ unsigned FrameRenderer::MainTexture(const Material& m) {
     std::string error;
     const unsigned id = device_.Texture((contentDir_ / m.MainTexture()).string(), error);
     // A file that does not decode is said once; the surface is drawn in its colour alone.
-    if (!id && !error.empty())
-        Log::Error("Material \"" + m.Name() + "\": main texture " + error);
+    if (!id && !error.empty()) Log::Error("Material \"" + m.Name() + "\": main texture " + error);
     return id;
 }
 
@@ -245,7 +251,7 @@ void FrameRenderer::DrawMesh(const MeshItem& item, ProgramKind& current, FrameSt
     const auto& b = device_.Buffers(item.mesh);
     const Color c = item.material ? item.material->GetColor() : Color::White();
     const Color e = item.material && item.material->HasProperty(EmissionID()) ? item.material->GetColor(EmissionID())
-                                                                                : Color::Black();
+                                                                              : Color::Black();
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
@@ -290,8 +296,11 @@ void FrameRenderer::DrawCamera(const Camera& camera, FrameStats& stats) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // the outlines clear their own stencil
             break;
         }
-        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
 
     const Transform* t = camera.transform();
@@ -308,8 +317,8 @@ void FrameRenderer::DrawCamera(const Camera& camera, FrameStats& stats) {
         const float h = camera.orthographicSize;
         proj = glm::ortho(-h * aspect, h * aspect, -h, h, nearPlane, farPlane);
     } else {
-        proj = glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect, nearPlane,
-                                farPlane);
+        proj =
+            glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect, nearPlane, farPlane);
     }
     viewProj_ = proj * view;
     auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - eye, forward); };
@@ -349,7 +358,7 @@ void FrameRenderer::DrawCamera(const Camera& camera, FrameStats& stats) {
         for (std::size_t i = 0; i < n; ++i) {
             const float f = n > 1 ? float(i) / float(n - 1) : 0.0f;
             points_[i] = line->WorldPosition(int(i));
-            colors_[i] = line->ColorAt(f);
+            colors_[i] = Tinted(line->ColorAt(f), line->SharedMaterial().get());
             widths_[i] = line->startWidth + (line->endWidth - line->startWidth) * f;
             centre += points_[i];
         }
@@ -368,7 +377,8 @@ void FrameRenderer::DrawCamera(const Camera& camera, FrameStats& stats) {
             // Oldest first: the trail's start is at the object, its end the oldest point.
             const float f = 1.0f - float(i) / float(n - 1);
             points_[std::size_t(i)] = trail->GetPosition(i);
-            colors_[std::size_t(i)] = Color::Lerp(trail->startColor, trail->endColor, f);
+            colors_[std::size_t(i)] =
+                Tinted(Color::Lerp(trail->startColor, trail->endColor, f), trail->SharedMaterial().get());
             widths_[std::size_t(i)] = trail->startWidth + (trail->endWidth - trail->startWidth) * f;
             centre += points_[std::size_t(i)];
         }
@@ -458,10 +468,10 @@ void FrameRenderer::DrawCamera(const Camera& camera, FrameStats& stats) {
         // Grown by the ring's width in world units at the object's distance,
         // on every side, about the middle of its mesh.
         const float ringPixels = std::max(kOutlineLeastPixels, kOutlineShare * float(y1 - y0));
-        const float worldPerPixel = camera.orthographic ? 2.0f * camera.orthographicSize / float(y1 - y0)
-                                                         : 2.0f * std::max(depthOf(glm::vec3(m.model[3])), nearPlane) *
-                                                               std::tan(glm::radians(camera.fieldOfView) * 0.5f) /
-                                                               float(y1 - y0);
+        const float worldPerPixel = camera.orthographic
+                                        ? 2.0f * camera.orthographicSize / float(y1 - y0)
+                                        : 2.0f * std::max(depthOf(glm::vec3(m.model[3])), nearPlane) *
+                                              std::tan(glm::radians(camera.fieldOfView) * 0.5f) / float(y1 - y0);
         const float ring = ringPixels * worldPerPixel;
         const glm::vec3 axisScale{glm::length(glm::vec3(m.model[0])), glm::length(glm::vec3(m.model[1])),
                                   glm::length(glm::vec3(m.model[2]))};
@@ -514,11 +524,10 @@ FrameStats FrameRenderer::Draw(const World& world) {
     device_.BindTarget();
     // Black where no camera draws; skipped when the first camera clears the whole frame anyway.
     const Camera* first = cameras_.empty() ? nullptr : cameras_.front();
-    const bool firstClearsAll = first &&
-                                (first->clearFlags == CameraClearFlags::Skybox ||
-                                 first->clearFlags == CameraClearFlags::SolidColor) &&
-                                first->rect.x <= 0.0f && first->rect.y <= 0.0f && first->rect.x + first->rect.z >= 1.0f &&
-                                first->rect.y + first->rect.w >= 1.0f;
+    const bool firstClearsAll =
+        first && (first->clearFlags == CameraClearFlags::Skybox || first->clearFlags == CameraClearFlags::SolidColor) &&
+        first->rect.x <= 0.0f && first->rect.y <= 0.0f && first->rect.x + first->rect.z >= 1.0f &&
+        first->rect.y + first->rect.w >= 1.0f;
     glDisable(GL_SCISSOR_TEST);
     if (!firstClearsAll) {
         glClearColor(0, 0, 0, 1);

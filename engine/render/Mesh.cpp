@@ -124,9 +124,12 @@ Mesh Quad() {
 
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
     static const std::array<std::shared_ptr<const Mesh>, 6> all = {
-        std::make_shared<const Mesh>(Rounded("Sphere", 0.0f)), std::make_shared<const Mesh>(Rounded("Capsule", 1.0f)),
-        std::make_shared<const Mesh>(Cylinder()),           std::make_shared<const Mesh>(Cube()),
-        std::make_shared<const Mesh>(Plane()),              std::make_shared<const Mesh>(Quad())};
+        std::make_shared<const Mesh>(Rounded("Sphere", 0.0f)),
+        std::make_shared<const Mesh>(Rounded("Capsule", 1.0f)),
+        std::make_shared<const Mesh>(Cylinder()),
+        std::make_shared<const Mesh>(Cube()),
+        std::make_shared<const Mesh>(Plane()),
+        std::make_shared<const Mesh>(Quad())};
     const auto i = std::size_t(type);
     return i < all.size() ? all[i] : nullptr;
 }

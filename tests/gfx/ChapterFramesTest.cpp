@@ -49,8 +49,8 @@ TEST_P(ChapterFrames, AFrameShowsSeveralColoursAndTheHeroNearTheCentre) {
             const gfx::Rgba8 p = image.At(x, y);
             colours.insert((p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4));
             // The hero's body is red; the middle half of the picture is where the camera keeps it.
-            const bool middle = x > image.width / 4 && x < image.width * 3 / 4 && y > image.height / 4 &&
-                                y < image.height * 3 / 4;
+            const bool middle =
+                x > image.width / 4 && x < image.width * 3 / 4 && y > image.height / 4 && y < image.height * 3 / 4;
             if (middle && p.r > 90 && p.r > 2 * p.g && p.r > 2 * p.b) heroNearCentre = true;
         }
     EXPECT_GE(colours.size(), 5u);  // a blank frame has one
@@ -62,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ChapterFrames,
                                          ChapterCase{"Chapter2", {"Chapter2Env", "Chapter2"}},
                                          ChapterCase{"GhostCapture", {"GhostCapture"}},
                                          ChapterCase{"BounceCapture", {"BounceCapture"}},
-                                         ChapterCase{"Drive", {"Drive"}},
-                                         ChapterCase{"LichLair", {"LichLair"}}),
+                                         ChapterCase{"Drive", {"Drive"}}, ChapterCase{"LichLair", {"LichLair"}}),
                          [](const testing::TestParamInfo<ChapterCase>& info) { return info.param.name; });
 
 }  // namespace

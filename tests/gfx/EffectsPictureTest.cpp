@@ -5,7 +5,6 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/ContentError.h"
 
-
 using namespace engine;
 using testing_support::GfxTest;
 

@@ -4,8 +4,8 @@
 
 #include "app/RunLantern.h"
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -75,8 +75,8 @@ TEST_F(FramesRunTest, BadFrameOptionsExitWithStatusTwoNamingTheOption) {
     cases[std::size(cases) - 1] = {"--frames " + (scratch / "plain-file" / "sub").string(),
                                    "--frames: cannot write into the folder"};
     for (const Case& c : cases) {
-        const auto run = testing_app::Lantern("--seconds 0 --services off --data " + (scratch / "data").string() +
-                                              " " + c.args);
+        const auto run =
+            testing_app::Lantern("--seconds 0 --services off --data " + (scratch / "data").string() + " " + c.args);
         EXPECT_EQ(run.status, 2) << c.args << "\n" << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << "\n" << run.output;
     }

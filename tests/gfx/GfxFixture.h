@@ -68,8 +68,7 @@ public:
         c->depth = depth;
         return c;
     }
-    engine::Light* AddLight(engine::LightType type, glm::vec3 position = {0, 0, 0},
-                            glm::vec3 euler = {0, 0, 0}) {
+    engine::Light* AddLight(engine::LightType type, glm::vec3 position = {0, 0, 0}, glm::vec3 euler = {0, 0, 0}) {
         auto* l = world->CreateGameObject("Light")->AddComponent<engine::Light>();
         l->type = type;
         l->transform()->SetPositionAndRotation(position, engine::Quat::Euler(euler));

@@ -134,7 +134,11 @@ const SceneCase kCases[] = {
          o->SetHighlighted(true);
      },
      // The cube's face spans about 21..43; the ring lies just outside it.
-     {{32, 32, 255, 0, 0}, {32, 19, 255, 255, 0, 10}, {32, 44, 255, 255, 0, 10}, {19, 32, 255, 255, 0, 10}, {2, 2, 0, 0, 0}}},
+     {{32, 32, 255, 0, 0},
+      {32, 19, 255, 255, 0, 10},
+      {32, 44, 255, 255, 0, 10},
+      {19, 32, 255, 255, 0, 10},
+      {2, 2, 0, 0, 0}}},
     {"NoRingWhenTheOutlineIsOff",
      [](GfxTest& t) {
          t.AddCamera();
@@ -189,6 +193,18 @@ const SceneCase kCases[] = {
          line({-3, 0, 3}, {3, 0, 3}, Color::Red());  // near, in front of it
      },
      {{32, 16, 0, 128, 128, 8}, {16, 32, 255, 0, 0}, {32, 32, 255, 0, 0}, {16, 16, 0, 0, 128, 8}}},
+    {"ALinesMaterialTintsItsColours",
+     [](GfxTest& t) {
+         t.AddCamera();
+         auto* line = t.W().CreateGameObject("Line")->AddComponent<LineRenderer>();
+         const glm::vec3 points[] = {{-3, 0, 5}, {3, 0, 5}};
+         line->SetPositions(points);
+         line->startWidth = line->endWidth = 0.4f;
+         auto tint = std::make_shared<Material>();
+         tint->SetColor(Color(1, 0.5f, 0, 1));
+         line->SetSharedMaterial(tint);
+     },
+     {{32, 32, 255, 128, 0}}},
     {"ASeeThroughQuadBlendsOverWhatIsBehindIt",
      [](GfxTest& t) {
          t.AddCamera();
