@@ -15,6 +15,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A PNG file's width and height from its header chunk; 0 x 0 for a file that is not one.
+std::pair<int, int> PngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    if (!in || std::string(reinterpret_cast<char*>(header + 1), 3) != "PNG") return {0, 0};
+    return {(header[18] << 8) | header[19], (header[22] << 8) | header[23]};
+}
+
 class FramesRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,18 +49,16 @@ TEST_F(FramesRunTest, EveryNthFrameIsWrittenAsAPngOfTheGivenSize) {
     const auto run = Play(1.0, "--frames " + (scratch / "out").string() + " --frame-every 20 --size 90x160");
     ASSERT_EQ(run.status, 0) << run.output;
     // 60 frames: 20, 40 and 60.
-    for (const char* name : {"frame_000020.png", "frame_000040.png", "frame_000060.png"}) {
-        std::ifstream in(scratch / "out" / name, std::ios::binary);
-        ASSERT_TRUE(in) << name;
-        unsigned char header[24] = {};
-        in.read(reinterpret_cast<char*>(header), sizeof header);
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(header + 1), 3), "PNG") << name;
-        // The IHDR chunk: width then height, big-endian.
-        EXPECT_EQ((header[18] << 8) | header[19], 90) << name;
-        EXPECT_EQ((header[22] << 8) | header[23], 160) << name;
-    }
+    for (const char* name : {"frame_000020.png", "frame_000040.png", "frame_000060.png"})
+        EXPECT_EQ(PngSize(scratch / "out" / name), std::pair(90, 160)) << name;
     EXPECT_FALSE(fs::exists(scratch / "out" / "frame_000010.png"));
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch / "out"), fs::directory_iterator()), 3);
+
+    // Without --size and --frame-every: every frame, at half the reference screen.
+    const auto plain = Play(0.04, "--frames " + (scratch / "plain").string());
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    for (const char* name : {"frame_000001.png", "frame_000002.png"})
+        EXPECT_EQ(PngSize(scratch / "plain" / name), std::pair(540, 960)) << name;
 }
 
 TEST_F(FramesRunTest, BadFrameOptionsExitWithStatusTwoNamingTheOption) {
