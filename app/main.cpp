@@ -2,6 +2,7 @@
 // printing the log with the simulated time of each line.
 
 #include "EditCommand.h"
+#include "FrameOutput.h"
 #include "PlayReporter.h"
 #include "StartScene.h"
 #include "ServicesWiring.h"
@@ -172,6 +173,11 @@ int main(int argc, char** argv) {
     ServicesWiring::Choice servicesChoice;
     cli.add_option("--services", servicesMode, "game services: embedded (default), off, or a server's URL");
     cli.add_option("--services-faults", servicesChoice.faultsFile, "a fault script for the embedded services server");
+    // Pictures of the play: off unless a folder is given.
+    FrameOutput::Options frameOptions;
+    cli.add_option("--frames", frameOptions.folder, "write what the player sees as PNG frames into this folder");
+    cli.add_option("--frame-every", frameOptions.every, "with --frames: write every Nth frame (default 1)");
+    cli.add_option("--size", frameOptions.size, "with --frames: WIDTHxHEIGHT of the frames (default 540x960)");
     // A later --seconds, --dt, --seed, --input or --data wins, so `make play ARGS=...` can override its own.
     for (const char* name : {"--seconds", "--dt", "--seed", "--input", "--data"})
         cli.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -226,6 +232,11 @@ int main(int argc, char** argv) {
             return 2;
         }
         servicesChoice.mode = servicesMode;
+    }
+    FrameOutput frameOutput;
+    if (auto problem = frameOutput.Open(frameOptions)) {
+        std::fprintf(stderr, "lantern: %s\n", problem->c_str());
+        return 2;
     }
     engine::AudioDevice::SetVerbose(verbose);
     engine::Button::SetLogClicks(verbose);
@@ -337,6 +348,11 @@ int main(int argc, char** argv) {
             }
             ++frames;
             reporter.AfterFrame(world);
+            if (std::string why; !frameOutput.AfterFrame(world, frames, why)) {
+                std::fprintf(stderr, "lantern: --frames: %s\n", why.c_str());
+                status = 1;
+                break;
+            }
             if (engine::Application::IsQuitRequested()) break;
             if (!world.Scenes().LastError().empty()) {
                 std::fprintf(stderr, "lantern: bad content: %s\n", world.Scenes().LastError().c_str());
