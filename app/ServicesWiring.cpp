@@ -1,5 +1,7 @@
 #include "ServicesWiring.h"
 
+#include "OpenFileLimit.h"
+
 #include "engine/core/ContentJson.h"
 #include "engine/core/Log.h"
 #include "engine/net/ConnectivityProbe.h"
@@ -11,6 +13,13 @@
 #include <system_error>
 
 namespace {
+
+// File handles the embedded services take while the game plays, with room to
+// spare: a run of the bundled story holds up to 16 (the database and its two
+// WAL side files, the server's event loop, its listening socket and both ends
+// of the connections the game keeps alive), and the game's own content reads
+// need a few more beside them. Below this the services are left out.
+constexpr long kHandlesForEmbeddedServices = 32;
 
 std::string ConfiguredMode(const std::filesystem::path& contentDir) {
     auto path = contentDir / "config.json";
@@ -37,6 +46,17 @@ void ServicesWiring::Start(const std::filesystem::path& contentDir, const std::s
     if (auto problem = CheckMode(mode)) {
         const std::string source = choice.mode ? "--services" : (contentDir / "config.json").string() + ": services";
         throw std::runtime_error(source + ": " + *problem);
+    }
+    if (mode == "embedded") {
+        // Checked before anything is opened: running short of handles later
+        // would fail a content read in the middle of play.
+        if (const long free = open_file_limit::Free(kHandlesForEmbeddedServices); free < kHandlesForEmbeddedServices) {
+            engine::Log::Warning("Game services: the open-file limit of " + std::to_string(open_file_limit::Limit()) +
+                                 " leaves " + std::to_string(free) + " file handles free, too few for the embedded " +
+                                 "services (they need " + std::to_string(kHandlesForEmbeddedServices) +
+                                 "); playing with the game services off");
+            mode = "off";
+        }
     }
     if (mode == "embedded") {
         server::ServicesOptions options;

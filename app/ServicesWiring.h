@@ -27,7 +27,9 @@ public:
     // the world's game services at it and resolves "${services}" in the
     // connectivity probe's address. A database that cannot be opened or made
     // ready leaves its file alone: the records of the run are kept in memory,
-    // with a warning naming the file. A clear error (std::runtime_error) for
+    // with a warning naming the file. An open-file limit too tight for the
+    // embedded server and its connections turns the services off, with a
+    // warning naming the limit. A clear error (std::runtime_error) for
     // a bad choice or a server that cannot start.
     void Start(const std::filesystem::path& contentDir, const std::string& dataFolder, const Choice& choice);
     // After the world is gone: the server's requests have no one to answer.

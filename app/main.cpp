@@ -3,6 +3,7 @@
 
 #include "EditCommand.h"
 #include "FrameOutput.h"
+#include "OpenFileLimit.h"
 #include "PlayReporter.h"
 #include "StartScene.h"
 #include "ServicesWiring.h"
@@ -249,6 +250,8 @@ int main(int argc, char** argv) {
     engine::TextMesh::SetLogChanges(verbose);
 
     int sink = engine::Log::AddSink(PrintEntry);
+    // A low soft limit is often only a shell's default: take what the hard one allows.
+    open_file_limit::Raise();
 
     // Creates the folder; when it cannot, or the store cannot be written, it logs why
     // and play goes on with preferences in memory.
@@ -274,13 +277,14 @@ int main(int argc, char** argv) {
         // Notifications that came due while the game was closed arrive at start-up.
         engine::LocalNotifications::Open();
         try {
+            // The content is read before the services open their sockets and files.
             ApplyConfig(content);
-            services.Start(content, data, servicesChoice);
-            // The ad network is a part of the services server.
-            engine::AdsClient::SetBaseUrl(services.BaseUrl());
             world.Assets().Open(content);
             engine::QualitySettings::Open(content);
             world.Scenes().OpenBuildList(content);
+            services.Start(content, data, servicesChoice);
+            // The ad network is a part of the services server.
+            engine::AdsClient::SetBaseUrl(services.BaseUrl());
             std::optional<std::vector<std::string>> startScenes;
             if (!startName.empty()) startScenes = StartScene::Resolve(world, startName);
             const std::string& first = world.Scenes().BuildList().front();
@@ -293,8 +297,19 @@ int main(int argc, char** argv) {
             engine::PlayerPrefs::Close();
             engine::Log::RemoveSink(sink);
             return 2;
+        } catch (const engine::ContentReadError& e) {
+            std::fprintf(stderr, "lantern: cannot read the content: %s\n", e.what());
+            engine::PlayerPrefs::Close();
+            engine::Log::RemoveSink(sink);
+            return 1;
         } catch (const engine::ContentError& e) {
             std::fprintf(stderr, "lantern: bad content: %s\n", e.what());
+            engine::PlayerPrefs::Close();
+            engine::Log::RemoveSink(sink);
+            return 1;
+        } catch (const std::filesystem::filesystem_error& e) {
+            // A content folder that cannot be listed (no handle left, no permission).
+            std::fprintf(stderr, "lantern: cannot read the content: %s\n", e.what());
             engine::PlayerPrefs::Close();
             engine::Log::RemoveSink(sink);
             return 1;
@@ -355,7 +370,9 @@ int main(int argc, char** argv) {
             }
             if (engine::Application::IsQuitRequested()) break;
             if (!world.Scenes().LastError().empty()) {
-                std::fprintf(stderr, "lantern: bad content: %s\n", world.Scenes().LastError().c_str());
+                std::fprintf(stderr, "lantern: %s: %s\n",
+                             world.Scenes().LastErrorIsUnreadable() ? "cannot read the content" : "bad content",
+                             world.Scenes().LastError().c_str());
                 status = 1;
                 break;
             }

@@ -1,6 +1,8 @@
 #include "engine/core/ContentJson.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -31,13 +33,30 @@ Json ParseContentJson(const std::string& text, const std::string& file) {
     }
 }
 
+namespace {
+
+// Why the file could not be read, from the error of the failed call: a
+// resource running out is told apart from a file that is missing or unfit.
+[[noreturn]] void ThrowUnreadable(const std::string& file, int error) {
+    std::string message = file + ": cannot be read";
+    if (error != 0) message += std::string(" (") + std::strerror(error) + ")";
+    const bool outOfResources =
+        error == EMFILE || error == ENFILE || error == ENOMEM || error == EIO || error == EAGAIN || error == EINTR;
+    if (outOfResources) throw ContentReadError(message);
+    throw ContentError(message);
+}
+
+}  // namespace
+
 Json ReadContentFile(const std::filesystem::path& path) {
     const std::string file = path.string();
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(file + ": cannot be read");
+    if (!in) ThrowUnreadable(file, errno);
     std::stringstream ss;
+    errno = 0;
     ss << in.rdbuf();
-    if (in.bad()) throw ContentError(file + ": cannot be read");
+    if (in.bad()) ThrowUnreadable(file, errno);
     return ParseContentJson(ss.str(), file);
 }
 

@@ -74,7 +74,12 @@ constexpr const char* kWriteSql[kStatementCount] = {
 };
 
 struct Store {
-    sqlite3* db = nullptr;  // open only while writes reach the file
+    // Whether the store was opened for writing: changes are tracked as pending
+    // until the file holds them.
+    bool writes = false;
+    // The connection; while `writes` is set it may be released for want of file
+    // handles and is opened again by the next attempt to save.
+    sqlite3* db = nullptr;
     sqlite3_stmt* statements[kStatementCount] = {};
     std::filesystem::path path;
     std::unordered_map<std::string, Value> cache;  // always the newest value of every key
@@ -85,7 +90,8 @@ struct Store {
     bool clearAll = false;
     bool failing = false;  // the last attempt to write failed; logged once per spell
 
-    void CloseFile() {
+    // Gives back the connection's file handles; pending changes stay pending.
+    void Release() {
         for (sqlite3_stmt*& s : statements) {
             sqlite3_finalize(s);
             s = nullptr;
@@ -93,6 +99,10 @@ struct Store {
         // The last connection closing checkpoints the WAL into the main file.
         sqlite3_close(db);
         db = nullptr;
+    }
+    void CloseFile() {
+        Release();
+        writes = false;
         pending.clear();
         clearAll = false;
         failing = false;
@@ -255,9 +265,72 @@ std::string ImmutableUri(const std::filesystem::path& path) {
     return uri + "?immutable=1";
 }
 
+// Whether a failure says a file could not be opened: the file handles ran out
+// (or the WAL side files cannot be made), which passes; the connection is then
+// given back rather than held while it can do nothing.
+bool CannotOpen(int rc) { return (rc & 0xff) == SQLITE_CANTOPEN; }
+
+// Makes an open connection ready for writes: WAL mode, the prepared statements,
+// and a first read, which opens the WAL side files. `rc` is the SQLite result of
+// the first step that failed.
+OpenError PrepareWrites(sqlite3* db, sqlite3_stmt* (&statements)[kStatementCount], int& rc) {
+    rc = SQLITE_OK;
+    std::optional<std::string> mode;
+    if (auto e = QueryText(db, "PRAGMA journal_mode = WAL", mode); e.result != OpenResult::Ok) {
+        rc = sqlite3_errcode(db);
+        return e;
+    }
+    if (auto e = Exec(db, "PRAGMA synchronous = NORMAL"); e.result != OpenResult::Ok) {
+        rc = sqlite3_errcode(db);
+        return e;
+    }
+    for (int i = 0; i < kStatementCount; ++i) {
+        rc = sqlite3_prepare_v3(db, kWriteSql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements[i], nullptr);
+        if (rc != SQLITE_OK) return Fail(db, rc, kWriteSql[i]);
+    }
+    std::optional<std::string> rows;
+    if (auto e = QueryText(db, "SELECT count(*) FROM prefs", rows); e.result != OpenResult::Ok) {
+        rc = sqlite3_errcode(db);
+        return e;
+    }
+    // From here on nothing waits: a write that meets a lock fails at once and is retried later.
+    sqlite3_busy_timeout(db, 0);
+    return {};
+}
+
+// Opens the connection of a store opened for writing again, after it was
+// released. The file was checked when the store was opened; a file that is
+// gone or is not ours any more is not written. The cache stays the truth.
+std::string Reconnect(Store& store) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statements[kStatementCount] = {};
+    int rc = sqlite3_open_v2(store.path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    std::string failure;
+    std::optional<std::string> id;
+    if (rc != SQLITE_OK) {
+        failure = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    } else if (auto e = QueryText(db, "PRAGMA application_id", id); e.result != OpenResult::Ok) {
+        failure = e.reason;
+    } else if (!id || std::atoi(id->c_str()) != kApplicationId) {
+        failure = "the file is no longer a preference store";
+    } else if (auto w = PrepareWrites(db, statements, rc); w.result != OpenResult::Ok) {
+        failure = w.reason;
+    }
+    if (!failure.empty()) {
+        for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
+        sqlite3_close(db);
+        return failure;
+    }
+    store.db = db;
+    std::copy(std::begin(statements), std::end(statements), std::begin(store.statements));
+    return {};
+}
+
 // Opens and reads the store. A ReadWrite open leaves the file open in `store`
-// for writes; the others only fill the cache.
-OpenError TryOpen(Store& store, const std::filesystem::path& path, Access access) {
+// for writes (or, when the WAL side files cannot be opened for want of
+// handles, leaves it released with `released` set); the others only fill the
+// cache.
+OpenError TryOpen(Store& store, const std::filesystem::path& path, Access access, bool* released = nullptr) {
     std::unordered_map<std::string, Value> cache;
     sqlite3* db = nullptr;
     int rc = access == Access::ReadWrite
@@ -292,16 +365,19 @@ OpenError TryOpen(Store& store, const std::filesystem::path& path, Access access
         return {};
     }
 
-    std::optional<std::string> mode;
-    if (auto e = QueryText(db, "PRAGMA journal_mode = WAL", mode); e.result != OpenResult::Ok) return fail(e);
-    if (auto e = Exec(db, "PRAGMA synchronous = NORMAL"); e.result != OpenResult::Ok) return fail(e);
-    for (int i = 0; i < kStatementCount; ++i) {
-        rc = sqlite3_prepare_v3(db, kWriteSql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements[i], nullptr);
-        if (rc != SQLITE_OK) return fail(Fail(db, rc, kWriteSql[i]));
+    if (auto e = PrepareWrites(db, statements, rc); e.result != OpenResult::Ok) {
+        // The store is read and set up, only its side files lack a handle: it
+        // is kept for writing, and the first save that finds handles opens it.
+        if (!released || !CannotOpen(rc)) return fail(e);
+        fail(e);
+        *released = true;
+        store.writes = true;
+        store.path = path;
+        store.cache = std::move(cache);
+        return e;
     }
-    // From here on nothing waits: a write that meets a lock fails at once and is retried later.
-    sqlite3_busy_timeout(db, 0);
 
+    store.writes = true;
     store.db = db;
     std::copy(std::begin(statements), std::end(statements), std::begin(store.statements));
     store.path = path;
@@ -382,7 +458,10 @@ int DeleteRow(Store& store, const std::string& key) {
 // an empty string when nothing is pending any more, else why not; on failure
 // every change stays pending, the cache being the truth.
 std::string WritePending(Store& store) {
-    if (!store.db || (store.pending.empty() && !store.clearAll)) return {};
+    if (!store.writes || (store.pending.empty() && !store.clearAll)) return {};
+    if (!store.db) {
+        if (std::string failure = Reconnect(store); !failure.empty()) return failure;
+    }
     bool batch = store.pending.size() + (store.clearAll ? 1 : 0) > 1;
     int rc = batch ? Run(store.statements[kBegin]) : SQLITE_DONE;
     if (rc == SQLITE_DONE && store.clearAll) rc = Run(store.statements[kRemoveAll]);
@@ -394,6 +473,9 @@ std::string WritePending(Store& store) {
     if (rc != SQLITE_DONE) {
         std::string reason = sqlite3_errmsg(store.db);
         if (!sqlite3_get_autocommit(store.db)) sqlite3_exec(store.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // Holding handles that cannot be used would starve the rest of the
+        // game (content reads); the next save opens the file again.
+        if (CannotOpen(rc)) store.Release();
         return reason;
     }
     store.pending.clear();
@@ -418,7 +500,7 @@ void Flush(Store& store) {
 }
 
 void MarkPending(Store& store, const std::string& key) {
-    if (store.db) store.pending.insert(key);
+    if (store.writes) store.pending.insert(key);
 }
 
 bool SameValue(const Value& a, const Value& b) {
@@ -496,7 +578,14 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataFolder) {
         return false;
     }
 
-    OpenError first = TryOpen(store, path, Access::ReadWrite);
+    bool released = false;
+    OpenError first = TryOpen(store, path, Access::ReadWrite, &released);
+    if (released) {
+        Log::Error("PlayerPrefs: cannot open " + Quoted(path) + " for writing yet (" + first.reason +
+                   "); changes are kept in memory and saved once it opens");
+        store.failing = true;
+        return true;
+    }
     if (first.result == OpenResult::Ok) return true;
     exists = std::filesystem::exists(path, ec);
     if (first.result == OpenResult::Unavailable || !exists) {
@@ -528,11 +617,13 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataFolder) {
 
 void PlayerPrefs::Close() {
     Store& store = TheStore();
-    if (store.db && (!store.pending.empty() || store.clearAll)) {
+    if (store.writes && (!store.pending.empty() || store.clearAll)) {
         // The last chance for changes a lock held back; quitting may wait for it.
-        sqlite3_busy_timeout(store.db, kLockWaitMs);
+        std::string failure = store.db ? std::string() : Reconnect(store);
+        if (store.db) sqlite3_busy_timeout(store.db, kLockWaitMs);
         size_t held = store.pending.size() + (store.clearAll ? 1 : 0);
-        if (std::string failure = WritePending(store); !failure.empty()) {
+        if (failure.empty()) failure = WritePending(store);
+        if (!failure.empty()) {
             Log::Error("PlayerPrefs: " + std::to_string(held) + " change(s) could not be saved to " +
                        Quoted(store.path) + " before closing (" + failure + ") and are lost");
         }
@@ -542,7 +633,7 @@ void PlayerPrefs::Close() {
     store.cache.clear();
 }
 
-bool PlayerPrefs::IsOpen() { return TheStore().db != nullptr; }
+bool PlayerPrefs::IsOpen() { return TheStore().writes; }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
 void PlayerPrefs::SetFloat(const std::string& key, float value) { Set(key, value); }
@@ -575,7 +666,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
 void PlayerPrefs::DeleteAll() {
     Store& store = TheStore();
     store.cache.clear();
-    if (store.db) {
+    if (store.writes) {
         store.pending.clear();
         store.clearAll = true;
     }

@@ -13,7 +13,10 @@ namespace engine {
 // before it returns, so nothing needs saving at quit or pause. A write the
 // file refuses for the moment (another process holding the lock, a full disk)
 // never waits: it stays pending in memory and goes out with the next write,
-// Save or Close. While no store is open for writing (before Open, after Close,
+// Save or Close. A store that runs short of file handles (a tight open-file
+// limit) gives its connection back rather than holding handles it cannot use,
+// keeps the changes pending, and opens the file again at the next attempt to
+// save. While no store is open for writing (before Open, after Close,
 // a read-only data folder, or a file that cannot be used) values live in memory
 // only and are lost at exit.
 // Main thread only.
@@ -26,12 +29,14 @@ public:
     // started. Any other failure leaves the file alone: a read-only folder or file
     // is read, so saved values are used, with a warning that changes are not saved;
     // a passing fault (no file handles left) logs an error and keeps values in
-    // memory for the run. Returns whether changes will be saved.
+    // memory for the run. A store that is read and made but whose WAL side files
+    // find no handle logs an error and is written once handles are free. Returns
+    // whether changes will be saved.
     static bool Open(const std::filesystem::path& dataFolder);
     // Writes what is pending (waiting a moment for a lock), closes the file and
     // forgets every value; later writes stay in memory.
     static void Close();
-    // Whether writes reach a file.
+    // Whether writes reach a file (at once, or once it can be opened again).
     static bool IsOpen();
 
     static void SetInt(const std::string& key, int value);

@@ -92,9 +92,14 @@ void SceneRuntime::LoadScene(const std::string& name, LoadSceneMode mode) {
     try {
         LoadNow(name, mode);
     } catch (const ContentError& e) {
-        lastError_ = e.what();
-        Log::Error(e.what());
+        NoteFailedLoad(e);
     }
+}
+
+void SceneRuntime::NoteFailedLoad(const ContentError& e) {
+    lastError_ = e.what();
+    lastErrorUnreadable_ = dynamic_cast<const ContentReadError*>(&e) != nullptr;
+    Log::Error(e.what());
 }
 
 std::shared_ptr<AsyncOperation> SceneRuntime::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
@@ -127,8 +132,7 @@ void SceneRuntime::Commit(Pending& p) {
         LoadNow(p.name, p.mode);
         if (p.op) p.op->Complete();
     } catch (const ContentError& e) {
-        lastError_ = e.what();
-        Log::Error(e.what());
+        NoteFailedLoad(e);
         if (p.op) p.op->Complete(e.what());
     }
 }

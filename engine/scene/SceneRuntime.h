@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneHost.h"
 #include "engine/scene/AssetCatalogue.h"
+#include "engine/scene/ContentError.h"
 
 #include <filesystem>
 #include <memory>
@@ -51,9 +52,15 @@ public:
     SceneRuntime& Runtime() override { return *this; }
     AssetCatalogue& Assets() override { return assets_; }
 
-    // The content error of the last failed load, for the application.
+    // The content error of the last failed load, for the application, and
+    // whether the content could not be read at all (ContentReadError) rather
+    // than being at fault.
     const std::string& LastError() const { return lastError_; }
-    void ClearLastError() { lastError_.clear(); }
+    bool LastErrorIsUnreadable() const { return lastErrorUnreadable_; }
+    void ClearLastError() {
+        lastError_.clear();
+        lastErrorUnreadable_ = false;
+    }
 
 private:
     struct Pending {
@@ -63,6 +70,7 @@ private:
         int framesLeft = 0;
     };
     void Commit(Pending& p);
+    void NoteFailedLoad(const ContentError& e);
     void DestroyRoots(const Scene& scene);
 
     World& world_;
@@ -77,6 +85,7 @@ private:
     int nextHandle_ = 1;
     bool loading_ = false;
     std::string lastError_;
+    bool lastErrorUnreadable_ = false;
 };
 
 }  // namespace engine

@@ -21,9 +21,12 @@ constexpr int kTimedOut = 124;
 // cannot hang the suite. `shellSetup` runs in the shell first and the program
 // inherits what it sets (resource limits, ignored signals).
 inline RunResult Lantern(const std::string& args, int watchdogSeconds = 0, const std::string& shellSetup = "") {
-    std::string cmd = std::string(LANTERN_BINARY) + " " + args + " 2>&1";
+    std::string cmd = std::string(LANTERN_BINARY) + " " + args;
     if (watchdogSeconds > 0) cmd = "timeout " + std::to_string(watchdogSeconds) + " " + cmd;
     if (!shellSetup.empty()) cmd = shellSetup + "; " + cmd;
+    // The streams are joined before the setup runs: under a tight open-file
+    // limit the shell could not set up a redirection of its own any more.
+    cmd = "{ " + cmd + "; } 2>&1";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

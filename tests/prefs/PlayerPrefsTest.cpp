@@ -542,6 +542,75 @@ TEST_F(PlayerPrefsTest, AWriteThatMeetsALockReturnsAtOnceAndIsSavedLater) {
     }
 }
 
+// The lowest free descriptor number: every number below it is taken.
+int LowestFreeHandle() {
+    int fd = open("/dev/null", O_RDONLY);
+    if (fd >= 0) close(fd);
+    return fd;
+}
+
+// With handles for the file and its WAL but not the WAL index, the store is
+// read and made, then gives its handles back (the rest of the game needs them)
+// and keeps the changes in memory; once handles are free again the held
+// changes are saved, whichever call comes first.
+TEST_F(PlayerPrefsTest, AStoreShortOfFileHandlesGivesThemBackAndSavesOnceTheyCome) {
+    struct Case {
+        const char* name;
+        std::function<void()> afterwards;  // with handles to spare again
+        bool handlesComeBack;
+        const char* fileAfter;             // what a fresh reader finds after Close
+    };
+    const Case cases[] = {
+        {"the next write saves them", [] { PlayerPrefs::SetInt("late", 9); }, true, "coins=5;late=9;name=ada;"},
+        {"Save saves them", [] { EXPECT_TRUE(PlayerPrefs::Save()); }, true, "coins=5;name=ada;"},
+        {"Close saves them", [] {}, true, "coins=5;name=ada;"},
+        {"never: Close says they are lost", [] {}, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::string report = InLimitedChild(Limit::None, [&] {
+            std::string wrong;
+            auto expect = [&](bool ok, const std::string& what) {
+                if (!ok) wrong += what + "\n";
+            };
+            rlimit was{};
+            getrlimit(RLIMIT_NOFILE, &was);
+            // Two free numbers below the limit: the two lowest free now.
+            const int lowest = open("/dev/null", O_RDONLY);
+            const int next = open("/dev/null", O_RDONLY);
+            close(next);
+            close(lowest);
+            rlimit tight{static_cast<rlim_t>(next) + 1, was.rlim_max};
+            if (setrlimit(RLIMIT_NOFILE, &tight) != 0) return std::string("setrlimit failed");
+            LogCapture log;
+            expect(PlayerPrefs::Open(dir_), "Open said changes are not saved");
+            expect(log.Count(LogLevel::Error) == 1 && log.Contains(LogLevel::Error, StoreFile().string()),
+                   "one error naming the file");
+            expect(LowestFreeHandle() == lowest, "Open holds handles it cannot use");
+            PlayerPrefs::SetInt("coins", 5);
+            PlayerPrefs::SetString("name", "ada");
+            expect(LowestFreeHandle() == lowest, "a failed write holds handles");
+            expect(!PlayerPrefs::Save(), "Save says all is saved");
+            expect(PlayerPrefs::GetInt("coins") == 5 && PlayerPrefs::GetString("name") == "ada",
+                   "the held changes are not read back");
+            expect(log.Count(LogLevel::Error) == 1, "a failed write logged again");
+            if (c.handlesComeBack) {
+                setrlimit(RLIMIT_NOFILE, &was);
+                c.afterwards();
+            }
+            PlayerPrefs::Close();
+            expect(log.Count(LogLevel::Error) == (c.handlesComeBack ? 1 : 2), "Close's report of lost changes");
+            if (!c.handlesComeBack)
+                expect(log.Contains(LogLevel::Error, "2 change(s) could not be saved"), "the lost changes unnamed");
+            return wrong;
+        });
+        EXPECT_EQ(report, "");
+        EXPECT_EQ(FileContents(StoreFile()), c.fileAfter);
+    }
+}
+
 TEST_F(PlayerPrefsTest, ReopeningReplacesValuesHeldInMemory) {
     PlayerPrefs::SetInt("memory only", 1);
     ASSERT_TRUE(PlayerPrefs::Open(dir_));
