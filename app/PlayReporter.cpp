@@ -22,6 +22,7 @@
 #include "game/indicators/UITarget.h"
 #include "game/indicators/UITargetObject.h"
 #include "game/enemies/EnemyMover.h"
+#include "game/blocks/VFXHolder.h"
 #include "game/story/DialogDisplay.h"
 #include "game/story/Objective.h"
 #include "game/story/ObjectivesManager.h"
@@ -65,6 +66,7 @@ void PlayReporter::AfterFrame(engine::World& world) {
     ReportPlay(world);
     ReportCutscenes(world);
     ReportEnemies(world);
+    ReportEffects(world);
     NoteLeaderboardRank(world);
     ReportSettings();
     auto screen = LoadingScreen::Instance();
@@ -184,6 +186,27 @@ void PlayReporter::ReportEnemies(engine::World& world) {
         now.push_back({mover, state});
     }
     enemies_ = std::move(now);
+}
+
+// An effect of a holder's table the frame it starts, or starts over while it
+// still plays, named by its type: the holder replays one placed effect per type.
+void PlayReporter::ReportEffects(engine::World& world) {
+    std::vector<EffectSeen> now;
+    for (VFXHolder* holder : world.FindObjectsOfType<VFXHolder>()) {
+        for (const VFXHolder::VFXData& row : holder->VFXsData()) {
+            const engine::ParticleSystem* effect = row.effect.Get();
+            if (!effect || std::any_of(now.begin(), now.end(), [effect](const EffectSeen& e) { return e.effect == effect; }))
+                continue;
+            const bool playing = effect->IsPlaying();
+            const float time = effect->PlayTime();
+            const auto seen = std::find_if(effects_.begin(), effects_.end(),
+                                           [effect](const EffectSeen& e) { return e.effect == effect; });
+            const bool started = seen == effects_.end() ? playing : playing && (!seen->playing || time < seen->time);
+            if (started) engine::Log::Debug("Effect played: " + engine::EnumName(row.type), effect);
+            now.push_back({effect, playing, time});
+        }
+    }
+    effects_ = std::move(now);
 }
 
 void PlayReporter::NoteLeaderboardRank(engine::World& world) {

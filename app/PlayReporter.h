@@ -26,6 +26,7 @@ private:
     void ReportPlay(engine::World& world);
     void ReportCutscenes(engine::World& world);
     void ReportEnemies(engine::World& world);
+    void ReportEffects(engine::World& world);
     void NoteLeaderboardRank(engine::World& world);
     void ReportSettings();
 
@@ -47,6 +48,12 @@ private:
         int state;
     };
     std::vector<EnemySeen> enemies_;
+    struct EffectSeen {
+        const void* effect;
+        bool playing;
+        float time;
+    };
+    std::vector<EffectSeen> effects_;  // each effect of the holders' tables with its last play state
     std::vector<std::string> ranks_;  // by mini-game index: the player's rank as its rows last showed it  // each enemy of the play scene with the state last reported
     std::string screen_;
     std::string quality_;

@@ -68,9 +68,12 @@ TEST_F(FullPlayThroughTest, APlayerMeetsEveryPartOfTheGameAndEndsOnTheHomeScreen
         "Dialog: THE LICH WAITS PAST THE GATE.",
         "Sucker Counter: 4",                          // four wisps in the vacuum
         "MagicPoof on AudioPlayer/SFX",               // a shot
+        "Effect played: bossHit",                     // it strikes the Lich
         "Objective completed: Defeat the Lich",       // the boss's death
+        "Effect played: Explosion  (Effects/Blast",   // the Lich's fall
         "Scenes loaded: UI\n",                        // the story's end goes home
         R"(Mini-game results {"miniGameIndex":"0")",
+        "Effect played: crushed",                     // a bomb lands in the bounce game
         R"(Mini-game results {"miniGameIndex":"1")",
         "Quit requested",
     };
@@ -80,6 +83,9 @@ TEST_F(FullPlayThroughTest, APlayerMeetsEveryPartOfTheGameAndEndsOnTheHomeScreen
         ASSERT_NE(found, std::string::npos) << "never met, or out of order: " << what << "\n" << out;
         at = found;
     }
+    // A chicken that lands puffs feathers, even the one that ends the game.
+    EXPECT_NE(out.find("Effect played: henHit", out.find(R"(Mini-game results {"miniGameIndex":"0")")), std::string::npos)
+        << out;
     // The continue starts at the check-point: the bridge is not crossed again.
     const std::size_t resumed = out.find("Click on Canvas/ObjectiveFailedMenu(Clone)/Continue");
     EXPECT_LT(out.find("Objective: Light the Beacon", resumed), out.find("Objective: Cross the Bridge", resumed)) << out;

@@ -141,7 +141,7 @@ TEST_F(MiniGameRunsTest, BounceCaptureToItsResultsRestartedOnceThenHome) {
 }
 
 TEST_F(MiniGameRunsTest, GhostCaptureToItsResultsThenHome) {
-    const std::string out = Play(LANTERN_CONTENT_DIR, "GhostCaptureResults.json", 50);
+    const std::string out = Play(LANTERN_CONTENT_DIR, "GhostCaptureResults.json", 54);
     ASSERT_EQ(status, 0) << out;
     EXPECT_EQ(out.find("] Error "), std::string::npos) << out;
     EXPECT_NE(out.find("Mini-game results {\"miniGameIndex\":\"0\",\"leaderboardIndex\":\"0\","
@@ -149,8 +149,9 @@ TEST_F(MiniGameRunsTest, GhostCaptureToItsResultsThenHome) {
               std::string::npos)
         << out;
     EXPECT_EQ(ScoreAtEnd(out, 1), "03") << "each of the three ghosts ends in the vacuum\n" << out;
-    // 8 s on the clock and 10 s more for each capture: 38 s of play.
-    EXPECT_NE(out.find("{\"Distance\":\"X\",\"Time\":\"00:00:38\"}"), std::string::npos) << out;
+    // 8 s on the clock, and for each capture 10 s from the rules and 1 s from
+    // the vacuum's own binding: 41 s of play.
+    EXPECT_NE(out.find("{\"Distance\":\"X\",\"Time\":\"00:00:41\"}"), std::string::npos) << out;
     // The seeded rows whose metadata is no time or has none are listed like the others.
     EXPECT_NE(out.find("{\"Distance\":\"X\",\"Time\":\"soon\"}"), std::string::npos) << out;
     EXPECT_NE(out.find("{\"Distance\":\"X\"}  (Canvas"), std::string::npos) << out;
@@ -167,14 +168,14 @@ TEST_F(MiniGameRunsTest, GhostCaptureToItsResultsThenHome) {
         if (Tagless(r.name) == "Tess") {
             found = true;
             EXPECT_EQ(r.score, 3);
-            EXPECT_EQ(r.metadata, R"({"Distance":"X","Time":"00:00:38"})");
+            EXPECT_EQ(r.metadata, R"({"Distance":"X","Time":"00:00:41"})");
         }
     EXPECT_TRUE(found) << "the run's score reached the board";
     bool accented = false;
     for (const Row& r : rows) accented = accented || Tagless(r.name) == "Zoë Ñandú";
     EXPECT_TRUE(accented);
 
-    EXPECT_EQ(WithoutServiceDraws(Play(LANTERN_CONTENT_DIR, "GhostCaptureResults.json", 50)), WithoutServiceDraws(out));
+    EXPECT_EQ(WithoutServiceDraws(Play(LANTERN_CONTENT_DIR, "GhostCaptureResults.json", 54)), WithoutServiceDraws(out));
 }
 
 TEST_F(MiniGameRunsTest, AnOfflineResultsScreenTellsThePlayerTheScoreIsNotUploaded) {
@@ -185,7 +186,7 @@ TEST_F(MiniGameRunsTest, AnOfflineResultsScreenTellsThePlayerTheScoreIsNotUpload
         std::string options;
     } cases[] = {{"services off", "--services off"}, {"services offline", "--services-faults " + offlineScript}};
     for (const auto& c : cases) {
-        const std::string out = Play(content, "GhostCaptureResults.json", 50, c.options);
+        const std::string out = Play(content, "GhostCaptureResults.json", 54, c.options);
         ASSERT_EQ(status, 0) << c.name << "\n" << out;
         EXPECT_EQ(out.find("] Error "), std::string::npos) << c.name << "\n" << out;
         const std::size_t results = out.find("Mini-game results");
