@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/TextUtility.h"
-#include "game/flow/GameManager.h"
+#include "game/story/StoryHub.h"
 #include "game/story/GameEnding.h"
 
 void Objective::Bind(engine::ClassBuilder<Objective>& b) {
@@ -55,7 +55,7 @@ void Objective::SetHasEnableCheckPoint(bool value) {
 void Objective::CompleteLevel() { SetIsCompleted(true); }
 
 void Objective::Listener_ObjectiveFailed() {
-    engine::Ref<GameManager> hub = GameManager::Instance();
+    engine::Ref<StoryHub> hub = StoryHub::Instance();
     engine::Ref<::GameEnding> ending = hub ? hub->GameEnding() : engine::Ref<::GameEnding>{};
     if (!ending) {
         engine::Log::Error("Objective: no end-of-play handler in the scene; the failure of \"" + title +
