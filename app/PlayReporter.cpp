@@ -10,6 +10,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/services/GameServices.h"
+#include "engine/ui/TextUtility.h"
 #include "game/flow/GameConstants.h"
 #include "game/play/GameManager.h"
 #include "game/flow/LoadingScreen.h"
@@ -17,8 +18,10 @@
 #include "game/menus/MenuManager.h"
 #include "game/flow/Toast.h"
 #include "game/flow/ToastsManager.h"
+#include "game/menus/MiniGameCompleteMenu.h"
 #include "game/indicators/UITarget.h"
 #include "game/indicators/UITargetObject.h"
+#include "game/enemies/EnemyMover.h"
 #include "game/story/DialogDisplay.h"
 #include "game/story/Objective.h"
 #include "game/story/ObjectivesManager.h"
@@ -61,6 +64,8 @@ void PlayReporter::AfterFrame(engine::World& world) {
     }
     ReportPlay(world);
     ReportCutscenes(world);
+    ReportEnemies(world);
+    NoteLeaderboardRank(world);
     ReportSettings();
     auto screen = LoadingScreen::Instance();
     if (!screen) return;
@@ -104,6 +109,7 @@ void PlayReporter::ReportPlay(engine::World& world) {
         hudTexts_.assign(4, std::string());
         completed_.clear();
         lastPositionSecond_ = -1;
+        enemies_.clear();  // a scene loaded again brings its enemies anew
     }
     if (!hub) return;
     if (engine::Ref<::ObjectivesManager> manager = hub->ObjectivesManager()) {
@@ -165,6 +171,37 @@ void PlayReporter::ReportCutscenes(engine::World& world) {
     indicatorsShown_ = std::move(shown);
 }
 
+void PlayReporter::ReportEnemies(engine::World& world) {
+    std::vector<EnemySeen> now;
+    for (EnemyMover* mover : world.FindObjectsOfType<EnemyMover>()) {
+        if (!mover->IsActiveAndEnabled()) continue;
+        const int state = static_cast<int>(mover->EnemyState());
+        const auto seen = std::find_if(enemies_.begin(), enemies_.end(),
+                                       [mover](const EnemySeen& e) { return e.mover == mover; });
+        if (seen == enemies_.end() || seen->state != state)
+            engine::Log::Debug("Enemy " + mover->gameObject()->Name() + ": " + engine::EnumName(mover->EnemyState()),
+                               mover);
+        now.push_back({mover, state});
+    }
+    enemies_ = std::move(now);
+}
+
+void PlayReporter::NoteLeaderboardRank(engine::World& world) {
+    const std::optional<std::string>& name = engine::GameServices::Of(world).PlayerName();
+    if (!name) return;
+    // A row shows the name as the board keeps it, upper case and without its tag.
+    const std::string shown = engine::ToUpperInvariant(name->substr(0, name->find('#')));
+    for (MiniGameCompleteMenu* results : world.FindObjectsOfType<MiniGameCompleteMenu>()) {
+        if (!results->IsMenuOpen() || results->miniGameIndex < 0) continue;
+        for (const engine::Ref<LeaderboardEntry>& row : results->ghostCaptureLeaderboardEntries) {
+            if (!row || !row->playerName || !row->rankNo || row->playerName->GetText() != shown) continue;
+            const std::size_t index = static_cast<std::size_t>(results->miniGameIndex);
+            if (ranks_.size() <= index) ranks_.resize(index + 1);
+            ranks_[index] = row->rankNo->GetText();
+        }
+    }
+}
+
 void PlayReporter::ReportSettings() {
     std::string screen;
     if (auto registry = MenuSystem::MenuManager::Instance())
@@ -200,10 +237,14 @@ void PlayReporter::Summary(engine::World& world, std::uint64_t frames) {
         for (const StoryManager::StoryData& chapter : manager->Stories()) done += chapter.IsCompleted() ? 1 : 0;
         story = "; chapters completed: " + std::to_string(done) + " of " + std::to_string(manager->Stories().size());
         // Each mini-game's best as stored under its scene's name, the key
-        // its objective keeps the best under.
-        for (const StoryManager::StoryData& game : manager->MiniGames())
+        // its objective keeps the best under, and the player's rank on its
+        // leaderboard as its results screen last showed it.
+        for (std::size_t i = 0; i < manager->MiniGames().size(); ++i) {
+            const StoryManager::StoryData& game = manager->MiniGames()[i];
+            const std::string rank = i < ranks_.size() && !ranks_[i].empty() ? ranks_[i] : "none";
             story += "; " + game.storyName + " best: " +
-                     engine::PlayerPrefs::GetString(game.sceneName + "MaxScore", "none");
+                     engine::PlayerPrefs::GetString(game.sceneName + "MaxScore", "none") + ", rank: " + rank;
+        }
     }
     engine::Log::Debug(std::string(Buffer) + LoadedScenes(world) + "; player: " + GameConstants::PlayerName() + story +
                        "; " + online);

@@ -12,8 +12,11 @@ class World;
 // screen's panel, texts and progress; in a play scene the running
 // objective, the HUD's texts, the hero's position once a second and each
 // objective completed; each line a cut-scene's bubble shows and each
-// target an indicator starts pointing at; the screen that opens, the time scale, and the
-// quality level with the target frame rate whenever they change.
+// target an indicator starts pointing at; the player's rank on a results
+// screen's leaderboard rows, for the summary; each enemy's state (patrol,
+// chase, feared) when it first walks and whenever it changes; the screen
+// that opens, the time scale, and the quality level with the target frame
+// rate whenever they change.
 class PlayReporter {
 public:
     void AfterFrame(engine::World& world);
@@ -22,6 +25,8 @@ public:
 private:
     void ReportPlay(engine::World& world);
     void ReportCutscenes(engine::World& world);
+    void ReportEnemies(engine::World& world);
+    void NoteLeaderboardRank(engine::World& world);
     void ReportSettings();
 
     std::string scenes_;
@@ -37,6 +42,12 @@ private:
     long lastPositionSecond_ = -1;
     std::vector<std::string> dialogLines_;      // the bubbles' lines on screen
     std::vector<std::string> indicatorsShown_;  // the targets indicators point at, with their place
+    struct EnemySeen {
+        const void* mover;
+        int state;
+    };
+    std::vector<EnemySeen> enemies_;
+    std::vector<std::string> ranks_;  // by mini-game index: the player's rank as its rows last showed it  // each enemy of the play scene with the state last reported
     std::string screen_;
     std::string quality_;
     float timeScale_ = 1.0f;

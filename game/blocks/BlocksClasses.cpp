@@ -26,6 +26,7 @@
 #include "game/blocks/ParentSetter.h"
 #include "game/blocks/UnParent.h"
 #include "game/blocks/ChildEnabler.h"
+#include "game/blocks/DebugBuildObjects.h"
 #include "game/blocks/OverrideTag.h"
 #include "game/blocks/RigidBodyUtils.h"
 #include "game/blocks/PrefCondition.h"
@@ -63,6 +64,7 @@ void RegisterBlocksClasses() {
     engine::ClassRegistry::Register<OverrideTag>();
     engine::ClassRegistry::Register<RigidBodyUtils>();
     engine::ClassRegistry::Register<PrefCondition>();
+    engine::ClassRegistry::Register<DebugBuildObjects>();
     engine::ClassRegistry::Register<PointsToLineRenderer>();
     engine::ClassRegistry::Register<MaterialOffsetChanger>();
     engine::ClassRegistry::Register<FenceWireLoops>();

@@ -1,5 +1,5 @@
 // The whole game's script, as `make play` plays it: every chapter to its end
-// (one catch and a continue on the way), both mini-games from the home
+// (one catch by chapter two's guard and a continue from the check-point on the way), both mini-games from the home
 // screen's list to their results, then Exit. What a player meets is read from
 // the run's log, what they earned from the stored keys.
 #include <gtest/gtest.h>
@@ -10,10 +10,12 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
+using testing_app::Occurrences;
 
 namespace {
 
@@ -46,10 +48,18 @@ TEST_F(FullPlayThroughTest, APlayerMeetsEveryPartOfTheGameAndEndsOnTheHomeScreen
     const char* const met[] = {
         "Indicator shown: ",                          // the first goal's indicator
         "Dialog: THE OLD LAMP HAS GONE DARK.",        // chapter one's cut-scene
+        "Dialog: I WILL LIGHT IT AGAIN.",             // its second line, while the first goal still runs
+        "Objective completed: Reach the Lamp",
         "Objective completed: Open the Gate",         // chapter one's end
+        "Enemy Guard: Patrol",                        // chapter two's guard walks its route
         "Dialog: A GUARD WALKS THE BOG PATH.",        // chapter two's cut-scene
-        "Instantiated ObjectiveFailed",               // the catch
+        "Objective completed: Cross the Bridge",
+        "lastCompletedObjective LightTheBeacon",      // the check-point bought for the beacon
+        "Enemy Guard: Chase",                         // the guard's radar sees the hero
+        "Guard/Catch caught the player",              // the catch
+        "Instantiated ObjectiveFailed",
         "Click on Canvas/ObjectiveFailedMenu(Clone)/Continue",
+        "Objective: Light the Beacon",                // resumed at the check-point
         "Objective completed: Light the Beacon",      // chapter two's end, after the continue
         "Dialog: TAKE THE CAR DOWN THE ROAD.",
         "Objective completed: Drive to the Finish",   // the car's finish
@@ -70,8 +80,14 @@ TEST_F(FullPlayThroughTest, APlayerMeetsEveryPartOfTheGameAndEndsOnTheHomeScreen
         ASSERT_NE(found, std::string::npos) << "never met, or out of order: " << what << "\n" << out;
         at = found;
     }
-    EXPECT_NE(out.find("scenes: UI; player: Zoë ONeil; chapters completed: 4 of 4; Ghost Capture best: "),
-              std::string::npos)
+    // The continue starts at the check-point: the bridge is not crossed again.
+    const std::size_t resumed = out.find("Click on Canvas/ObjectiveFailedMenu(Clone)/Continue");
+    EXPECT_LT(out.find("Objective: Light the Beacon", resumed), out.find("Objective: Cross the Bridge", resumed)) << out;
+    EXPECT_EQ(Occurrences(out, "Instantiated ObjectiveFailed"), 1) << "one catch in the whole run";
+    // Each mini-game's best and the player's rank on its board, as its results rows showed it.
+    EXPECT_TRUE(std::regex_search(out, std::regex("scenes: UI; player: Zoë ONeil; chapters completed: 4 of 4; "
+                                                  "Ghost Capture best: [1-9][0-9]*, rank: [1-9][0-9]*; "
+                                                  "Bounce Capture best: [1-9][0-9]*, rank: [1-9][0-9]*; signed in as ")))
         << out;
 
     PlayerPrefs::Open(data);
@@ -83,6 +99,7 @@ TEST_F(FullPlayThroughTest, APlayerMeetsEveryPartOfTheGameAndEndsOnTheHomeScreen
                                 "LichLair_IsCompleted"})
         EXPECT_EQ(PlayerPrefs::GetInt(chapter, 0), 1) << chapter;
     EXPECT_EQ(PlayerPrefs::GetInt("WasDied", 0), 0) << "the catch was consumed by the continue";
+    EXPECT_EQ(PlayerPrefs::GetInt("Light the Beacon_checkpoint", 0), 1);
     EXPECT_NE(PlayerPrefs::GetString("GhostCaptureMaxScore", ""), "");
     EXPECT_NE(PlayerPrefs::GetString("BounceCaptureMaxScore", ""), "");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/RunLantern.h"
+#include "support/TestScenes.h"
 
 #include <array>
 #include <cstdio>
@@ -30,7 +31,8 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "data");
-        fs::copy(LANTERN_CONTENT_DIR, root / "content", fs::copy_options::recursive);
+        // With the test scenes: the edit command's tests work on the fence scene.
+        testing_support::CopyContentWithTestScenes(root / "content");
     }
     void TearDown() override { fs::remove_all(root); }
     std::string Args(double seconds = 3) {

@@ -21,6 +21,7 @@
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
+using testing_app::Occurrences;
 
 namespace {
 
@@ -86,11 +87,6 @@ protected:
         std::string out = std::regex_replace(log, port, "127.0.0.1:<port>");
         out = std::regex_replace(out, id, "<player>");
         return testing_app::WithoutWallClock(std::regex_replace(out, tag, "#<tag>"));
-    }
-    static int Occurrences(const std::string& text, const std::string& what) {
-        int n = 0;
-        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-        return n;
     }
     // The last score the HUD showed before the mini-game's `round`-th end.
     static std::string ScoreAtEnd(const std::string& log, int round) {
@@ -211,7 +207,7 @@ TEST_F(MiniGameRunsTest, AnOfflineResultsScreenTellsThePlayerTheScoreIsNotUpload
 
 TEST_F(MiniGameRunsTest, TheLairsBossDiesToFourShotsAndItsObjectiveCompletes) {
     const fs::path content = LANTERN_CONTENT_DIR;
-    const std::string out = Play(content, "LichBossFight.json", 15, "--scene LichLair --services off --verbose");
+    const std::string out = Play(content, "LichLair.json", 15, "--scene LichLair --services off --verbose");
     ASSERT_EQ(status, 0) << out;
     EXPECT_EQ(out.find("] Error "), std::string::npos) << out;
     EXPECT_NE(out.find("Sucker Counter: 4"), std::string::npos) << "four wisps fill the vacuum\n" << out;
@@ -226,7 +222,7 @@ TEST_F(MiniGameRunsTest, TheLairsBossDiesToFourShotsAndItsObjectiveCompletes) {
     EXPECT_EQ(PlayerPrefs::GetInt("WasDied", 0), 0);
     PlayerPrefs::Close();
 
-    EXPECT_EQ(testing_app::WithoutWallClock(Play(content, "LichBossFight.json", 15, "--scene LichLair --services off --verbose")),
+    EXPECT_EQ(testing_app::WithoutWallClock(Play(content, "LichLair.json", 15, "--scene LichLair --services off --verbose")),
               testing_app::WithoutWallClock(out))
         << "the same seed plays the same run";
 }

@@ -34,6 +34,13 @@ inline RunResult Lantern(const std::string& args, int watchdogSeconds = 0, const
     return r;
 }
 
+// How many times `what` occurs in `text`, without overlaps.
+inline int Occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
 // A run's log with the device's wall-clock dates (notification fire times,
 // stamped from the real calendar) blanked, so two runs of one seed compare
 // equal even when they straddle a second.

@@ -13,6 +13,7 @@
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
+using testing_app::Occurrences;
 
 namespace {
 
@@ -24,12 +25,6 @@ PlayRun PlayScript(const std::string& script, const fs::path& data) {
     return testing_app::Lantern("--seconds 90 --seed 1 --data " + data.string() + " --input " + LANTERN_CONTENT_DIR +
                                 "/input/" + script,
                             120);
-}
-
-int Occurrences(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-    return n;
 }
 
 // The first two chapters, played headless by each of their scripts from boot

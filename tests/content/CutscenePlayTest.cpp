@@ -1,4 +1,5 @@
 #include "support/GameFixture.h"
+#include "support/TestScenes.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -12,15 +13,16 @@
 
 using engine::Color;
 
-// The shipped cut-scene, started by its input script: the bubble bound by
+// The test cut-scene scene, started by its input script: the bubble bound by
 // identifier shows each line in turn and is itself again at the end.
 class CutscenePlayTest : public testing_support::GameTest {};
 
 TEST_F(CutscenePlayTest, TheScriptPlaysTheCutsceneAndTheBubbleShowsEachLineInItsColours) {
-    world->Assets().Open(LANTERN_CONTENT_DIR);
-    world->Scenes().OpenBuildList(LANTERN_CONTENT_DIR);
+    WriteContent({});
+    testing_support::CopyContentWithTestScenes(contentDir);
+    OpenContent();
     world->Scenes().LoadNow("Cutscene", engine::LoadSceneMode::Single);
-    engine::ScriptedInputSource::Play(*world, std::string(LANTERN_CONTENT_DIR) + "/input/CutsceneDialog.json");
+    engine::ScriptedInputSource::Play(*world, (contentDir / "input" / "CutsceneDialog.json").string());
     auto* director = world->FindFirstObjectOfType<engine::TimelineDirector>();
     auto* bubble = world->FindFirstObjectOfType<DialogDisplay>();
     ASSERT_TRUE(director && bubble);

@@ -1,4 +1,5 @@
 #include "support/GameFixture.h"
+#include "support/TestScenes.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -46,10 +47,11 @@ TEST_F(EditedContentTest, EveryShippedSceneSavesAndLoadsBackTheSame) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
-// The shipped fence's wire is what "Create Fence" builds from its own fields.
-TEST_F(EditedContentTest, TheShippedFenceHoldsTheCoilItsCommandBuilds) {
-    world->Assets().Open(LANTERN_CONTENT_DIR);
-    world->Scenes().OpenBuildList(LANTERN_CONTENT_DIR);
+// The test fence scene's wire is what "Create Fence" builds from its own fields.
+TEST_F(EditedContentTest, TheFenceSceneHoldsTheCoilItsCommandBuilds) {
+    WriteContent({});
+    testing_support::CopyContentWithTestScenes(contentDir);
+    OpenContent();
     engine::Scene& scene = world->Scenes().LoadNow("Chapter1Fence", engine::LoadSceneMode::Single);
     engine::GameObject* wire = engine::SceneEditor::FindByPath(scene, "Fence/Wire");
     ASSERT_NE(wire, nullptr);
