@@ -11,3 +11,5 @@ void PlayerHub::Bind(engine::ClassBuilder<PlayerHub>& b) {
 engine::Ref<PlayerHub> PlayerHub::Instance() { return engine::SceneInstance<PlayerHub>::Get(); }
 
 void PlayerHub::Awake() { engine::SceneInstance<PlayerHub>::Register(*this); }
+
+PlayerHub::~PlayerHub() = default;

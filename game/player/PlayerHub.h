@@ -15,6 +15,8 @@ class PlayerHub : public engine::Component {
 
 public:
     static void Bind(engine::ClassBuilder<PlayerHub>& b);
+    // Only the hub itself (GameManager) is placed in a scene.
+    ~PlayerHub() override = 0;
 
     // The hub created last while it lives, else the first one in the loaded
     // scenes (kept from then on); none in a scene without one.

@@ -18,3 +18,5 @@ void StoryHub::Awake() {
     PlayerHub::Awake();
     engine::SceneInstance<StoryHub>::Register(*this);
 }
+
+StoryHub::~StoryHub() = default;

@@ -13,6 +13,8 @@ class StoryHub : public PlayerHub {
 
 public:
     static void Bind(engine::ClassBuilder<StoryHub>& b);
+    // Only the hub itself (GameManager) is placed in a scene.
+    ~StoryHub() override = 0;
 
     // As PlayerHub::Instance(), for this part.
     static engine::Ref<StoryHub> Instance();
