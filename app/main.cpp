@@ -2,6 +2,7 @@
 // printing the log with the simulated time of each line.
 
 #include "EditCommand.h"
+#include "FrameOutput.h"
 #include "PlayReporter.h"
 #include "StartScene.h"
 #include "ServicesWiring.h"
@@ -12,6 +13,8 @@
 #include "engine/core/ContentJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Button.h"
 #include "engine/net/ConnectivityProbe.h"
@@ -154,7 +157,11 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", startName,
                    "start in this chapter, mini-game or scene of the build list (through the loading screen)");
     std::string input;
-    cli.add_option("--input", input, "an input script to play (taps, drags, axes, typing, focus)");
+    cli.add_option("--input", input,
+                   "an input script to play (taps, drags, axes, typing, focus); a recorded one plays its own frames");
+    std::string record;
+    cli.add_option("--record", record,
+                   "write what the player did, with every frame's time step, as an input script that replays the run");
     bool verbose = false;
     cli.add_flag("--verbose", verbose,
                  "also print what the audio device plays, every button click, outline and live camera change, particle effect plays, ambient light and floating text changes, ad shows, banners and notifications");
@@ -166,6 +173,11 @@ int main(int argc, char** argv) {
     ServicesWiring::Choice servicesChoice;
     cli.add_option("--services", servicesMode, "game services: embedded (default), off, or a server's URL");
     cli.add_option("--services-faults", servicesChoice.faultsFile, "a fault script for the embedded services server");
+    // Pictures of the play: off unless a folder is given.
+    FrameOutput::Options frameOptions;
+    cli.add_option("--frames", frameOptions.folder, "write what the player sees as PNG frames into this folder");
+    cli.add_option("--frame-every", frameOptions.every, "with --frames: write every Nth frame (default 1)");
+    cli.add_option("--size", frameOptions.size, "with --frames: WIDTHxHEIGHT of the frames (default 540x960)");
     // A later --seconds, --dt, --seed, --input or --data wins, so `make play ARGS=...` can override its own.
     for (const char* name : {"--seconds", "--dt", "--seed", "--input", "--data"})
         cli.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -187,6 +199,10 @@ int main(int argc, char** argv) {
         return cli.exit(e) == 0 ? 0 : 2;
     }
     if (*edit) return editCommand.Run(content);
+    if (!record.empty() && realtime) {
+        std::fprintf(stderr, "lantern: --record needs stepped frames; it cannot follow the wall clock (--realtime)\n");
+        return 2;
+    }
     if (auto problem = CheckTiming(seconds, dt)) {
         std::fprintf(stderr, "lantern: %s\n", problem->c_str());
         return 2;
@@ -217,6 +233,11 @@ int main(int argc, char** argv) {
         }
         servicesChoice.mode = servicesMode;
     }
+    FrameOutput frameOutput;
+    if (auto problem = frameOutput.Open(frameOptions)) {
+        std::fprintf(stderr, "lantern: %s\n", problem->c_str());
+        return 2;
+    }
     engine::AudioDevice::SetVerbose(verbose);
     engine::Button::SetLogClicks(verbose);
     engine::OutlineEffect::SetLogChanges(verbose);
@@ -239,6 +260,9 @@ int main(int argc, char** argv) {
         seed ? *seed : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     int status = 0;
     ServicesWiring services;  // outlives the world, so no request is left without its server
+    // A recorded script's frames, played in place of --dt (and of --seconds, unless given).
+    std::vector<double> recordedFrames;
+    engine::InputRecorder recorder;
     {
         engine::World world(std::move(options));
         engine::RegisterEngineClasses();
@@ -263,7 +287,7 @@ int main(int argc, char** argv) {
             engine::Log::Debug("Booting from scene \"" + first + "\", content " + content + ", data " + data);
             world.Scenes().LoadNow(first, engine::LoadSceneMode::Single);
             if (startScenes) StartScene::Open(world, *startScenes);
-            if (!input.empty()) engine::ScriptedInputSource::Play(world, input);
+            if (!input.empty()) recordedFrames = engine::ScriptedInputSource::Play(world, input).Frames();
         } catch (const StartScene::UnknownName& e) {
             std::fprintf(stderr, "lantern: --scene: %s\n", e.what());
             engine::PlayerPrefs::Close();
@@ -285,6 +309,11 @@ int main(int argc, char** argv) {
         std::unique_ptr<engine::SoundOutput> speakers;
         if (sound) speakers = engine::SoundOutput::Open(engine::AudioDevice::Of(world).Mixer());
 
+        if (!record.empty()) recorder.Listen(*world.EnsureSystem<engine::InputSystem>());
+        const bool replaying = !recordedFrames.empty() && !realtime;
+        const bool secondsGiven = cli.count("--seconds") > 0;
+        std::size_t replayed = 0;
+
         auto start = std::chrono::steady_clock::now();
         std::uint64_t frames = 0;
         // Under the wall clock the frames follow the application's target
@@ -299,8 +328,12 @@ int main(int argc, char** argv) {
         auto elapsed = [&] {
             return realtime ? world.GetClock().Now() : world.TimeData().unscaledTime;
         };
-        while (elapsed() + 1e-9 < seconds) {
-            if (realtime) {
+        while (replaying ? replayed < recordedFrames.size() && (!secondsGiven || elapsed() + 1e-9 < seconds)
+                         : elapsed() + 1e-9 < seconds) {
+            if (replaying) {
+                world.Step(recordedFrames[replayed++]);
+                recorder.Frame(recordedFrames[replayed - 1]);
+            } else if (realtime) {
                 world.Tick();
                 // Sleep to the next frame, or to the end of the run when that comes first.
                 using Seconds = std::chrono::duration<double>;
@@ -311,9 +344,15 @@ int main(int argc, char** argv) {
                 SleepUntil(std::min(next, end));
             } else {
                 world.Step(dt);
+                recorder.Frame(dt);
             }
             ++frames;
             reporter.AfterFrame(world);
+            if (std::string why; !frameOutput.AfterFrame(world, frames, why)) {
+                std::fprintf(stderr, "lantern: --frames: %s\n", why.c_str());
+                status = 1;
+                break;
+            }
             if (engine::Application::IsQuitRequested()) break;
             if (!world.Scenes().LastError().empty()) {
                 std::fprintf(stderr, "lantern: bad content: %s\n", world.Scenes().LastError().c_str());
@@ -326,6 +365,13 @@ int main(int argc, char** argv) {
         reporter.Summary(world, frames);
     }
     services.Stop();
+    if (!record.empty()) {
+        std::string why;
+        if (!recorder.Save(record, why)) {
+            std::fprintf(stderr, "lantern: --record: %s\n", why.c_str());
+            status = 1;
+        }
+    }
     engine::PlayerPrefs::Close();
     engine::Log::RemoveSink(sink);
     return status;

@@ -92,15 +92,28 @@ void InputSystem::PointerUp(const glm::vec2& screenPoint) {
     if (PointerTarget* ui = Ui()) ui->PointerUp(screenPoint);
 }
 
+void InputSystem::SetSource(std::unique_ptr<InputSource> source) {
+    sources_.clear();
+    AddSource(std::move(source));
+}
+
+void InputSystem::AddSource(std::unique_ptr<InputSource> source) {
+    if (source) sources_.push_back(std::move(source));
+}
+
+void InputSystem::FeedSources(double realTimeSeconds) {
+    for (const auto& source : sources_) source->Feed(*this, realTimeSeconds);
+}
+
 void InputSystem::Advance(double realTimeSeconds) {
     for (auto& [name, b] : buttons_) b.down = b.up = false;
     pointerDown_ = pointerUp_ = false;
-    if (source_) source_->Feed(*this, realTimeSeconds);
+    FeedSources(realTimeSeconds);
 }
 
 void InputSystem::FrameStart(float) {
     World* w = World::Current();
-    if (source_) source_->Feed(*this, w ? w->TimeData().unscaledTime : 0.0);
+    FeedSources(w ? w->TimeData().unscaledTime : 0.0);
 }
 
 void InputSystem::LateUpdate(float) {

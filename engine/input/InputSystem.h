@@ -5,11 +5,15 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
+
+struct InputStep;
 
 // The world's input state: the axes "Horizontal" and "Vertical" (-1 to 1),
 // the button "Jump" (also readable as an axis: 1 while held, else 0), and
@@ -25,8 +29,20 @@ public:
     // The current world's input, made on first use; none without a world.
     static InputSystem* Current();
 
-    void SetSource(std::unique_ptr<InputSource> source) { source_ = std::move(source); }
-    InputSource* Source() const { return source_.get(); }
+    // The sources are read in the order added: a script and the device may
+    // play together, and the game cannot tell their steps apart.
+    void SetSource(std::unique_ptr<InputSource> source);
+    void AddSource(std::unique_ptr<InputSource> source);
+    // The first source; none when there is none.
+    InputSource* Source() const { return sources_.empty() ? nullptr : sources_.front().get(); }
+
+    // Sees every step applied (InputStep::Apply), whichever source it came
+    // from, before it acts: what a recorder writes down.
+    using StepObserver = std::function<void(const InputStep&)>;
+    void SetStepObserver(StepObserver observer) { observer_ = std::move(observer); }
+    void NoteStep(const InputStep& step) const {
+        if (observer_) observer_(step);
+    }
 
     // ---- reading ----
     // Throws std::invalid_argument for a name that is not set up. A button
@@ -61,7 +77,10 @@ private:
     struct ButtonState {
         bool held = false, down = false, up = false;
     };
-    std::unique_ptr<InputSource> source_;
+    void FeedSources(double realTimeSeconds);
+
+    std::vector<std::unique_ptr<InputSource>> sources_;
+    StepObserver observer_;
     std::map<std::string, float> axes_{{"Horizontal", 0.0f}, {"Vertical", 0.0f}};
     std::map<std::string, ButtonState> buttons_{{"Jump", {}}};
     glm::vec2 pointer_{0.0f};

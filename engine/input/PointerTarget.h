@@ -34,6 +34,19 @@ public:
     // selected, emptied when `clear` is set, given the text, and its edit
     // ended. False when the object has no text field.
     virtual bool TypeInto(GameObject& object, const std::string& text, bool clear) = 0;
+
+    // ---- a keyboard's text, for the field the pointer selected ----
+    // Each answers false when no field is being edited.
+    // Typed characters, through the field's checks and limit.
+    virtual bool TypeText(const std::string&) { return false; }
+    // Text still being composed (an input method's), shown after the text
+    // but not yet part of it; empty text ends the composition.
+    virtual bool ComposeText(const std::string&) { return false; }
+    // Takes the last character off.
+    virtual bool EraseText() { return false; }
+    // Ends the edit as leaving the field does.
+    virtual bool EndTextEdit() { return false; }
+    virtual bool IsEditingText() { return false; }
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/SerialTypes.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
@@ -16,7 +17,11 @@ void Camera::Bind(ClassBuilder<Camera>& b) {
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("orthographic", &Camera::orthographic)
         .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("depth", &Camera::depth);
+        .Field("depth", &Camera::depth)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("rect", &Camera::rect);
 }
 
 Camera* Camera::Main() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/render/Ray.h"
 
 #include <glm/glm.hpp>
@@ -8,6 +10,11 @@
 #include <vector>
 
 namespace engine {
+
+// What a camera wipes before it draws: sky and solid colour clear colour and
+// depth (headless there is no sky: it reads as the background colour), depth
+// only keeps what cameras below drew, nothing keeps both.
+enum class CameraClearFlags : int { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 // A view into the world. Headless, a camera draws nothing; it is the maths
 // of its view: projecting world points onto the screen and casting rays
@@ -62,6 +69,18 @@ public:
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view's height, world units
     float depth = 0.0f;             // cameras of higher depth draw over lower ones
+    // Drawing only: what the frame is cleared with, which layers it shows (bit
+    // n for layer n) and the part of the frame it covers (x, y, width, height
+    // from 0 to 1, from the lower left). The maths above always covers the
+    // whole screen.
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.192f, 0.302f, 0.475f, 1.0f};
+    int cullingMask = -1;
+    glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::CameraClearFlags, {engine::CameraClearFlags::Skybox, "Skybox"},
+                  {engine::CameraClearFlags::SolidColor, "SolidColor"}, {engine::CameraClearFlags::Depth, "Depth"},
+                  {engine::CameraClearFlags::Nothing, "Nothing"})

@@ -5,7 +5,9 @@
 namespace engine {
 
 void Light::Bind(ClassBuilder<Light>& b) {
-    b.Field("intensity", &Light::intensity).Field("color", &Light::color).Field("range", &Light::range);
+    b.Field("intensity", &Light::intensity).Field("color", &Light::color).Field("range", &Light::range)
+        .Field("type", &Light::type)
+        .Field("spotAngle", &Light::spotAngle);
 }
 
 }  // namespace engine

@@ -44,7 +44,9 @@ Material::Material(const Material& other)
       colors_(other.colors_),
       floats_(other.floats_),
       keywords_(other.keywords_),
-      mainTextureOffset_(other.mainTextureOffset_) {
+      mainTextureOffset_(other.mainTextureOffset_),
+      mainTextureScale_(other.mainTextureScale_),
+      mainTexture_(other.mainTexture_) {
     SetName(other.Name() + " (Instance)");
 }
 
@@ -107,6 +109,16 @@ void Material::SetMainTextureOffset(const glm::vec2& offset) {
     ++version_;
 }
 
+void Material::SetMainTextureScale(const glm::vec2& scale) {
+    mainTextureScale_ = scale;
+    ++version_;
+}
+
+void Material::SetMainTexture(std::string path) {
+    mainTexture_ = std::move(path);
+    ++version_;
+}
+
 std::string Material::Describe() const {
     const Color c = GetColor();
     char buf[96];
@@ -150,7 +162,8 @@ std::shared_ptr<Asset> Material::Load(const std::string&, const Json& data, std:
         error = "expected an object, got " + JsonKindName(data);
         return nullptr;
     }
-    static const char* const known[] = {"color", "colors", "floats", "keywords", "mainTextureOffset"};
+    static const char* const known[] = {"color",       "colors",           "floats", "keywords", "mainTextureOffset",
+                                        "mainTexture", "mainTextureScale"};
     for (auto it = data.begin(); it != data.end(); ++it) {
         if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; })) {
             error = "unknown member \"" + it.key() + "\"";
@@ -199,6 +212,22 @@ std::shared_ptr<Asset> Material::Load(const std::string&, const Json& data, std:
             return nullptr;
         }
         m->SetMainTextureOffset(offset);
+    }
+    if (auto it = data.find("mainTextureScale"); it != data.end()) {
+        StrictReadContext ctx;
+        glm::vec2 scale(1.0f);
+        if (!Serial<glm::vec2>::Read(*it, scale, ctx)) {
+            error = "member \"mainTextureScale\": " + ctx.Error();
+            return nullptr;
+        }
+        m->SetMainTextureScale(scale);
+    }
+    if (auto it = data.find("mainTexture"); it != data.end()) {
+        if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
+            error = "member \"mainTexture\": expected a file under the content folder";
+            return nullptr;
+        }
+        m->SetMainTexture(it->get<std::string>());
     }
     return m;
 }

@@ -25,7 +25,11 @@ namespace engine {
 //                               "colors": {"_EmissionColor": [0, 0, 0, 1]},
 //                               "floats": {"_Glossiness": 0.5},
 //                               "keywords": ["_Emission"],
-//                               "mainTextureOffset": [0, 0]}}}
+//                               "mainTextureOffset": [0, 0],
+//                               "mainTexture": "textures/bark.png",
+//                               "mainTextureScale": [1, 1]}}}
+// The main texture is a PNG (or another image stb_image reads) under the
+// content folder; the drawing side decodes it the first time it is drawn.
 class Material final : public Asset {
 public:
     Material() = default;
@@ -61,6 +65,11 @@ public:
 
     glm::vec2 MainTextureOffset() const { return mainTextureOffset_; }
     void SetMainTextureOffset(const glm::vec2& offset);
+    glm::vec2 MainTextureScale() const { return mainTextureScale_; }
+    void SetMainTextureScale(const glm::vec2& scale);
+    // The main texture's file, relative to the content folder; empty for none.
+    const std::string& MainTexture() const { return mainTexture_; }
+    void SetMainTexture(std::string path);
 
     // Grows with every change.
     unsigned Version() const { return version_; }
@@ -74,6 +83,8 @@ private:
     std::vector<std::pair<int, float>> floats_;
     std::vector<std::string> keywords_;
     glm::vec2 mainTextureOffset_{0.0f};
+    glm::vec2 mainTextureScale_{1.0f};
+    std::string mainTexture_;
     unsigned version_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/OutlineEffect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -17,6 +18,8 @@ namespace engine {
 void RegisterRenderClasses() {
     ClassRegistry::Register<Camera>();
     ClassRegistry::Register<Renderer>();
+    ClassRegistry::Register<MeshRenderer>();
+    ClassRegistry::Register<MeshFilter>();
     ClassRegistry::Register<LineRenderer>();
     ClassRegistry::Register<OutlineEffect>();
     ClassRegistry::Register<ParticleSystem>();

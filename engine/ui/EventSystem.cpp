@@ -260,6 +260,37 @@ bool EventSystem::TypeInto(GameObject& object, const std::string& text, bool cle
     return true;
 }
 
+InputField* EventSystem::EditedField() const {
+    GameObject* selected = selected_.Get();
+    InputField* field = selected && selected->ActiveInHierarchy() ? selected->GetComponent<InputField>() : nullptr;
+    return field && field->IsFocused() ? field : nullptr;
+}
+
+bool EventSystem::TypeText(const std::string& text) {
+    InputField* field = EditedField();
+    if (field) field->AppendText(text);
+    return field != nullptr;
+}
+
+bool EventSystem::ComposeText(const std::string& text) {
+    InputField* field = EditedField();
+    if (field) field->SetComposition(text);
+    return field != nullptr;
+}
+
+bool EventSystem::EraseText() {
+    InputField* field = EditedField();
+    if (field) field->EraseLastCharacter();
+    return field != nullptr;
+}
+
+bool EventSystem::EndTextEdit() {
+    if (!EditedField()) return false;
+    // Leaving the field is what ends an edit: the selection goes, and with it the edit.
+    SetSelectedGameObject(nullptr);
+    return true;
+}
+
 void EventSystem::SetSelectedGameObject(GameObject* object) {
     if (selected_.Get() == object) return;
     GameObject* previous = selected_.Get();

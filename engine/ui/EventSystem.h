@@ -19,6 +19,7 @@ namespace engine {
 
 class Canvas;
 class Graphic;
+class InputField;
 class RectTransform;
 
 // What a pointer ray hit: the topmost raycast target under a screen point.
@@ -88,6 +89,11 @@ public:
     std::optional<glm::vec2> TapPoint(GameObject& object) override { return ScreenPointOf(object); }
     GameObject* ObjectAt(const glm::vec2& screenPoint) override;
     bool TypeInto(GameObject& object, const std::string& text, bool clear) override;
+    bool TypeText(const std::string& text) override;
+    bool ComposeText(const std::string& text) override;
+    bool EraseText() override;
+    bool EndTextEdit() override;
+    bool IsEditingText() override { return EditedField() != nullptr; }
 
     // ---- dispatch helpers ----
     // The object itself or its nearest parent with an enabled receiver of H.
@@ -168,6 +174,9 @@ private:
         std::vector<Shape> shapes;
         std::vector<std::uint8_t> dirty;
     };
+
+    // The selected object's input field while it is being edited.
+    InputField* EditedField() const;
 
     std::vector<CanvasEntry*> StackedCanvases();
     void Walk(CanvasEntry& entry);

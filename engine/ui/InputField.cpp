@@ -35,7 +35,7 @@ void InputField::SetCharacterLimit(int limit) {
 }
 
 void InputField::ShowText() {
-    if (Text* t = textComponent.Get()) t->SetText(text);
+    if (Text* t = textComponent.Get()) t->SetText(text + composition_);
 }
 
 void InputField::ActivateInputField() {
@@ -47,11 +47,19 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
+    if (!composition_.empty()) {
+        composition_.clear();
+        ShowText();
+    }
     onEndEdit.Invoke(text);
 }
 
 void InputField::AppendText(std::string_view typed) {
     if (!focused_) return;
+    if (!composition_.empty()) {
+        composition_.clear();
+        ShowText();
+    }
     for (char32_t c : Utf8Decode(typed)) {
         if (characterLimit > 0 && Utf8Length(text) >= static_cast<std::size_t>(characterLimit)) return;
         if (onValidateInput) c = onValidateInput(text, static_cast<int>(Utf8Length(text)), c);
@@ -59,6 +67,19 @@ void InputField::AppendText(std::string_view typed) {
         SetText(text + Utf8Encode(c));
         if (!focused_) return;  // a listener may end the edit
     }
+}
+
+void InputField::EraseLastCharacter() {
+    if (!focused_ || text.empty()) return;
+    std::u32string chars = Utf8Decode(text);
+    chars.pop_back();
+    SetText(Utf8Encode(chars));
+}
+
+void InputField::SetComposition(const std::string& composing) {
+    if (!focused_ || composing == composition_) return;
+    composition_ = composing;
+    ShowText();
 }
 
 void InputField::OnSelect() {

@@ -44,6 +44,13 @@ public:
     // Types characters at the end, one by one, while the field is being
     // edited; each accepted character raises onValueChanged.
     void AppendText(std::string_view typed);
+    // Takes the last character off while the field is being edited.
+    void EraseLastCharacter();
+    // Text an input method is still composing while the field is being
+    // edited: shown after the text but no part of it (no checks, no events)
+    // until it is typed; typing, or the edit ending, drops it.
+    const std::string& Composition() const { return composition_; }
+    void SetComposition(const std::string& composing);
 
     void OnSelect() override;
     void OnDeselect() override;
@@ -64,6 +71,7 @@ private:
     void Set(const std::string& value, bool notify);
     void ShowText();
     bool focused_ = false;
+    std::string composition_;
 };
 
 }  // namespace engine

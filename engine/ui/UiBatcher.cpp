@@ -112,7 +112,7 @@ const UiDrawList& UiBatcher::Build(World& world, int frameWidth, int frameHeight
                 if (auto* toggle = dynamic_cast<Toggle*>(sel); toggle && !toggle->IsOn() && toggle->graphic)
                     hidden_.insert(toggle->graphic.Get());
                 if (auto* field = dynamic_cast<InputField*>(sel)) {
-                    if (!field->GetText().empty() && field->placeholder) hidden_.insert(field->placeholder.Get());
+                    if ((!field->GetText().empty() || !field->Composition().empty()) && field->placeholder) hidden_.insert(field->placeholder.Get());
                     if (field->IsFocused() && field->textComponent) carets_[field->textComponent.Get()] = field;
                 }
             }

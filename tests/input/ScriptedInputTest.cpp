@@ -2,6 +2,7 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/input/PointerTarget.h"
+#include "engine/input/InputStep.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/scene/ContentError.h"
 #include "engine/ui/Button.h"
@@ -174,7 +175,12 @@ TEST_F(ScriptedInputTest, BadScriptsAreRefusedAndMissingWidgetsAreLogged) {
                             R"({"steps": [{"at": 1, "type": "A"}]})", R"({"steps": [{"at": -1, "focus": true}]})",
                             R"({"steps": [{"at": 0, "hold": "Jump", "value": 1e39}]})",
                             R"({"steps": [{"at": 0, "hold": "Jump", "for": -0.5}]})",
-                            R"({"steps": [{"at": 0, "press": [1e39, 0]}]})", R"({"steps": [{"at": 0, "drag": {"y": -1e300}}]})"})
+                            R"({"steps": [{"at": 0, "press": [1e39, 0]}]})", R"({"steps": [{"at": 0, "drag": {"y": -1e300}}]})",
+                            R"({"steps": [{"at": 0, "key": "tab"}]})", R"({"steps": [{"at": 0, "quit": false}]})",
+                            R"({"steps": [{"at": 0, "typing": ""}]})", R"({"steps": [{"at": 0, "compose": 3}]})",
+                            R"({"steps": [{"at": 0, "typing": "a", "clear": true}]})",
+                            R"({"steps": [], "frames": [0.1, 0]})", R"({"steps": [], "frames": {"dt": 0.1}})",
+                            R"({"steps": [], "frames": [0.1, "0.2"]})"})
         EXPECT_THROW(ScriptedInputSource::FromJson(Json::parse(bad)), ContentError) << bad;
 
     Play(R"({"steps": [{"at": 0, "tap": "Nowhere/Button"}, {"at": 0, "hold": "Jump"}]})");
@@ -199,4 +205,34 @@ TEST_F(ScriptedInputTest, PointerTapsAndTypingGoThroughTheWorldsPointerTarget) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "the tap meant for Widget reaches nothing"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Plain\" is no widget"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no active input field at \"NotField\""));
+}
+
+TEST_F(ScriptedInputTest, EveryKindOfStepWritesBackAsItWasRead) {
+    // What a recorder writes is read back to the same step.
+    for (const char* step : {R"({"at": 0.5, "tap": "Canvas/Play"})", R"({"at": 1.0, "press": [100.5, 200.0]})",
+                             R"({"at": 1.25, "drag": [150.0, 200.0]})", R"({"at": 1.5, "release": [150.0, 200.0]})",
+                             R"({"at": 2.0, "hold": "Horizontal", "value": -1.0, "for": 0.5})",
+                             R"({"at": 2.0, "hold": "Jump", "value": 1.0})",
+                             R"({"at": 3.0, "type": "Canvas/Name", "text": "Ann", "clear": true})",
+                             R"({"at": 3.0, "type": "Canvas/Name", "text": "B"})", R"({"at": 4.0, "typing": "Zoë"})",
+                             R"({"at": 4.1, "compose": ""})", R"({"at": 4.2, "key": "backspace"})",
+                             R"({"at": 4.3, "key": "enter"})", R"({"at": 5.0, "focus": false})",
+                             R"({"at": 0.016666666666666666, "quit": true})"}) {
+        const Json json = Json::parse(step);
+        EXPECT_EQ(InputStep::FromJson(json, "step").ToJson(), json) << step;
+    }
+}
+
+TEST_F(ScriptedInputTest, SourcesFeedInTheOrderAddedAndTheObserverSeesEveryStep) {
+    std::vector<std::string> seen;
+    input->SetStepObserver([&](const InputStep& s) { seen.push_back(s.ToJson().dump()); });
+    input->SetSource(ScriptedInputSource::FromJson(Json::parse(R"({"steps": [{"at": 0, "hold": "Horizontal", "value": 1, "for": 0.05}]})")));
+    input->AddSource(ScriptedInputSource::FromJson(Json::parse(R"({"steps": [{"at": 0, "hold": "Jump"}]})")));
+    Frames(6);
+    EXPECT_EQ(seen, (std::vector<std::string>{R"({"at":0.0,"for":0.05,"hold":"Horizontal","value":1.0})",
+                                              R"({"at":0.0,"hold":"Jump","value":1.0})"}))
+        << "a hold's end is the script's own, not a step";
+    EXPECT_EQ(probe->seen.front().horizontal, 1.0f);
+    EXPECT_TRUE(probe->seen.front().jump);
+    EXPECT_EQ(probe->seen.back().horizontal, 0.0f);
 }
