@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameClasses.h"
 #include "game/blocks/Timer.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/menus/HUDMenu.h"
 #include "game/menus/MenuManager.h"
 

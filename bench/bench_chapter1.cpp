@@ -19,7 +19,7 @@
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/SceneRuntime.h"
 #include "game/GameClasses.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 
 #include <glm/glm.hpp>
 

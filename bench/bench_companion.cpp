@@ -19,7 +19,7 @@
 #include "engine/scene/AssetCatalogue.h"
 #include "game/GameClasses.h"
 #include "game/enemies/CompanionAI.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 
 namespace {
 

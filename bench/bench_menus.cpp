@@ -23,7 +23,7 @@
 #include "game/ads/GameNotification.h"
 #include "game/ads/GameNotifications.h"
 #include "game/ads/MobileNotifications.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/menus/CharacterLimit.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/ObjectiveCompleteMenu.h"

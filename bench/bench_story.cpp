@@ -25,7 +25,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameClasses.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/menus/HUDMenu.h"
 #include "game/menus/MenuManager.h"
 #include "game/player/PlayerInventory.h"

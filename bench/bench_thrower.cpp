@@ -9,7 +9,7 @@
 #include "game/GameClasses.h"
 #include "game/enemies/ObjectThrower.h"
 #include "game/enemies/Throwable.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 
 #include <benchmark/benchmark.h>
 

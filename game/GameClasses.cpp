@@ -8,6 +8,7 @@
 #include "game/menus/MenusClasses.h"
 #include "game/online/OnlineClasses.h"
 #include "game/player/PlayerClasses.h"
+#include "game/play/PlayClasses.h"
 #include "game/story/StoryClasses.h"
 
 void RegisterGameClasses() {
@@ -20,4 +21,5 @@ void RegisterGameClasses() {
     RegisterEnemiesClasses();
     RegisterAdsClasses();
     RegisterIndicatorsClasses();
+    RegisterPlayClasses();
 }

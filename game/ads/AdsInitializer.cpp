@@ -6,7 +6,7 @@
 #include "game/ads/InterstitialAd.h"
 #include "game/ads/RewardedAd.h"
 #include "game/flow/GameConstants.h"
-#include "game/menus/ToastsManager.h"
+#include "game/flow/PlayEvents.h"
 
 #include <exception>
 
@@ -41,7 +41,7 @@ void AdsInitializer::InitializeAds() {
     } catch (const std::exception&) {
         // The attempt ends here without a retry; the player hears of it only when offline.
         if (!GameConstants::IsInternetAvailable()) {
-            if (auto toasts = ToastsManager::Instance()) toasts->ShowToast("No Internet: Kindly Reconnect To the Internet");
+            PlayEvents::RequestToast("No Internet: Kindly Reconnect To the Internet");
         }
     }
 }

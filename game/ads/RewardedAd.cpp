@@ -3,7 +3,7 @@
 #include "game/ads/AdsInitializer.h"
 
 #include "engine/core/Log.h"
-#include "game/menus/ToastsManager.h"
+#include "game/flow/PlayEvents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +63,7 @@ void RewardedAd::OnAdShowFailure(const std::string& adUnitId, engine::AdsShowErr
     TakeReward();  // a failed show grants nothing, and a later show must not grant this one
     if (debug)
         engine::Log::Debug("Error showing Ad Unit " + adUnitId + ": " + engine::EnumName(error) + " - " + message, this);
-    if (auto toasts = ToastsManager::Instance()) toasts->ShowToast("Rewarded Ad Failed to Show");
+    PlayEvents::RequestToast("Rewarded Ad Failed to Show");
     ReloadAd();
 }
 
@@ -71,7 +71,7 @@ void RewardedAd::ShowFor(engine::Component& owner, std::function<void()> reward)
     engine::Ref<AdsInitializer> ads = AdsInitializer::Instance();
     RewardedAd* ad = ads ? ads->RewardedAd().Get() : nullptr;
     if (!ad) {
-        if (auto toasts = ToastsManager::Instance()) toasts->ShowToast("Rewarded Ad Failed to Show");
+        PlayEvents::RequestToast("Rewarded Ad Failed to Show");
         return;
     }
     ad->ShowAd(

@@ -34,6 +34,7 @@
 #include "game/blocks/MaterialOffsetChanger.h"
 #include "game/blocks/FenceWireLoops.h"
 #include "game/blocks/FPSDisplayScript.h"
+#include "game/blocks/FillBar.h"
 
 void RegisterBlocksClasses() {
     engine::ClassRegistry::Register<AudioPlayer>();
@@ -68,4 +69,5 @@ void RegisterBlocksClasses() {
     engine::ClassRegistry::Register<MaterialOffsetChanger>();
     engine::ClassRegistry::Register<FenceWireLoops>();
     engine::ClassRegistry::Register<FPSDisplayScript>();
+    engine::ClassRegistry::Register<FillBar>();
 }

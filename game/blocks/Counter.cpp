@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "game/blocks/HudBinding.h"
 #include "engine/ui/TextUtility.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 
 #include <limits>
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/blocks/HudBinding.h"
 
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 
 #include <stdexcept>
 #include <string>

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "game/blocks/HudBinding.h"
 #include "engine/ui/TextUtility.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 
 void Timer::Bind(engine::ClassBuilder<Timer>& b) {
     b.Field("initialTime", &Timer::initialTime)

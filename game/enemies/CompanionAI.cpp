@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/flow/GameManager.h"
+#include "game/player/PlayerHub.h"
 
 #include <cmath>
 
@@ -21,7 +21,7 @@ void CompanionAI::Bind(engine::ClassBuilder<CompanionAI>& b) {
 void CompanionAI::Start() {
     agent = GetComponent<engine::NavMeshAgent>();
     animator = GetComponent<engine::Animator>();
-    engine::Ref<GameManager> hub = GameManager::Instance();
+    engine::Ref<PlayerHub> hub = PlayerHub::Instance();
     engine::GameObject* hero = hub ? hub->Player().Get() : nullptr;
     player = hero ? hero->transform() : nullptr;
     hasDestination_ = false;

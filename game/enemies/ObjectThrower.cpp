@@ -9,7 +9,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/blocks/AudioPlayer.h"
-#include "game/flow/GameManager.h"
+#include "game/flow/PlayEvents.h"
+#include "game/player/PlayerHub.h"
 
 void ObjectThrower::Bind(engine::ClassBuilder<ObjectThrower>& b) {
     b.Field("delayDivider", &ObjectThrower::delayDivider)
@@ -33,8 +34,16 @@ void ObjectThrower::Bind(engine::ClassBuilder<ObjectThrower>& b) {
         .Handler("A_M_Throw", &ObjectThrower::A_M_Throw);
 }
 
+void ObjectThrower::Awake() {
+    // Nothing is thrown behind an end screen: the play's end is heard here.
+    PlayEvents& events = PlayEvents::Current();
+    events.objectiveFailed.Subscribe(this, [this](const engine::Component&) { playEnded_ = true; }, this);
+    events.miniGameEnded.Subscribe(this, [this](const PlayEvents::MiniGameEnded&) { playEnded_ = true; }, this);
+    events.objectiveStarted.Subscribe(this, [this](Objective&) { playEnded_ = false; }, this);
+}
+
 void ObjectThrower::OnEnable() {
-    GameManager* hub = GameManager::Instance().Get();
+    PlayerHub* hub = PlayerHub::Instance().Get();
     engine::GameObject* player = hub ? hub->Player().Get() : nullptr;
     if (player)
         playerTransform = player->transform();
@@ -73,12 +82,6 @@ void ObjectThrower::A_M_Throw() {
     if (PlayEnded()) return;
     ++launches;
     Throw();
-}
-
-bool ObjectThrower::PlayEnded() {
-    GameManager* hub = GameManager::Instance().Get();
-    const ::GameEnding* ending = hub ? hub->GameEnding().Get() : nullptr;
-    return ending && ending->IsPlayerCaught();
 }
 
 bool ObjectThrower::AnyActive(const std::vector<engine::Ref<Throwable>>& pool) {

@@ -52,6 +52,7 @@ public:
     engine::Event<> onBurstComplete;
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
 
@@ -65,7 +66,9 @@ private:
     engine::Routine ExecuteAfterTime(float time);
     static bool AnyActive(const std::vector<engine::Ref<Throwable>>& pool);
     // The scene's end-of-play handler has ended play.
-    static bool PlayEnded();
+    bool PlayEnded() const { return playEnded_; }
+    // The play ended (caught, or the mini-game is over) and no objective has started since.
+    bool playEnded_ = false;
 
     int launches = 0;  // throwing moments handled in this burst (launched or skipped)
     engine::RoutineHandle executeAfterTime;

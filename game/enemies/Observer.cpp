@@ -1,5 +1,7 @@
 #include "game/enemies/Observer.h"
 
+#include "game/flow/PlayEvents.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SerialTypes.h"
@@ -12,13 +14,12 @@ void Observer::Bind(engine::ClassBuilder<Observer>& b) {
 void Observer::OnTriggerEnter(engine::Collider& other) {
     if (!canCaught) return;
     if (!other.gameObject()->CompareTag(enemyTag)) return;
-    ::GameEnding* ending = gameEnding.Get();
-    if (!ending) {
+    if (!gameEnding) {
         if (!reportedNoEnding_) engine::Log::Error("Observer: no GameEnding to report the catch to", this);
         reportedNoEnding_ = true;
         return;
     }
     // Said before the end-of-play handler acts, so a run's log shows what caught the hero.
     engine::Log::Debug(gameObject()->Path() + " caught the player", this);
-    ending->CaughtPlayer();
+    PlayEvents::Current().playerCaught.Raise();
 }

@@ -4,10 +4,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/story/GameEnding.h"
 
 // An enemy's catch volume: a collider of the caught tag entering it, while
-// catching is allowed, ends the play through the end-of-play handler.
+// catching is allowed, raises the catch as a play event, which the scene's
+// end-of-play handler (named in `gameEnding`) hears.
 class Observer : public engine::Component {
     ENGINE_COMPONENT(Observer, engine::Component)
 
@@ -17,7 +17,7 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
 
     std::string enemyTag = "Player";
-    engine::Ref<::GameEnding> gameEnding;
+    engine::Ref<engine::Component> gameEnding;
     // Written by the enemy's mover on every change of state: off while feared.
     bool canCaught = true;
 

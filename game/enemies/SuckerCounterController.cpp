@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SerialTypes.h"
 #include "engine/ui/Button.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/menus/HUDMenu.h"
 
 void SuckerCounterController::Bind(engine::ClassBuilder<SuckerCounterController>& b) {

@@ -5,7 +5,8 @@
 #include "game/flow/InitialSceneLoader.h"
 #include "game/flow/LoadingScreen.h"
 #include "game/flow/TextChanger.h"
-#include "game/flow/GameManager.h"
+#include "game/flow/Toast.h"
+#include "game/flow/ToastsManager.h"
 #include "game/flow/AdjustQualitySettings.h"
 #include "game/flow/QualityObject.h"
 #include "game/flow/Starter.h"
@@ -16,7 +17,8 @@ void RegisterFlowClasses() {
     engine::ClassRegistry::Register<InitialSceneLoader>();
     engine::ClassRegistry::Register<DontDestoryOnLoad>();
     engine::ClassRegistry::Register<TextChanger>();
-    engine::ClassRegistry::Register<GameManager>();
+    engine::ClassRegistry::Register<Toast>();
+    engine::ClassRegistry::Register<ToastsManager>();
     engine::ClassRegistry::Register<Starter>();
     engine::ClassRegistry::Register<AdjustQualitySettings>();
     engine::ClassRegistry::Register<lOW_END>();

@@ -7,9 +7,9 @@
 #include "game/blocks/AudioPlayer.h"
 #include "game/enemies/LichBossController.h"
 #include "game/enemies/SuckObject.h"
-#include "game/flow/GameManager.h"
+#include "game/story/StoryHub.h"
 #include "game/menus/MenuManager.h"
-#include "game/menus/ToastsManager.h"
+#include "game/flow/ToastsManager.h"
 #include "game/player/PlayerInventory.h"
 #include "game/story/Objective.h"
 
@@ -48,9 +48,28 @@ void HUDMenu::Bind(engine::ClassBuilder<HUDMenu>& b) {
         .Handler("Listener_ObjectiveDisplayBtn", &HUDMenu::Listener_ObjectiveDisplayBtn);
 }
 
+void HUDMenu::Awake() {
+    // The bars follow the play's health events from the moment the HUD exists.
+    PlayEvents& events = PlayEvents::Current();
+    events.healthChanged.Subscribe(
+        this, [this](PlayEvents::Health h) { ShowHealth(playerHealthBar.Get(), h); }, this);
+    events.bossHealthChanged.Subscribe(
+        this, [this](PlayEvents::Health h) { ShowHealth(bossHealthBar.Get(), h); }, this);
+}
+
+void HUDMenu::ShowHealth(::FillBar* bar, const PlayEvents::Health& health) {
+    if (!bar) return;
+    if (health.show == PlayEvents::Health::Show::Show) bar->gameObject()->SetActive(true);
+    if (health.show == PlayEvents::Health::Show::Hide) {
+        bar->gameObject()->SetActive(false);
+        return;
+    }
+    bar->SetFillAmount({health.current, health.max});
+}
+
 void HUDMenu::OnMenuOpen() {
     SetActive(shooterBtn.Get(), false);
-    engine::Ref<GameManager> hub = GameManager::Instance();
+    engine::Ref<StoryHub> hub = StoryHub::Instance();
     if (engine::GameObject* nav = navigationBtn.Get()) {
         ::PathDrawer* path = hub ? hub->PathDrawer().Get() : nullptr;
         nav->SetActive(hub && path && !path->gameObject()->ActiveSelf());
@@ -71,7 +90,7 @@ void HUDMenu::SetUpUI(const Objective& objective) {
 }
 
 void HUDMenu::EnableShooter(bool enable) {
-    engine::Ref<GameManager> hub = GameManager::Instance();
+    engine::Ref<StoryHub> hub = StoryHub::Instance();
     if (hub) {
         engine::GameObject* player = hub->Player().Get();
         if (PlayerInventory* inventory = player ? player->GetComponent<PlayerInventory>() : nullptr) {
@@ -89,7 +108,7 @@ void HUDMenu::EnableShooter(bool enable) {
 }
 
 void HUDMenu::EnableNavigation() {
-    if (engine::Ref<GameManager> hub = GameManager::Instance()) SetActive(hub->PathDrawer().Get(), true);
+    if (engine::Ref<StoryHub> hub = StoryHub::Instance()) SetActive(hub->PathDrawer().Get(), true);
     SetActive(navigationBtn.Get(), false);
 }
 

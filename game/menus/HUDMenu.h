@@ -5,7 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/menus/FillBar.h"
+#include "game/blocks/FillBar.h"
+#include "game/flow/PlayEvents.h"
 #include "game/menus/Menu.h"
 
 class Objective;
@@ -58,6 +59,7 @@ public:
     engine::Ref<engine::GameObject> normalPanel;
 
 protected:
+    void Awake() override;
     void OnMenuOpen() override;
 
 private:
@@ -66,4 +68,5 @@ private:
     void EnableShooter(bool enable);
     // The reward of the navigation ad: the path to the target is drawn.
     void EnableNavigation();
+    static void ShowHealth(::FillBar* bar, const PlayEvents::Health& health);
 };

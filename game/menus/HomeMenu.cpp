@@ -6,7 +6,7 @@
 #include "game/flow/GameConstants.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/PlayerNameCheck.h"
-#include "game/menus/ToastsManager.h"
+#include "game/flow/PlayEvents.h"
 #include "game/online/VelaServicesInitializer.h"
 #include "game/story/StoryManager.h"
 
@@ -15,8 +15,7 @@ using MenuSystem::MenuManager;
 namespace {
 
 void ShowToast(const std::string& message) {
-    if (engine::Ref<ToastsManager> toasts = ToastsManager::Instance()) toasts->ShowToast(message);
-    else engine::Log::Error("HomeMenu: no ToastsManager to show \"" + message + "\"");
+    if (!PlayEvents::RequestToast(message)) engine::Log::Error("HomeMenu: no ToastsManager to show \"" + message + "\"");
 }
 
 
@@ -31,7 +30,7 @@ void HomeMenu::Bind(engine::ClassBuilder<HomeMenu>& b) {
         .Handler("Listener_OpenMinGamesMenu", &HomeMenu::Listener_OpenMinGamesMenu)
         .Handler("Listener_Exit", &HomeMenu::Listener_Exit)
         .Handler("ChangeName", &HomeMenu::ChangeName)
-        .Handler("UpdateOnServer", &HomeMenu::UpdateOnServer);
+        .Handler("NoteNameKeptLocally", &HomeMenu::NoteNameKeptLocally);
 }
 
 bool HomeMenu::IsNameCorrect() const {
@@ -55,10 +54,10 @@ void HomeMenu::ChangeName(std::string name) {
     if (engine::InputField* field = nameField.Get()) field->SetText(GameConstants::PlayerName());
 }
 
-void HomeMenu::UpdateOnServer() {
-    if (engine::Ref<VelaServicesInitializer> services = VelaServicesInitializer::Instance())
-        services->SetUpName(GameConstants::PlayerName());
-    else engine::Log::Error("HomeMenu: no VelaServicesInitializer; the new name is not uploaded", this);
+void HomeMenu::NoteNameKeptLocally() {
+    // The services controller uploads a changed name itself; without one the
+    // name stays on the device.
+    if (!VelaServicesInitializer::Instance()) engine::Log::Error("HomeMenu: no VelaServicesInitializer; the new name is not uploaded", this);
 }
 
 void HomeMenu::OnMenuOpen() {
@@ -71,7 +70,7 @@ void HomeMenu::OnMenuOpen() {
     if (hooked_ && hookedField_.Get() == field) return;
     Unhook();
     if (field) field->onEndEdit.AddListener(this, &HomeMenu::ChangeName);
-    GameConstants::OnPlayerNameChange().Subscribe(this, &HomeMenu::UpdateOnServer);
+    GameConstants::OnPlayerNameChange().Subscribe(this, &HomeMenu::NoteNameKeptLocally);
     hookedField_ = engine::Ref<engine::InputField>(field);
     hooked_ = true;
 }
@@ -81,7 +80,7 @@ void HomeMenu::OnMenuClose() { Unhook(); }
 void HomeMenu::Unhook() {
     if (!hooked_) return;
     if (engine::InputField* field = hookedField_.Get()) field->onEndEdit.RemoveListener(this, &HomeMenu::ChangeName);
-    GameConstants::OnPlayerNameChange().Unsubscribe(this, &HomeMenu::UpdateOnServer);
+    GameConstants::OnPlayerNameChange().Unsubscribe(this, &HomeMenu::NoteNameKeptLocally);
     hookedField_ = {};
     hooked_ = false;
 }

@@ -28,8 +28,8 @@ public:
     // Stores the text as the player's name; a blank one is not stored and
     // the field shows the stored name again.
     void ChangeName(std::string name);
-    // Uploads the stored name to the player's account.
-    void UpdateOnServer();
+    // Says so when no services controller is there to upload a changed name.
+    void NoteNameKeptLocally();
 
     void Listener_PlayBtn();
     void Listener_OptionsBtn();

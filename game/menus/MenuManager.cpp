@@ -1,4 +1,5 @@
 #include "game/menus/MenuManager.h"
+#include "game/menus/PlayScreens.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,6 +27,7 @@ engine::Ref<MenuManager> MenuManager::Instance() {
 
 void MenuManager::Awake() {
     engine::SceneInstance<MenuManager>::Register(*this);
+    PlayScreens::Listen(*this);
 }
 
 engine::Ref<Menu> MenuManager::Registered(MenuSystem::MenuType menuType) const {

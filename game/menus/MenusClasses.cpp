@@ -1,15 +1,11 @@
 #include "game/menus/MenusClasses.h"
 
 #include "engine/core/Reflection.h"
-#include "game/menus/FillBar.h"
 #include "game/menus/HeaderController.h"
 #include "game/menus/Menu.h"
 #include "game/menus/MenuCreator.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/SpecialUIButton.h"
-#include "game/menus/Toast.h"
-#include "game/menus/ToastsManager.h"
-#include "game/menus/GameHUDManager.h"
 #include "game/menus/HUDMenu.h"
 #include "game/menus/OptionsMenu.h"
 #include "game/menus/PauseMenu.h"
@@ -29,11 +25,7 @@ void RegisterMenusClasses() {
     engine::ClassRegistry::Register<MenuSystem::MenuManager>();
     engine::ClassRegistry::Register<MenuCreator>();
     engine::ClassRegistry::Register<HeaderController>();
-    engine::ClassRegistry::Register<Toast>();
-    engine::ClassRegistry::Register<ToastsManager>();
-    engine::ClassRegistry::Register<FillBar>();
     engine::ClassRegistry::Register<SpecialUIButton>();
-    engine::ClassRegistry::Register<GameHUDManager>();
     engine::ClassRegistry::Register<HUDMenu>();
     engine::ClassRegistry::Register<OptionsMenu>();
     engine::ClassRegistry::Register<PauseMenu>();

@@ -11,13 +11,11 @@
 #include "game/ads/AdsInitializer.h"
 #include "game/ads/InterstitialAd.h"
 #include "game/blocks/AudioPlayer.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/LoadingScreen.h"
+#include "game/flow/PlayEvents.h"
 #include "game/menus/MenuManager.h"
 #include "game/online/VelaServicesInitializer.h"
 #include "game/story/GameEnding.h"
-#include "game/story/MiniGameData.h"
-#include "game/story/ObjectivesManager.h"
 #include "game/story/StoryManager.h"
 
 namespace {
@@ -36,12 +34,6 @@ bool ParseDecimal(const std::string* text, int& out) {
     return ec == std::errc() && ptr == end;
 }
 
-MiniGameData* CurrentMiniGame() {
-    engine::Ref<GameManager> hub = GameManager::Instance();
-    ::ObjectivesManager* objectives = hub ? hub->ObjectivesManager().Get() : nullptr;
-    Objective* objective = objectives ? objectives->CurrentObjectiveGO().Get() : nullptr;
-    return objective ? objective->gameObject()->GetComponent<MiniGameData>() : nullptr;
-}
 
 }  // namespace
 
@@ -100,18 +92,21 @@ engine::Task<void> MiniGameCompleteMenu::ShowResults(unsigned opening) {
         co_return;
     }
     selectedLeaderboard = services->LeaderboardsSamples()[board];
-    MiniGameData* data = CurrentMiniGame();
-    if (!data) {
+    // The score and the time come with the mini-game's end.
+    const PlayEvents* events = PlayEvents::Find();
+    const std::optional<PlayEvents::MiniGameEnded> ended =
+        events ? events->lastMiniGame : std::optional<PlayEvents::MiniGameEnded>{};
+    if (!ended || !ended->score) {
         engine::Log::Error("MiniGameCompleteMenu: the current objective has no mini-game data", this);
         ShowBusy(opening, false);
         co_return;
     }
     ShowBusy(opening, true);
-    const int score = data->Score();
+    const int score = *ended->score;
     if (MaxScoreSaver* saver = maxScoreSaver.Get()) saver->SetMaxScore(score);
 
     // A time that cannot be a span (not finite, far too long) goes out as none at all.
-    const engine::TimeSpan time = engine::TimeSpan::FromSeconds(data->TotalTime()).value_or(engine::TimeSpan());
+    const engine::TimeSpan time = engine::TimeSpan::FromSeconds(ended->seconds).value_or(engine::TimeSpan());
     engine::AddPlayerScoreOptions options;
     const engine::StringMap metadata{{"Time", time.ToString()}, {"Distance", "X"}};
     options.metadata = metadata.ToSorted();  // a JSON object on the wire: its members have no order

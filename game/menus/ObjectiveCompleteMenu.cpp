@@ -6,16 +6,16 @@
 #include "game/ads/InterstitialAd.h"
 #include "game/ads/RewardedAd.h"
 #include "game/blocks/AudioPlayer.h"
-#include "game/flow/GameManager.h"
+#include "game/story/StoryHub.h"
 #include "game/menus/MenuManager.h"
-#include "game/menus/ToastsManager.h"
+#include "game/flow/ToastsManager.h"
 #include "game/story/ObjectivesManager.h"
 
 namespace {
 
 
 ::ObjectivesManager* SceneObjectives() {
-    engine::Ref<GameManager> hub = GameManager::Instance();
+    engine::Ref<StoryHub> hub = StoryHub::Instance();
     return hub ? hub->ObjectivesManager().Get() : nullptr;
 }
 

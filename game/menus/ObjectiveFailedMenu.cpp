@@ -5,10 +5,10 @@
 #include "game/ads/RewardedAd.h"
 #include "game/blocks/AudioPlayer.h"
 #include "game/flow/GameConstants.h"
-#include "game/flow/GameManager.h"
+#include "game/story/StoryHub.h"
 #include "game/flow/LoadingScreen.h"
 #include "game/menus/MenuManager.h"
-#include "game/menus/ToastsManager.h"
+#include "game/flow/ToastsManager.h"
 #include "game/story/Objective.h"
 #include "game/story/ObjectivesManager.h"
 #include "game/story/StoryManager.h"
@@ -31,7 +31,7 @@ void ObjectiveFailedMenu::Bind(engine::ClassBuilder<ObjectiveFailedMenu>& b) {
 }
 
 Objective* ObjectiveFailedMenu::CurrentObjective() {
-    engine::Ref<GameManager> hub = GameManager::Instance();
+    engine::Ref<StoryHub> hub = StoryHub::Instance();
     ::ObjectivesManager* objectives = hub ? hub->ObjectivesManager().Get() : nullptr;
     Objective* current = objectives ? objectives->CurrentObjectiveGO().Get() : nullptr;
     return current && !current->IsPendingDestroy() ? current : nullptr;

@@ -6,7 +6,7 @@
 #include "game/menus/BackNavigation.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/PlayerNameCheck.h"
-#include "game/menus/ToastsManager.h"
+#include "game/flow/PlayEvents.h"
 #include "game/online/VelaServicesInitializer.h"
 
 void OptionsMenu::Bind(engine::ClassBuilder<OptionsMenu>& b) {
@@ -17,7 +17,7 @@ void OptionsMenu::Bind(engine::ClassBuilder<OptionsMenu>& b) {
         .Handler("ChangeMusicVolume", &OptionsMenu::ChangeMusicVolume)
         .Handler("ChangeSoundVolume", &OptionsMenu::ChangeSoundVolume)
         .Handler("ChangeName", &OptionsMenu::ChangeName)
-        .Handler("UpdateOnServer", &OptionsMenu::UpdateOnServer)
+        .Handler("NoteNameKeptLocally", &OptionsMenu::NoteNameKeptLocally)
         .Handler("Listener_OnLeftBtn", &OptionsMenu::Listener_OnLeftBtn);
 }
 
@@ -48,14 +48,14 @@ void OptionsMenu::OnMenuOpen() {
         field->SetText(GameConstants::PlayerName());
         field->onEndEdit.AddListener(this, &OptionsMenu::ChangeName);
     }
-    GameConstants::OnPlayerNameChange().Subscribe(this, &OptionsMenu::UpdateOnServer);
+    GameConstants::OnPlayerNameChange().Subscribe(this, &OptionsMenu::NoteNameKeptLocally);
 }
 
 void OptionsMenu::OnMenuClose() {
     if (engine::Slider* s = musicSlider.Get()) s->onValueChanged.RemoveListener(this, &OptionsMenu::ChangeMusicVolume);
     if (engine::Slider* s = soundSlider.Get()) s->onValueChanged.RemoveListener(this, &OptionsMenu::ChangeSoundVolume);
     if (engine::InputField* field = nameField.Get()) field->onEndEdit.RemoveListener(this, &OptionsMenu::ChangeName);
-    GameConstants::OnPlayerNameChange().Unsubscribe(this, &OptionsMenu::UpdateOnServer);
+    GameConstants::OnPlayerNameChange().Unsubscribe(this, &OptionsMenu::NoteNameKeptLocally);
 }
 
 void OptionsMenu::ChangeMusicVolume(float value) { GameConstants::SetMusicVolume(value); }
@@ -71,20 +71,18 @@ void OptionsMenu::ChangeGraphics(int i, bool isTrue) {
 // The home screen's rule: a blank name is never stored, a short one is.
 void OptionsMenu::ChangeName(std::string name) { StorePlayerName(name); }
 
-void OptionsMenu::UpdateOnServer() {
-    engine::Ref<VelaServicesInitializer> services = VelaServicesInitializer::Instance();
-    if (!services) {
-        // Kept locally; it goes up the next time a scene with the services signs in.
+void OptionsMenu::NoteNameKeptLocally() {
+    // The services controller uploads a changed name itself. Without one the
+    // name is kept locally; it goes up the next time a scene with the
+    // services signs in.
+    if (!VelaServicesInitializer::Instance())
         engine::Log::Debug("No services in this scene; the player name is not uploaded.", this);
-        return;
-    }
-    services->SetUpName(GameConstants::PlayerName());
 }
 
 void OptionsMenu::Listener_OnLeftBtn() {
     const engine::InputField* field = nameField.Get();
     if (!field || CheckPlayerName(field->GetText()) != NameCheck::Acceptable) {
-        if (engine::Ref<ToastsManager> toasts = ToastsManager::Instance()) toasts->ShowToast("Name Not Acceptable");
+        PlayEvents::RequestToast("Name Not Acceptable");
         return;
     }
     AudioPlayer::PlayButtonClick();

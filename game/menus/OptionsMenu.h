@@ -25,7 +25,7 @@ public:
     // component applies); switching one off does nothing.
     void ChangeGraphics(int i, bool isTrue);
     void ChangeName(std::string name);
-    void UpdateOnServer();
+    void NoteNameKeptLocally();
     void Listener_OnLeftBtn();
 
     engine::Ref<engine::Slider> musicSlider;

@@ -8,7 +8,7 @@
 #include "game/flow/GameConstants.h"
 #include "game/menus/BackNavigation.h"
 #include "game/menus/MenuManager.h"
-#include "game/menus/ToastsManager.h"
+#include "game/flow/ToastsManager.h"
 
 #include <cmath>
 

@@ -3,15 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "game/flow/GameConstants.h"
-#include "game/menus/ToastsManager.h"
+#include "game/flow/PlayEvents.h"
 
 #include <stdexcept>
 
-namespace {
-void ShowOnlineToast(const std::string& text) {
-    if (auto toasts = ToastsManager::Instance()) toasts->ShowToast(text);
-}
-}  // namespace
 
 void LeaderboardsSample::Bind(engine::ClassBuilder<LeaderboardsSample>& b) {
     b.Field("leaderboardId", &LeaderboardsSample::leaderboardId)
@@ -26,7 +21,7 @@ void LeaderboardsSample::LogResult(const engine::Json& result) const {
 engine::Task<std::optional<engine::LeaderboardEntry>> LeaderboardsSample::AddScore(
     double score, engine::AddPlayerScoreOptions playerScoreOption) {
     if (!GameConstants::IsInternetAvailable()) {
-        ShowOnlineToast("No Internet the score will not be Uploaded");
+        PlayEvents::RequestToast("No Internet the score will not be Uploaded");
         co_return std::nullopt;
     }
     engine::LeaderboardEntry entry =
@@ -38,7 +33,7 @@ engine::Task<std::optional<engine::LeaderboardEntry>> LeaderboardsSample::AddSco
 engine::Task<std::optional<engine::LeaderboardScores>> LeaderboardsSample::GetPlayerRange(
     std::optional<int> RangeLimit, std::optional<bool> IncludeMetadata) {
     if (!GameConstants::IsInternetAvailable()) {
-        ShowOnlineToast("No Internet the score will not be Retrieved");
+        PlayEvents::RequestToast("No Internet the score will not be Retrieved");
         co_return std::nullopt;
     }
     engine::GetPlayerRangeOptions options;

@@ -5,13 +5,8 @@
 #include "engine/core/SceneInstance.h"
 #include "engine/services/GameServices.h"
 #include "game/flow/GameConstants.h"
-#include "game/menus/ToastsManager.h"
+#include "game/flow/PlayEvents.h"
 
-namespace {
-void ShowOnlineToast(const std::string& text) {
-    if (auto toasts = ToastsManager::Instance()) toasts->ShowToast(text);
-}
-}  // namespace
 
 void VelaServicesInitializer::Bind(engine::ClassBuilder<VelaServicesInitializer>& b) {
     b.Field("debug", &VelaServicesInitializer::debug)
@@ -27,6 +22,9 @@ engine::Ref<VelaServicesInitializer> VelaServicesInitializer::Instance() {
 }
 
 void VelaServicesInitializer::Awake() {
+    // A name changed on any screen goes up to the account from here, once.
+    GameConstants::OnPlayerNameChange().Subscribe(
+        this, [this] { SetUpName(GameConstants::PlayerName()); }, this);
     StartUp();
 }
 
@@ -73,7 +71,7 @@ engine::Task<void> VelaServicesInitializer::SignInAnonymously() {
     } catch (const std::exception&) {
         failed = true;
     }
-    if (failed && !GameConstants::IsInternetAvailable()) ShowOnlineToast("No Internet: Login Failed");
+    if (failed && !GameConstants::IsInternetAvailable()) PlayEvents::RequestToast("No Internet: Login Failed");
 }
 
 void VelaServicesInitializer::SetUpName(std::string playerName) {
@@ -92,7 +90,7 @@ engine::Task<void> VelaServicesInitializer::UploadName(std::string playerName) {
     }
     if (error.empty()) co_return;
     if (debug) engine::Log::Debug("Player name not updated: " + error);
-    if (!GameConstants::IsInternetAvailable()) ShowOnlineToast("No Internet: Player Name will not Update");
+    if (!GameConstants::IsInternetAvailable()) PlayEvents::RequestToast("No Internet: Player Name will not Update");
 }
 
 engine::Task<std::string> VelaServicesInitializer::GetName() {
@@ -104,6 +102,6 @@ engine::Task<std::string> VelaServicesInitializer::GetName() {
     } catch (const std::exception&) {
         failed = true;
     }
-    if (failed) ShowOnlineToast("No Internet: Player Name will not Retrieved");
+    if (failed) PlayEvents::RequestToast("No Internet: Player Name will not Retrieved");
     co_return services.PlayerName().value_or(std::string());
 }

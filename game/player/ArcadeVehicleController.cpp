@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
-#include "game/flow/GameManager.h"
+#include "game/player/PlayerHub.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,7 +95,7 @@ void ArcadeVehicleController::Start() {
     radius = sphere_->Radius() * Largest(sphere_->transform()->LossyScale());
 
     joystick = {};
-    if (auto hub = GameManager::Instance())
+    if (auto hub = PlayerHub::Instance())
         if (GameHUDManager* controls = hub->ControllerHud().Get()) joystick = controls->Joystick();
     if (!joystick && !aiMode) {
         warnedNoStick_ = true;

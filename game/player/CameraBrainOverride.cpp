@@ -1,7 +1,7 @@
 #include "game/player/CameraBrainOverride.h"
 
 #include "engine/core/World.h"
-#include "game/flow/GameManager.h"
+#include "game/player/PlayerHub.h"
 
 void CameraBrainOverride::Bind(engine::ClassBuilder<CameraBrainOverride>& b) {
     b.Field("blendTime", &CameraBrainOverride::blendTime)
@@ -10,7 +10,7 @@ void CameraBrainOverride::Bind(engine::ClassBuilder<CameraBrainOverride>& b) {
 
 void CameraBrainOverride::OnEnable() {
     cameraBrain = nullptr;
-    if (engine::Ref<GameManager> hub = GameManager::Instance())
+    if (engine::Ref<PlayerHub> hub = PlayerHub::Instance())
         if (engine::Ref<engine::Camera> cam = hub->Cam()) cameraBrain = cam->GetComponent<engine::CameraBrain>();
     if (!cameraBrain) cameraBrain = engine::FindFirstObjectOfType<engine::CameraBrain>();
     if (!cameraBrain) return;  // a scene without a brain has no blends to change

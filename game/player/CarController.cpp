@@ -7,7 +7,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "game/flow/GameManager.h"
+#include "game/player/PlayerHub.h"
 
 #include <cmath>
 
@@ -30,7 +30,7 @@ void CarController::Bind(engine::ClassBuilder<CarController>& b) {
 void CarController::Start() {
     rb = GetComponent<engine::Rigidbody>();
     joystick = {};
-    if (auto hub = GameManager::Instance())
+    if (auto hub = PlayerHub::Instance())
         if (GameHUDManager* controls = hub->ControllerHud().Get()) joystick = controls->Joystick();
 }
 

@@ -1,6 +1,6 @@
 #include "game/player/OrbitCameraInputApplier.h"
 
-#include "game/flow/GameManager.h"
+#include "game/player/PlayerHub.h"
 
 void OrbitCameraInputApplier::Bind(engine::ClassBuilder<OrbitCameraInputApplier>& b) {
     b.Field("orbitCamera", &OrbitCameraInputApplier::orbitCamera)
@@ -11,7 +11,7 @@ void OrbitCameraInputApplier::Bind(engine::ClassBuilder<OrbitCameraInputApplier>
 
 namespace {
 engine::Ref<GameHUDManager> TouchControls() {
-    engine::Ref<GameManager> hub = GameManager::Instance();
+    engine::Ref<PlayerHub> hub = PlayerHub::Instance();
     return hub ? hub->ControllerHud() : engine::Ref<GameHUDManager>();
 }
 }  // namespace

@@ -2,10 +2,11 @@
 
 #include "engine/core/Reflection.h"
 #include "game/player/ArcadeVehicleController.h"
+#include "game/player/GameHUDManager.h"
+#include "game/player/PlayerHub.h"
 #include "game/player/CameraBrainOverride.h"
 #include "game/player/CarController.h"
 #include "game/player/CameraTargetGroupModifier.h"
-#include "game/player/GameOverCreator.h"
 #include "game/player/GamePlayCameraHolder.h"
 #include "game/player/GamePlayHudOverride.h"
 #include "game/player/Joystick.h"
@@ -36,11 +37,12 @@ void RegisterPlayerClasses() {
     engine::ClassRegistry::Register<PlayerHeath>();
     engine::ClassRegistry::Register<PlayerInventory>();
     engine::ClassRegistry::Register<PlayerOrganizer>();
-    engine::ClassRegistry::Register<GameOverCreator>();
     engine::ClassRegistry::Register<GamePlayHudOverride>();
     engine::ClassRegistry::Register<PlayerGetter>();
     engine::ClassRegistry::Register<PlayerCustomizationApplier>();
     engine::ClassRegistry::Register<ShooterSetup>();
     engine::ClassRegistry::Register<CarController>();
     engine::ClassRegistry::Register<ArcadeVehicleController>();
+    engine::ClassRegistry::Register<GameHUDManager>();
+    engine::ClassRegistry::Register<PlayerHub>();
 }

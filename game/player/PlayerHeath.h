@@ -3,7 +3,7 @@
 #include "engine/core/BindableEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/menus/FillBar.h"
+#include "game/blocks/FillBar.h"
 
 // The hero's health. Each enabled period starts at the maximum and may raise
 // the death once; while disabled (not active and enabled) changes are ignored.

@@ -4,7 +4,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
-#include "game/flow/GameManager.h"
+#include "game/player/PlayerHub.h"
 #include "game/player/GamePlayCameraHolder.h"
 
 #include <algorithm>
@@ -40,7 +40,7 @@ void PlayerMovement::Start() {
     m_Animator = GetComponent<engine::Animator>();
     m_Rigidbody = GetComponent<engine::Rigidbody>();
 
-    auto hub = GameManager::Instance();
+    auto hub = PlayerHub::Instance();
     if (hub)
         if (GameHUDManager* controls = hub->ControllerHud().Get()) joystick = controls->Joystick();
     if (!joystick)

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/menus/HUDMenu.h"
 #include "game/player/PlayerInventory.h"
 #include "game/player/PlayerMovement.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
-#include "game/menus/FillBar.h"
+#include "game/blocks/FillBar.h"
 #include "game/player/PlayerHeath.h"
 
 #include <functional>

@@ -10,7 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/blocks/AudioPlayer.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/menus/HUDMenu.h"
 #include "game/player/PlayerInventory.h"
 

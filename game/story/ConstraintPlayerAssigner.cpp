@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/flow/GameManager.h"
+#include "game/story/StoryHub.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ void ConstraintPlayerAssigner::Bind(engine::ClassBuilder<ConstraintPlayerAssigne
 }
 
 void ConstraintPlayerAssigner::OnEnable() {
-    engine::Ref<GameManager> hub = GameManager::Instance();
+    engine::Ref<StoryHub> hub = StoryHub::Instance();
     if (engine::PositionConstraint* position = positionConstraint.Get()) {
         engine::GameObject* player = hub ? hub->Player().Get() : nullptr;
         Assign(*position, player ? player->transform() : nullptr, "position", "player");

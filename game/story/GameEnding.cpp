@@ -2,11 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Serial.h"
-#include "game/flow/GameManager.h"
-#include "game/menus/MenuManager.h"
+#include "game/story/StoryHub.h"
+#include "game/flow/PlayEvents.h"
+#include "game/story/MiniGameData.h"
 #include "game/story/ObjectivesManager.h"
 
-#include <algorithm>
 
 void GameEnding::Bind(engine::ClassBuilder<GameEnding>& b) {
     b.Field("caughtAudio", &GameEnding::caughtAudio).Field("m_IsPlayerCaught", &GameEnding::m_IsPlayerCaught);
@@ -24,6 +24,16 @@ GameEnding::ResultsMap GameEnding::MakeResultsMap(int miniGameIndex, int leaderb
 
 void GameEnding::ResetVars() {
     m_IsPlayerCaught = false;
+    objectiveCompleted_ = false;
+}
+
+void GameEnding::Awake() {
+    // Whatever catches the hero says so through the play events; the
+    // completion is heard so a late catch leaves the completion standing.
+    PlayEvents& events = PlayEvents::Current();
+    events.playerCaught.Subscribe(this, &GameEnding::CaughtPlayer);
+    events.objectiveCompleted.Subscribe(
+        this, [this](Objective&, const engine::Component&) { objectiveCompleted_ = true; }, this);
 }
 
 void GameEnding::PlayCaughtAudio() {
@@ -34,7 +44,7 @@ void GameEnding::HideTouchControls() {
     // Play is over: nothing steers the hero any more, and controls sharing
     // the screens' canvas would take the end screen's taps. The next
     // objective's set-up shows them again.
-    engine::Ref<GameManager> hub = GameManager::Instance();
+    engine::Ref<StoryHub> hub = StoryHub::Instance();
     if (GameHUDManager* controls = hub ? hub->ControllerHud().Get() : nullptr) controls->gameObject()->SetActive(false);
 }
 
@@ -42,16 +52,15 @@ void GameEnding::CaughtPlayer() {
     // One end per play: a second catch (two enemies in one frame, a catch
     // after the mini-game ended) changes nothing.
     if (m_IsPlayerCaught) return;
-    engine::Ref<MenuSystem::MenuManager> menus = MenuSystem::MenuManager::Instance();
     // The objective was just completed: the complete screen stays and the
     // completion stands, so no death is stored either.
-    if (menus && menus->IsMenuOpen(MenuSystem::MenuType::ObjectiveComplete)) {
+    if (objectiveCompleted_) {
         PlayCaughtAudio();
         return;
     }
     // Caught in a mini-game: the mini-game is over and its results show. The
     // story's failed screen would continue into a chapter.
-    engine::Ref<GameManager> hub = GameManager::Instance();
+    engine::Ref<StoryHub> hub = StoryHub::Instance();
     engine::Ref<::ObjectivesManager> objectives = hub ? hub->ObjectivesManager() : engine::Ref<::ObjectivesManager>{};
     if (objectives) {
         if (engine::Ref<Objective> current = objectives->CurrentObjectiveGO(); current && current->IsMiniGame()) {
@@ -63,12 +72,9 @@ void GameEnding::CaughtPlayer() {
     PlayCaughtAudio();
     ObjectivesManager::SetWasDied(true);
     HideTouchControls();
-    if (!menus) {
-        engine::Log::Error("GameEnding: no screen registry for the failed screen", this);
-        return;
-    }
-    menus->CloseMenu(MenuSystem::MenuType::HUD);
-    menus->OpenMenu(MenuSystem::MenuType::ObjectiveFailed);
+    PlayEvents& events = PlayEvents::Current();
+    if (!events.HasScreens()) engine::Log::Error("GameEnding: no screen registry for the failed screen", this);
+    events.objectiveFailed.Raise(*this);
 }
 
 void GameEnding::EndMiniGame(int miniGameIndex, int leaderboardIndex, const std::string& maxScoreKey) {
@@ -80,21 +86,20 @@ void GameEnding::EndMiniGame(int miniGameIndex, int leaderboardIndex, const std:
     HideTouchControls();
     ResultsMap results = MakeResultsMap(miniGameIndex, leaderboardIndex, maxScoreKey);
     engine::Log::Debug("Mini-game results " + results.ToJson(), this);
-    engine::Ref<MenuSystem::MenuManager> menus = MenuSystem::MenuManager::Instance();
-    if (!menus) {
-        engine::Log::Error("GameEnding: no screen registry for the results screen", this);
-        return;
+    PlayEvents& events = PlayEvents::Current();
+    if (!events.HasScreens()) engine::Log::Error("GameEnding: no screen registry for the results screen", this);
+    PlayEvents::MiniGameEnded ended;
+    ended.miniGameIndex = miniGameIndex;
+    ended.leaderboardIndex = leaderboardIndex;
+    ended.maxScoreKey = maxScoreKey;
+    ended.reporter = this;
+    // The score and the time of the running copy, as they stand at the end.
+    engine::Ref<StoryHub> hub = StoryHub::Instance();
+    ::ObjectivesManager* objectives = hub ? hub->ObjectivesManager().Get() : nullptr;
+    Objective* objective = objectives ? objectives->CurrentObjectiveGO().Get() : nullptr;
+    if (MiniGameData* data = objective ? objective->gameObject()->GetComponent<MiniGameData>() : nullptr) {
+        ended.score = data->Score();
+        ended.seconds = data->TotalTime();
     }
-    menus->CloseMenu(MenuSystem::MenuType::HUD);
-    // Without a results template the registry would fall back on its first
-    // screen, which is not the results.
-    const bool hasResults =
-        std::any_of(menus->menus.begin(), menus->menus.end(), [](const engine::Ref<MenuSystem::Menu>& m) {
-            return m && m->MenuType() == MenuSystem::MenuType::MiniGameCompleted;
-        });
-    if (!hasResults) {
-        engine::Log::Error("GameEnding: the scene has no results screen", this);
-        return;
-    }
-    menus->OpenMenu(MenuSystem::MenuType::MiniGameCompleted, false, std::move(results));
+    events.EndMiniGame(ended);
 }

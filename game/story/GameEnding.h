@@ -11,8 +11,9 @@
 #include <vector>
 
 // The play scene's end-of-play handler. A story objective ends when the hero
-// is caught: the death is stored and the HUD gives way to the failed screen.
-// A mini-game ends on its results screen, which gets the results map. Either
+// is caught (heard as a play event): the death is stored and the objective's
+// failure is raised, on which the HUD gives way to the failed screen. A
+// mini-game's end is raised with its results, which the results screen shows. Either
 // end happens once per objective: the latch is cleared at each objective's
 // set-up (or by loading the scene again).
 class GameEnding : public engine::Component {
@@ -40,7 +41,13 @@ public:
     engine::Ref<engine::AudioSource> caughtAudio;
     bool m_IsPlayerCaught = false;
 
+protected:
+    void Awake() override;
+
 private:
     void PlayCaughtAudio();
     void HideTouchControls();
+
+    // An objective was completed since the last set-up: its complete screen shows.
+    bool objectiveCompleted_ = false;
 };

@@ -4,8 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/TextUtility.h"
-#include "game/flow/GameManager.h"
-#include "game/story/GameEnding.h"
+#include "game/flow/PlayEvents.h"
 
 void Objective::Bind(engine::ClassBuilder<Objective>& b) {
     b.Field("title", &Objective::title)
@@ -55,16 +54,16 @@ void Objective::SetHasEnableCheckPoint(bool value) {
 void Objective::CompleteLevel() { SetIsCompleted(true); }
 
 void Objective::Listener_ObjectiveFailed() {
-    engine::Ref<GameManager> hub = GameManager::Instance();
-    engine::Ref<::GameEnding> ending = hub ? hub->GameEnding() : engine::Ref<::GameEnding>{};
-    if (!ending) {
+    // The end-of-play handler hears the failure as a catch: it ends a running
+    // mini-game with its results and a story objective on the failed screen.
+    PlayEvents& events = PlayEvents::Current();
+    if (events.playerCaught.Count() == 0) {
         engine::Log::Error("Objective: no end-of-play handler in the scene; the failure of \"" + title +
                                "\" ends nothing",
                            this);
         return;
     }
-    if (isMiniGame) ending->EndMiniGame(miniGameIndex, leaderboardIndex, maxScoreKey);
-    else ending->CaughtPlayer();
+    events.playerCaught.Raise();
 }
 
 void Objective::ToUpper() {

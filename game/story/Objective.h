@@ -49,7 +49,7 @@ public:
     bool MarkedCompleted() const { return markedCompleted_; }
 
     void CompleteLevel();
-    // Ends play for this objective through the scene's end-of-play handler.
+    // Ends play for this objective: the failure goes out as a catch.
     void Listener_ObjectiveFailed();
 
     std::string title;

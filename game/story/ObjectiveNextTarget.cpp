@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/flow/GameManager.h"
+#include "game/story/StoryHub.h"
 #include "game/player/PlayerMovement.h"
 #include "game/story/ObjectivesManager.h"
 #include "game/story/PathDrawer.h"
@@ -22,7 +22,7 @@ void ObjectiveNextTarget::Bind(engine::ClassBuilder<ObjectiveNextTarget>& b) {
 }
 
 void ObjectiveNextTarget::OnEnable() {
-    engine::Ref<GameManager> hub = GameManager::Instance();
+    engine::Ref<StoryHub> hub = StoryHub::Instance();
     if (!hub) {
         engine::Log::Error("ObjectiveNextTarget: no GameManager in the scene; the step sets nothing", this);
         return;
@@ -54,7 +54,7 @@ void ObjectiveNextTarget::OnEnable() {
 }
 
 void ObjectiveNextTarget::OnDisable() {
-    engine::Ref<GameManager> hub = GameManager::Instance();
+    engine::Ref<StoryHub> hub = StoryHub::Instance();
     if (!hub) return;
     engine::Ref<::ObjectivesManager> objectives = hub->ObjectivesManager();
     if (!objectives || !objectives->TargetIndicator()) return;

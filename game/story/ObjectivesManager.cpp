@@ -6,19 +6,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/OutlineEffect.h"
-#include "game/flow/GameManager.h"
-#include "game/menus/MenuManager.h"
-#include "game/menus/ObjectiveCompleteMenu.h"
-#include "game/menus/ObjectiveFailedMenu.h"
+#include "game/story/StoryHub.h"
+#include "game/flow/PlayEvents.h"
 #include "game/player/PlayerInventory.h"
 #include "game/story/ObjectiveNextTarget.h"
 #include "game/story/SceneObjectsReferenceManager.h"
 
 #include <type_traits>
 #include <unordered_map>
-
-using MenuSystem::MenuManager;
-using MenuSystem::MenuType;
 
 void ObjectivesManager::Bind(engine::ClassBuilder<ObjectivesManager>& b) {
     b.Field("objectives", &ObjectivesManager::objectives)
@@ -33,8 +28,6 @@ void ObjectivesManager::Bind(engine::ClassBuilder<ObjectivesManager>& b) {
 }
 
 namespace {
-
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
 // The object of an inventory item, whether the item is held as an object or
 // as one of its components.
@@ -132,7 +125,7 @@ void ObjectivesManager::Listener_ResetObjectives() {
 }
 
 void ObjectivesManager::FreezePlayer(bool freeze) {
-    engine::Ref<GameManager> hub = GameManager::Instance();
+    engine::Ref<StoryHub> hub = StoryHub::Instance();
     engine::GameObject* player = hub ? hub->Player().Get() : nullptr;
     if (!player) {
         engine::Log::Error(std::string("ObjectivesManager: no player to ") + (freeze ? "freeze" : "unfreeze"), this);
@@ -151,8 +144,8 @@ void ObjectivesManager::TearDownRunningCopy() {
 }
 
 void ObjectivesManager::SetUpObjective(engine::Ref<Objective> objective) {
-    engine::Ref<GameManager> hub = GameManager::Instance();
-    engine::Ref<MenuManager> registry = MenuManager::Instance();
+    engine::Ref<StoryHub> hub = StoryHub::Instance();
+    PlayEvents& events = PlayEvents::Current();
     if (objective) {
         // Only one copy runs at a time: one left from an earlier set-up (a
         // start from the check-point while playing) goes first.
@@ -167,11 +160,11 @@ void ObjectivesManager::SetUpObjective(engine::Ref<Objective> objective) {
         currentObjectiveGO = gameObject()->GetWorld()->Instantiate(*objective.Get());
         engine::Ref<Objective> copy = currentObjectiveGO;
 
-        if (registry) registry->OpenMenu(MenuType::HUD, false, {});
-        else engine::Log::Error("ObjectivesManager: no MenuManager in the scene; the HUD is not opened", this);
+        // The screens open the HUD on the copy.
+        if (!events.HasScreens())
+            engine::Log::Error("ObjectivesManager: no MenuManager in the scene; the HUD is not opened", this);
+        if (copy) events.objectiveStarted.Raise(*copy);
         if (hub && hub->ControllerHud()) hub->ControllerHud()->gameObject()->SetActive(true);
-        if (hub && copy)
-            if (engine::Ref<HUDMenu> hud = hub->HudMenu()) hud->SetUpUI(*copy);
         if (copy) copy->OnObjectiveCompleted.AddListener(this, &ObjectivesManager::OnObjectiveCompleted);
 
         engine::GameObject* player = hub ? hub->Player().Get() : nullptr;
@@ -198,11 +191,9 @@ void ObjectivesManager::SetUpObjective(engine::Ref<Objective> objective) {
         onAllObjectivesCompleted.Invoke();
     }
 
-    if (hub)
-        if (engine::Ref<HUDMenu> hud = hub->HudMenu()) {
-            if (hud->BossHealthBar()) hud->BossHealthBar()->gameObject()->SetActive(false);
-            if (hud->PlayerHealthBar()) hud->PlayerHealthBar()->gameObject()->SetActive(false);
-        }
+    // Both health bars start hidden; whatever fights shows its own.
+    events.healthChanged.Raise(PlayEvents::Health{0, 0, PlayEvents::Health::Show::Hide});
+    events.bossHealthChanged.Raise(PlayEvents::Health{0, 0, PlayEvents::Health::Show::Hide});
 
     // A copy that was completed while it was being set up (by its own enable
     // callbacks, or by anything the set-up set off) finishes now that the HUD
@@ -226,25 +217,15 @@ void ObjectivesManager::FinishObjective(Objective* objective) {
     // The completed copy's own object: whatever copy the manager holds now.
     engine::Object::Destroy(objective->gameObject());
 
-    engine::Ref<GameManager> hub = GameManager::Instance();
+    engine::Ref<StoryHub> hub = StoryHub::Instance();
     if (hub && hub->ControllerHud()) hub->ControllerHud()->gameObject()->SetActive(false);
 
-    engine::Log::Debug(std::string("ObjectiveFailedMenu.hasSkipped ") + TrueFalse(ObjectiveFailedMenu::hasSkipped),
-                       this);
-    engine::Ref<MenuManager> registry = MenuManager::Instance();
-    if (!registry) {
+    // The screens decide what follows: the complete screen, unless the
+    // failed screen stands.
+    PlayEvents& events = PlayEvents::Current();
+    if (!events.HasScreens())
         engine::Log::Error("ObjectivesManager: no MenuManager in the scene; no screen follows the objective", this);
-        return;
-    }
-    if (ObjectiveFailedMenu::hasSkipped) {
-        registry->CloseMenu(MenuType::ObjectiveFailed, false);
-        registry->OpenMenu(MenuType::ObjectiveComplete, false, {});
-        ObjectiveCompleteMenu::hasWatchedRewarded = true;
-        ObjectiveFailedMenu::hasSkipped = false;
-    } else if (!registry->IsMenuOpen(MenuType::ObjectiveFailed)) {
-        registry->CloseMenu(MenuType::HUD, false);
-        registry->OpenMenu(MenuType::ObjectiveComplete, false, {});
-    }
+    events.objectiveCompleted.Raise(*objective, *this);
 }
 
 void ObjectivesManager::SetUpIdentifiers(const Objective& objective, bool enable) {

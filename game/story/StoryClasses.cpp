@@ -1,4 +1,6 @@
 #include "game/story/StoryClasses.h"
+#include "game/story/StoryHub.h"
+#include "game/story/GameOverCreator.h"
 
 #include "engine/core/Reflection.h"
 #include "game/story/BounceCaptureMiniGameHandler.h"
@@ -39,4 +41,6 @@ void RegisterStoryClasses() {
     engine::ClassRegistry::Register<TimelineBindingsSetup>();
     engine::ClassRegistry::Register<ConstraintPlayerAssigner>();
     engine::TimelineTrackKinds::Register<CustomDialogTrack, CustomDialogClip>("CustomDialogTrack");
+    engine::ClassRegistry::Register<StoryHub>();
+    engine::ClassRegistry::Register<GameOverCreator>();
 }

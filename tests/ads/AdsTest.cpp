@@ -9,7 +9,7 @@
 #include "game/ads/BannerAd.h"
 #include "game/ads/InterstitialAd.h"
 #include "game/ads/RewardedAd.h"
-#include "game/menus/ToastsManager.h"
+#include "game/flow/ToastsManager.h"
 #include "server/ServicesServer.h"
 
 #include <nlohmann/json.hpp>

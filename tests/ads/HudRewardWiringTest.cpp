@@ -6,7 +6,7 @@
 #include "game/ads/AdsInitializer.h"
 #include "game/ads/RewardedAd.h"
 #include "game/menus/HUDMenu.h"
-#include "game/menus/ToastsManager.h"
+#include "game/flow/ToastsManager.h"
 #include "server/ServicesServer.h"
 
 #include <nlohmann/json.hpp>

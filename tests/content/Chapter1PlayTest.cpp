@@ -7,7 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "game/flow/GameConstants.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/indicators/UITargetsOperator.h"
 #include "game/menus/SliderColorPicker.h"
 #include "game/story/Objective.h"

@@ -6,7 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/enemies/CompanionAI.h"
 #include "game/enemies/WaypointPatrol.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 
 #include <glm/geometric.hpp>
 

@@ -8,7 +8,7 @@
 #include "engine/nav/NavMeshWalkable.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/enemies/CompanionAI.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 
 #include <glm/glm.hpp>
 

@@ -10,6 +10,8 @@
 #include "game/enemies/ObjectThrower.h"
 #include "game/enemies/Throwable.h"
 #include "game/story/GameEnding.h"
+#include "game/flow/PlayEvents.h"
+#include "game/story/Objective.h"
 
 #include <functional>
 
@@ -182,6 +184,10 @@ TEST_F(ObjectThrowerTest, OncePlayHasEndedNothingMoreIsThrownAndNoBurstFollows) 
         EXPECT_EQ(caught + lost + ActiveItems(), launched) << "nothing launched after the end";
         EXPECT_EQ(bursts, 0) << "no next burst";
 
+        // The next case plays a new objective: the end no longer holds.
+        auto* next = world->CreateGameObject("Next")->AddComponent<Objective>();
+        PlayEvents::Current().objectiveStarted.Raise(*next);
+        engine::Object::Destroy(next->gameObject());
         engine::Object::Destroy(ending->gameObject());
         Frames(1, 0.02);
     }

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/blocks/AudioPlayer.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 
 #include <memory>
 #include <string>

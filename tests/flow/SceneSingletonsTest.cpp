@@ -7,7 +7,7 @@
 #include "game/blocks/AudioPlayer.h"
 #include "game/flow/LoadingScreen.h"
 #include "game/menus/MenuManager.h"
-#include "game/menus/ToastsManager.h"
+#include "game/flow/ToastsManager.h"
 #include "game/player/GamePlayCameraHolder.h"
 
 #include <functional>

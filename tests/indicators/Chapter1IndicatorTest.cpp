@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/TextUtility.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/indicators/UITarget.h"
 #include "game/indicators/UITargetObject.h"
 #include "game/indicators/UITargetsOperator.h"

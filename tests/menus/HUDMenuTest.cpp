@@ -5,7 +5,7 @@
 #include "game/ads/AdsInitializer.h"
 #include "game/enemies/LichBossController.h"
 #include "game/enemies/SuckObject.h"
-#include "game/menus/ToastsManager.h"
+#include "game/flow/ToastsManager.h"
 #include "game/story/Objective.h"
 
 #include <functional>

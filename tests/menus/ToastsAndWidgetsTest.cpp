@@ -7,9 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/menus/FillBar.h"
+#include "game/blocks/FillBar.h"
 #include "game/menus/SpecialUIButton.h"
-#include "game/menus/ToastsManager.h"
+#include "game/flow/ToastsManager.h"
 
 using engine::GameObject;
 

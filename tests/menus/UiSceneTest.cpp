@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/menus/HeaderController.h"
 #include "game/menus/MenuManager.h"
-#include "game/menus/ToastsManager.h"
+#include "game/flow/ToastsManager.h"
 
 // The shipped home scene "UI": its registry opens Home, and the header,
 // the toasts and a scripted tap work on its real layout.

@@ -9,13 +9,14 @@
 #include "game/blocks/Counter.h"
 #include "game/blocks/MaxScoreSaver.h"
 #include "game/blocks/Timer.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/menus/LeaderboardEntry.h"
 #include "game/menus/MiniGameCompleteMenu.h"
 #include "game/online/LeaderboardsSample.h"
 #include "game/online/VelaServicesInitializer.h"
 #include "game/story/GameEnding.h"
 #include "game/story/MiniGameData.h"
+#include "game/flow/PlayEvents.h"
 #include "game/story/Objective.h"
 #include "game/story/ObjectivesManager.h"
 
@@ -123,6 +124,11 @@ protected:
 
     void Open(std::any results = GameEnding::MakeResultsMap(1, 0, "GhostBest")) {
         data->timer->startTime = engine::Time::GetTime() - 75.5f;
+        // The score and the time come with the mini-game's end.
+        PlayEvents::MiniGameEnded ended;
+        ended.score = data->Score();
+        ended.seconds = data->TotalTime();
+        PlayEvents::Current().lastMiniGame = ended;
         screen->pram = std::move(results);
         screen->OpenMenu();
     }

@@ -7,8 +7,8 @@
 #include "engine/services/Application.h"
 #include "engine/services/GameServices.h"
 #include "engine/ui/Text.h"
-#include "game/menus/Toast.h"
-#include "game/menus/ToastsManager.h"
+#include "game/flow/Toast.h"
+#include "game/flow/ToastsManager.h"
 #include "server/ServicesServer.h"
 
 #include <unistd.h>

@@ -16,8 +16,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/rig/VirtualCamera.h"
-#include "game/flow/GameManager.h"
-#include "game/menus/GameHUDManager.h"
+#include "game/play/GameManager.h"
+#include "game/player/GameHUDManager.h"
 #include "game/player/ArcadeVehicleController.h"
 #include "game/player/Joystick.h"
 

@@ -7,8 +7,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/flow/GameManager.h"
-#include "game/menus/GameHUDManager.h"
+#include "game/play/GameManager.h"
+#include "game/player/GameHUDManager.h"
 #include "game/player/CarController.h"
 #include "game/player/Joystick.h"
 

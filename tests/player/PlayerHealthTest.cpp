@@ -6,7 +6,7 @@
 #include "game/blocks/Counter.h"
 #include "game/flow/GameConstants.h"
 #include "game/menus/SliderColorPicker.h"
-#include "game/player/GameOverCreator.h"
+#include "game/story/GameOverCreator.h"
 #include "game/player/GamePlayHudOverride.h"
 #include "game/player/PlayerCustomizationApplier.h"
 #include "game/player/PlayerGetter.h"

@@ -11,7 +11,7 @@
 #include "engine/sequencer/TimelineProperties.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/story/ConstraintPlayerAssigner.h"
 #include "game/story/CustomDialogTrack.h"
 #include "game/story/DialogDisplay.h"

@@ -7,7 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/OutlineEffect.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/ObjectiveCompleteMenu.h"
 #include "game/menus/ObjectiveFailedMenu.h"

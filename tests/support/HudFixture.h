@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/blocks/AudioPlayer.h"
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 #include "game/ads/AdsInitializer.h"
 #include "game/ads/RewardedAd.h"
 #include "game/menus/HUDMenu.h"

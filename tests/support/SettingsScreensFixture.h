@@ -18,8 +18,8 @@
 #include "game/menus/OptionsMenu.h"
 #include "game/menus/PauseMenu.h"
 #include "game/menus/PlayerCustomizationMenu.h"
-#include "game/menus/Toast.h"
-#include "game/menus/ToastsManager.h"
+#include "game/flow/Toast.h"
+#include "game/flow/ToastsManager.h"
 
 #include <string>
 

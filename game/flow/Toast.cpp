@@ -1,4 +1,4 @@
-#include "game/menus/Toast.h"
+#include "game/flow/Toast.h"
 
 #include "engine/core/GameObject.h"
 

@@ -1,4 +1,4 @@
-#include "game/menus/FillBar.h"
+#include "game/blocks/FillBar.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "game/flow/GameManager.h"
+#include "game/play/GameManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneInstance.h"
@@ -6,23 +6,14 @@
 #include "game/menus/MenuManager.h"
 #include "game/menus/ObjectiveFailedMenu.h"
 
-void GameManager::Bind(engine::ClassBuilder<GameManager>& b) {
-    b.Field("pathDrawer", &GameManager::pathDrawer)
-        .Field("objectivesManager", &GameManager::objectivesManager)
-        .Field("gameEnding", &GameManager::gameEnding)
-        .Field("controllerHud", &GameManager::controllerHud)
-        .Field("player", &GameManager::player)
-        .Field("cam", &GameManager::cam)
-        .HandlerFn("SetGameEnding", engine::ValueKind::Object, [](GameManager& self, const engine::Value& arg) {
-            self.SetGameEnding(engine::FromValue<engine::Ref<::GameEnding>>(arg));
-        });
-}
+void GameManager::Bind(engine::ClassBuilder<GameManager>&) {}
 
 engine::Ref<GameManager> GameManager::Instance() {
     return engine::SceneInstance<GameManager>::Get();
 }
 
 void GameManager::Awake() {
+    StoryHub::Awake();
     engine::SceneInstance<GameManager>::Register(*this);
     // A skip left unhandled by an earlier scene (its objective went before
     // it completed) must not pass this scene's first completion off as one.

@@ -1,10 +1,11 @@
-#include "game/menus/ToastsManager.h"
+#include "game/flow/ToastsManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneInstance.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "game/flow/PlayEvents.h"
 
 void ToastsManager::Bind(engine::ClassBuilder<ToastsManager>& b) {
     b.Field("toastsPool", &ToastsManager::toastsPool);
@@ -13,6 +14,14 @@ void ToastsManager::Bind(engine::ClassBuilder<ToastsManager>& b) {
 
 void ToastsManager::Awake() {
     engine::SceneInstance<ToastsManager>::Register(*this);
+    // Anything may ask for a toast through the play events; the scene's pool
+    // (the one registered last) shows it, once.
+    PlayEvents::Current().toastRequested.Subscribe(
+        this,
+        [this](const std::string& message) {
+            if (Instance().Get() == this) ShowToast(message);
+        },
+        this);
 }
 
 engine::Ref<ToastsManager> ToastsManager::Instance() {

@@ -1,6 +1,6 @@
-#include "game/player/GameOverCreator.h"
+#include "game/story/GameOverCreator.h"
 
-#include "game/flow/GameManager.h"
+#include "game/story/StoryHub.h"
 #include "game/story/Objective.h"
 #include "game/story/ObjectivesManager.h"
 
@@ -10,7 +10,7 @@ void GameOverCreator::Bind(engine::ClassBuilder<GameOverCreator>& b) {
 
 void GameOverCreator::Listener_GameOver() {
     // Without a hub, objectives or a running objective there is nothing to fail.
-    engine::Ref<GameManager> hub = GameManager::Instance();
+    engine::Ref<StoryHub> hub = StoryHub::Instance();
     ::ObjectivesManager* objectives = hub ? hub->ObjectivesManager().Get() : nullptr;
     if (Objective* objective = objectives ? objectives->CurrentObjectiveGO().Get() : nullptr)
         objective->Listener_ObjectiveFailed();

@@ -1,4 +1,4 @@
-#include "game/menus/GameHUDManager.h"
+#include "game/player/GameHUDManager.h"
 
 void GameHUDManager::Bind(engine::ClassBuilder<GameHUDManager>& b) {
     b.Field("joystick", &GameHUDManager::joystick)

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/menus/Toast.h"
+#include "game/flow/Toast.h"
 
 #include <string>
 #include <vector>

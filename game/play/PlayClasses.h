@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the components of game/play/: the play scene's hub. Safe to call
+// more than once.
+void RegisterPlayClasses();
