@@ -522,6 +522,7 @@ void NavMeshWorld::ApplyCrowdParams(Agent& agent) {
 
 void NavMeshWorld::PlaceInCrowd(Agent& agent) {
     agent.crowdIndex = -1;
+    agent.waiting = false;
     agent.hasDestination = false;
     agent.braking = false;
     agent.avoiding = false;
@@ -549,14 +550,24 @@ void NavMeshWorld::PlaceInCrowd(Agent& agent) {
     ApplyCrowdParams(agent);
 }
 
-NavAgentId NavMeshWorld::AddAgent(const glm::vec3& position, const NavAgentParams& params) {
+NavAgentId NavMeshWorld::AddAgent(const glm::vec3& position, const NavAgentParams& params, bool placeNow) {
     const NavAgentId id = nextAgent_++;
     Agent& agent = agents_[id];
     agent.params = params;
     agent.position = position;
     agentOrder_.push_back(id);
-    PlaceInCrowd(agent);
+    if (placeNow)
+        PlaceInCrowd(agent);
+    else
+        agent.waiting = true;
     return id;
+}
+
+void NavMeshWorld::PlaceWaitingAgents() {
+    for (NavAgentId id : agentOrder_) {
+        Agent& agent = agents_.at(id);
+        if (agent.waiting) PlaceInCrowd(agent);
+    }
 }
 
 void NavMeshWorld::RemoveAgent(NavAgentId id) {

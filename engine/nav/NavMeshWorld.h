@@ -41,8 +41,11 @@ public:
     bool CalculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask, NavMeshPath& path) const;
 
     // Agents. An agent starts at the mesh point nearest `position`; with no
-    // mesh near it stays where it is, off the mesh.
-    NavAgentId AddAgent(const glm::vec3& position, const NavAgentParams& params = {});
+    // mesh near it stays where it is, off the mesh. Unless `placeNow`, it
+    // waits off the mesh for the next Build, which places it from `position`.
+    NavAgentId AddAgent(const glm::vec3& position, const NavAgentParams& params = {}, bool placeNow = true);
+    // Places the agents added without `placeNow` on the mesh there is.
+    void PlaceWaitingAgents();
     void RemoveAgent(NavAgentId id);
     bool HasAgent(NavAgentId id) const { return agents_.count(id) != 0; }
     const NavAgentParams& AgentParams(NavAgentId id) const;
@@ -90,6 +93,7 @@ private:
         bool stopped = false;
         bool braking = false;   // within its stopping distance
         bool avoiding = false;  // other agents are near enough to steer around
+        bool waiting = false;   // added to be placed by the next Build
         mutable float remaining = 0.0f;
         mutable bool remainingValid = false;
     };
