@@ -11,6 +11,8 @@
 #include "engine/nav/NavMeshPath.h"
 #include "engine/nav/NavMeshTypes.h"
 
+class dtCrowd;
+
 namespace engine {
 
 // The navigation mesh of a scene, built from triangles by voxelising them,
@@ -81,8 +83,15 @@ public:
     NavMeshPath AgentPath(NavAgentId id) const;
 
     struct Impl;
+    // Agent slots the crowd has; it starts small, since it walks every slot
+    // each step, and doubles (up to NavQuerySettings::maxAgents) when full.
+    int CrowdCapacity() const;
 
 private:
+    struct CrowdDeleter {
+        void operator()(dtCrowd* c) const;
+    };
+    static constexpr int kFirstCrowdCapacity = 8;
     struct Agent {
         NavAgentParams params;
         int crowdIndex = -1;
@@ -104,6 +113,9 @@ private:
     void ApplyCrowdParams(Agent& agent);
     int FilterIndexFor(int areaMask);
     float PathRemaining(const Agent& agent) const;
+    int CrowdCapacityFor(int agents) const;
+    std::unique_ptr<dtCrowd, CrowdDeleter> MakeCrowd(int capacity) const;
+    bool GrowCrowd();
 
     NavQuerySettings settings_;
     NavMeshBuildSettings buildSettings_;
