@@ -3,6 +3,7 @@
 #include <array>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -36,6 +37,9 @@ struct SizeClass {
 struct Pool {
     std::mutex mutex;
     std::array<SizeClass, kClasses> classes;
+    // Every slab by its start: the free lists reach slabs only through the
+    // blocks they hold, which a leak checker cannot follow.
+    std::vector<void*> slabs;
 };
 
 Pool& ThePool() {
@@ -64,7 +68,9 @@ void* BlockPool::Allocate(std::size_t size) {
     if (c.next == c.end) {
         // Slabs hold a whole number of blocks and start on a cache line.
         const std::size_t count = kSlabBytes / block;
+        pool.slabs.reserve(pool.slabs.size() + 1);  // before taking the slab, so nothing can leak it
         c.next = static_cast<char*>(::operator new(count * block, std::align_val_t(kSlabAlignment)));
+        pool.slabs.push_back(c.next);
         c.end = c.next + count * block;
     }
     void* p = c.next;
