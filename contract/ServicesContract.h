@@ -21,12 +21,24 @@ inline constexpr const char* kSignInPath = "/v1/auth/anonymous";
 inline constexpr const char* kPlayerNamePath = "/v1/player/name";
 inline constexpr const char* kConfigFetchPath = "/v1/config/fetch";
 
-inline std::string LeaderboardPath(std::string_view board) { return "/v1/leaderboards/" + std::string(board); }
-inline std::string ScoresPath(std::string_view board) { return LeaderboardPath(board) + "/scores"; }
-inline std::string PlayerScorePath(std::string_view board) { return ScoresPath(board) + "/player"; }
-inline std::string PlayerRangePath(std::string_view board) { return ScoresPath(board) + "/player-range"; }
-inline std::string PlayersScoresPath(std::string_view board) { return ScoresPath(board) + "/players"; }
-inline std::string VersionsPath(std::string_view board) { return LeaderboardPath(board) + "/versions"; }
+inline std::string LeaderboardPath(std::string_view board) {
+    return "/v1/leaderboards/" + std::string(board);
+}
+inline std::string ScoresPath(std::string_view board) {
+    return LeaderboardPath(board) + "/scores";
+}
+inline std::string PlayerScorePath(std::string_view board) {
+    return ScoresPath(board) + "/player";
+}
+inline std::string PlayerRangePath(std::string_view board) {
+    return ScoresPath(board) + "/player-range";
+}
+inline std::string PlayersScoresPath(std::string_view board) {
+    return ScoresPath(board) + "/players";
+}
+inline std::string VersionsPath(std::string_view board) {
+    return LeaderboardPath(board) + "/versions";
+}
 inline std::string VersionScoresPath(std::string_view board, std::string_view version) {
     return VersionsPath(board) + "/" + std::string(version) + "/scores";
 }
@@ -162,18 +174,28 @@ constexpr std::optional<ErrorKind> ErrorKindNamed(std::string_view name) {
 // (a refusal of the HTTP layer, an injected fault).
 constexpr ErrorKind KindForStatus(int status) {
     switch (status) {
-        case 400: return ErrorKind::BadRequest;
-        case 401: return ErrorKind::NotSignedIn;
-        case 403: return ErrorKind::Forbidden;
-        case 404: return ErrorKind::NotFound;
-        case 405: return ErrorKind::MethodNotAllowed;
-        case 408: return ErrorKind::Timeout;
+        case 400:
+            return ErrorKind::BadRequest;
+        case 401:
+            return ErrorKind::NotSignedIn;
+        case 403:
+            return ErrorKind::Forbidden;
+        case 404:
+            return ErrorKind::NotFound;
+        case 405:
+            return ErrorKind::MethodNotAllowed;
+        case 408:
+            return ErrorKind::Timeout;
         case 413:
         case 414:
-        case 431: return ErrorKind::TooLarge;
-        case 429: return ErrorKind::TooManyRequests;
-        case 503: return ErrorKind::Unavailable;
-        default: return status >= 500 ? ErrorKind::Internal : ErrorKind::BadRequest;
+        case 431:
+            return ErrorKind::TooLarge;
+        case 429:
+            return ErrorKind::TooManyRequests;
+        case 503:
+            return ErrorKind::Unavailable;
+        default:
+            return status >= 500 ? ErrorKind::Internal : ErrorKind::BadRequest;
     }
 }
 

@@ -13,7 +13,9 @@ using contract::ErrorKind;
 
 namespace {
 
-AdAnswer Error(int status, ErrorKind kind, const std::string& message) { return {status, ErrorJson(kind, message)}; }
+AdAnswer Error(int status, ErrorKind kind, const std::string& message) {
+    return {status, ErrorJson(kind, message)};
+}
 
 bool IsOutcome(const std::string& s) {
     return s == contract::kOutcomeCompleted || s == contract::kOutcomeSkipped || s == contract::kOutcomeUnknown;
@@ -40,7 +42,8 @@ AdNetwork::Unit AdNetwork::ReadUnit(const nlohmann::json& j, const std::string& 
             if (!value.is_boolean()) throw ServicesError(where + ": \"clicked\" must be true or false");
             unit.clicked = value.get<bool>();
         } else if (key == "durationMs") {
-            if (!value.is_number_integer() || value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > kMaxDurationMs)
+            if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
+                value.get<std::int64_t>() > kMaxDurationMs)
                 throw ServicesError(where + ": \"durationMs\" must be a whole number from 0 to 120000");
             unit.durationMs = value.get<int>();
         } else if (key == "outcome") {
@@ -95,7 +98,8 @@ void AdNetwork::CheckScript(const nlohmann::json& ads) {
     for (const auto& [key, value] : ads.items()) {
         if (key != "units") throw ServicesError("fault script: \"ads\": unknown member \"" + key + "\"");
         if (!value.is_object()) throw ServicesError("fault script: \"ads.units\" must be an object");
-        for (const auto& [id, unit] : value.items()) ReadUnit(unit, "fault script: ad unit \"" + id + "\"", Unit{}, true);
+        for (const auto& [id, unit] : value.items())
+            ReadUnit(unit, "fault script: ad unit \"" + id + "\"", Unit{}, true);
     }
 }
 
@@ -146,7 +150,8 @@ bool AdNetwork::UnitOf(const nlohmann::json& body, AdAnswer& answer, std::string
 
 AdAnswer AdNetwork::Initialize(const nlohmann::json& body) {
     std::string game = Text(body, field::kGameId);
-    if (!Validation::IsValidId(game)) return Error(400, ErrorKind::BadRequest, "\"gameId\" must be 1 to 64 of A-Z a-z 0-9 _ -");
+    if (!Validation::IsValidId(game))
+        return Error(400, ErrorKind::BadRequest, "\"gameId\" must be 1 to 64 of A-Z a-z 0-9 _ -");
     if (body.contains(field::kTestMode) && !body.at(field::kTestMode).is_boolean())
         return Error(400, ErrorKind::BadRequest, "\"testMode\" must be true or false");
     bool testMode = body.value(field::kTestMode, false);
@@ -180,7 +185,9 @@ AdAnswer AdNetwork::Show(const nlohmann::json& body) {
     if (!Game(body, answer, game) || !UnitOf(body, answer, unitId, unit)) return answer;
     auto& list = loaded_[game + "/" + unitId];
     auto it = std::find(list.begin(), list.end(), Text(body, field::kAdId));
-    if (it == list.end()) return Error(409, ErrorKind::NotReady, "no loaded ad \"" + Text(body, field::kAdId) + "\" for \"" + unitId + "\"");
+    if (it == list.end())
+        return Error(409, ErrorKind::NotReady,
+                     "no loaded ad \"" + Text(body, field::kAdId) + "\" for \"" + unitId + "\"");
     list.erase(it);
     std::string outcome = unit->outcome;
     if (!unit->outcomes.empty()) {
@@ -188,12 +195,16 @@ AdAnswer AdNetwork::Show(const nlohmann::json& body) {
         unit->outcomes.erase(unit->outcomes.begin());
     }
     return {200,
-            {{field::kUnitId, unitId}, {field::kOutcome, outcome}, {field::kDurationMs, unit->durationMs}, {field::kClicked, unit->clicked}}};
+            {{field::kUnitId, unitId},
+             {field::kOutcome, outcome},
+             {field::kDurationMs, unit->durationMs},
+             {field::kClicked, unit->clicked}}};
 }
 
 nlohmann::json& AdNetwork::Banner(const std::string& game) {
     auto& state = banners_[game];
-    if (!state.is_object()) state = {{field::kUnitId, ""}, {field::kLoaded, false}, {field::kShown, false}, {field::kPosition, 4}};
+    if (!state.is_object())
+        state = {{field::kUnitId, ""}, {field::kLoaded, false}, {field::kShown, false}, {field::kPosition, 4}};
     return state;
 }
 
@@ -203,7 +214,8 @@ AdAnswer AdNetwork::BannerLoad(const nlohmann::json& body) {
     Unit* unit = nullptr;
     std::lock_guard lock(mutex_);
     if (!Game(body, answer, game) || !UnitOf(body, answer, unitId, unit)) return answer;
-    if (unit->type != "banner") return Error(400, ErrorKind::InvalidArgument, "\"" + unitId + "\" is not a banner unit");
+    if (unit->type != "banner")
+        return Error(400, ErrorKind::InvalidArgument, "\"" + unitId + "\" is not a banner unit");
     if (!unit->fill) return Error(404, ErrorKind::NoFill, "no banner to show for \"" + unitId + "\"");
     auto& state = Banner(game);
     state[field::kUnitId] = unitId;
@@ -219,7 +231,9 @@ AdAnswer AdNetwork::BannerShow(const nlohmann::json& body) {
     auto& state = Banner(game);
     if (!state.value(field::kLoaded, false) || state.value(field::kUnitId, "") != Text(body, field::kUnitId))
         return Error(409, ErrorKind::NotReady, "load the banner \"" + Text(body, field::kUnitId) + "\" first");
-    int position = body.contains(field::kPosition) && body.at(field::kPosition).is_number_integer() ? body.at(field::kPosition).get<int>() : 4;
+    int position = body.contains(field::kPosition) && body.at(field::kPosition).is_number_integer()
+                       ? body.at(field::kPosition).get<int>()
+                       : 4;
     if (position < 0 || position > 6) return Error(400, ErrorKind::BadRequest, "\"position\" must be 0 to 6");
     state[field::kShown] = true;
     state[field::kPosition] = position;

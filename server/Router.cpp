@@ -3,11 +3,11 @@
 namespace server {
 
 void Router::Add(const char* method, const std::string& pattern, Body body) {
-    routes_.push_back({method, std::regex(pattern),
-                       [body = std::move(body)](const HttpRequest& req, HttpResponse& res) {
-                           res.status = 200;
-                           body(req, res);
-                       }});
+    routes_.push_back(
+        {method, std::regex(pattern), [body = std::move(body)](const HttpRequest& req, HttpResponse& res) {
+             res.status = 200;
+             body(req, res);
+         }});
 }
 
 const Router::Body* Router::Find(HttpRequest& req) const {

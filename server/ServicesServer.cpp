@@ -219,7 +219,9 @@ ServicesServer::ServicesServer(ServicesOptions options) : impl_(std::make_unique
     impl_->faults = impl_->options.faults;
 }
 
-ServicesServer::~ServicesServer() { Stop(); }
+ServicesServer::~ServicesServer() {
+    Stop();
+}
 
 std::string ServicesServer::Start() {
     auto& d = *impl_;
@@ -254,7 +256,8 @@ std::string ServicesServer::Start() {
     limits.workerThreads = std::max(1, d.options.threads);
     d.Routes();
     d.http = std::make_unique<HttpServer>(
-        limits, [this](HttpRequest&& req, HttpResponder responder) { impl_->OnRequest(std::move(req), std::move(responder)); },
+        limits,
+        [this](HttpRequest&& req, HttpResponder responder) { impl_->OnRequest(std::move(req), std::move(responder)); },
         [this](const HttpRequest& req, int status, const std::string& message) {
             return impl_->Refusal(req, status, message);
         });
@@ -279,12 +282,22 @@ void ServicesServer::Stop() {
     d.running = false;
 }
 
-bool ServicesServer::IsRunning() const { return impl_->running; }
-int ServicesServer::Port() const { return impl_->running ? impl_->port : 0; }
-std::string ServicesServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(Port()); }
+bool ServicesServer::IsRunning() const {
+    return impl_->running;
+}
+int ServicesServer::Port() const {
+    return impl_->running ? impl_->port : 0;
+}
+std::string ServicesServer::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(Port());
+}
 
-void ServicesServer::SetFaults(FaultScript script) { impl_->SetFaults(std::move(script)); }
-void ServicesServer::ClearFaults() { impl_->SetFaults(FaultScript{}); }
+void ServicesServer::SetFaults(FaultScript script) {
+    impl_->SetFaults(std::move(script));
+}
+void ServicesServer::ClearFaults() {
+    impl_->SetFaults(FaultScript{});
+}
 
 std::vector<JournalEntry> ServicesServer::Journal() const {
     std::lock_guard lock(impl_->journalMutex);

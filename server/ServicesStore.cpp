@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <functional>
 
+#include <openssl/evp.h>
+
 #include "server/ServicesError.h"
 #include "server/Validation.h"
 
@@ -83,6 +85,24 @@ ScoreEntry ReadEntry(const Query& q, std::int64_t rank) {
     e.updated = q.Text(4);
     e.rank = rank;
     return e;
+}
+
+// Sessions are kept by the SHA-256 of their token, so the database never
+// holds a token that signs anyone in; any process on it checks them alike.
+std::string TokenHash(const std::string& token) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(token.data(), token.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
+        throw ServicesError("the session token could not be hashed");
+    }
+    static const char* kHex = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        hex.push_back(kHex[digest[i] >> 4]);
+        hex.push_back(kHex[digest[i] & 0xF]);
+    }
+    return hex;
 }
 
 const std::string kSelectEntries = std::string("SELECT ") + kEntryColumns +
@@ -198,10 +218,6 @@ ServicesStore::ServicesStore(const std::filesystem::path& file, int poolSize) : 
             }
             db.Exec("PRAGMA foreign_keys=ON");
             CreateSchema();
-            Query q(Prepare("SELECT COALESCE(MAX(-nseq), 0) FROM scores"));
-            if (q.Step()) nextSeq_ = q.Int(0) + 1;
-            Query v(Prepare("SELECT COALESCE(MAX(seq), 0) FROM versions"));
-            if (v.Step()) nextSeq_ = std::max(nextSeq_, v.Int(0) + 1);
         }
     } catch (const DatabaseError& e) {
         idle_.clear();
@@ -220,7 +236,13 @@ ServicesStore::Transaction ServicesStore::Begin() {
 SqlCursor& ServicesStore::Prepare(const char* sql) { return t_lease->Connection().Prepare(sql); }
 
 std::int64_t ServicesStore::NextSeq() {
-    if (!postgres_) return nextSeq_++;
+    if (!postgres_) {
+        // Called inside a write transaction, which holds the file's write
+        // lock: every process on the file draws from the one counter.
+        Query q(Prepare("UPDATE arrival SET value = value + 1 RETURNING value"));
+        q.Step();
+        return q.Int(0);
+    }
     // Shared by every process on the database, so arrival order holds across them.
     Query q(Prepare("SELECT nextval('arrival')"));
     q.Step();
@@ -242,6 +264,15 @@ bool Better(const std::pair<double, std::int64_t>& a, const std::pair<double, st
 
 std::vector<std::pair<double, std::int64_t>>& ServicesStore::RanksLocked(const std::string& board,
                                                                        const std::string& version) {
+    {
+        // Another process writing the same file moves ranks this cache
+        // cannot see: its commits change the file's data version.
+        Query q(Prepare("PRAGMA data_version"));
+        q.Step();
+        std::int64_t seen = q.Int(0);
+        if (seen != dataVersion_) ranks_.clear();
+        dataVersion_ = seen;
+    }
     auto key = std::make_pair(board, version);
     auto it = ranks_.find(key);
     if (it != ranks_.end()) return it->second;
@@ -268,7 +299,8 @@ std::int64_t ServicesStore::RankLocked(const std::string& board, const std::stri
 namespace {
 
 constexpr std::int64_t kApplicationId = 0x4C535256;  // stamped in the file's header
-constexpr const char* kOwnTables[] = {"players", "sessions", "leaderboards", "versions", "scores", "settings"};
+constexpr const char* kOwnTables[] = {"players",  "sessions", "session_keys", "leaderboards",
+                                     "versions", "scores",   "settings",     "arrival"};
 
 }  // namespace
 
@@ -310,6 +342,13 @@ constexpr const char* kPostgresMigrations[] = {
     CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
     CREATE SEQUENCE arrival;
     )",
+    // Tokens kept hashed; the ones handed out before keep signing in.
+    R"(
+    CREATE TABLE session_keys (hash TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id));
+    INSERT INTO session_keys (hash, player_id)
+        SELECT encode(sha256(convert_to(token, 'UTF8')), 'hex'), player_id FROM sessions;
+    DROP TABLE sessions;
+    )",
 };
 
 void ServicesStore::Migrate(SqlConnection& db) {
@@ -347,8 +386,8 @@ void ServicesStore::CreateSchema() {
     std::string schema = "BEGIN; PRAGMA application_id = " + std::to_string(kApplicationId) + ";" + R"(
         CREATE TABLE IF NOT EXISTS players (
             id TEXT PRIMARY KEY, name TEXT, tag INTEGER NOT NULL, created TEXT NOT NULL);
-        CREATE TABLE IF NOT EXISTS sessions (
-            token TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id));
+        CREATE TABLE IF NOT EXISTS session_keys (
+            hash TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id));
         CREATE TABLE IF NOT EXISTS leaderboards (
             id TEXT PRIMARY KEY, name TEXT NOT NULL, descending INTEGER NOT NULL, keep_best INTEGER NOT NULL);
         CREATE TABLE IF NOT EXISTS versions (
@@ -361,9 +400,32 @@ void ServicesStore::CreateSchema() {
             PRIMARY KEY (board, version, player_id)) WITHOUT ROWID;
         CREATE INDEX IF NOT EXISTS scores_order ON scores (board, version, key, nseq);
         CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+        CREATE TABLE IF NOT EXISTS arrival (value INTEGER NOT NULL);
+        INSERT INTO arrival (value) SELECT MAX(COALESCE((SELECT MAX(-nseq) FROM scores), 0),
+                                               COALESCE((SELECT MAX(seq) FROM versions), 0))
+            WHERE NOT EXISTS (SELECT 1 FROM arrival);
         COMMIT;
     )";
     t_lease->Connection().Exec(schema);
+    // A file from before tokens were hashed: its sessions move over hashed.
+    bool plainSessions = false;
+    {
+        Query q(Prepare("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'sessions'"));
+        plainSessions = q.Step();
+    }
+    if (!plainSessions) return;
+    Transaction t = Begin();
+    std::vector<std::pair<std::string, std::string>> sessions;
+    {
+        Query q(Prepare("SELECT token, player_id FROM sessions"));
+        while (q.Step()) sessions.emplace_back(q.Text(0), q.Text(1));
+    }
+    for (const auto& [token, player] : sessions) {
+        Query q(Prepare("INSERT INTO session_keys (hash, player_id) VALUES (?1, ?2) ON CONFLICT DO NOTHING"));
+        q.Bind(1, TokenHash(token)).Bind(2, player).Run();
+    }
+    t_lease->Connection().Exec("DROP TABLE sessions");
+    t.Commit();
 }
 
 std::string ServicesStore::NewToken(int bytes) {
@@ -418,8 +480,8 @@ std::string ServicesStore::CreatePlayer(const std::string& name) {
 SignInResult ServicesStore::SignInAnonymously(const std::string& presentedToken) {
     Lease lease(*this);
     if (!presentedToken.empty()) {
-        Query q(Prepare("SELECT player_id FROM sessions WHERE token = ?1"));
-        q.Bind(1, presentedToken);
+        Query q(Prepare("SELECT player_id FROM session_keys WHERE hash = ?1"));
+        q.Bind(1, TokenHash(presentedToken));
         if (q.Step()) return SignInResult{q.Text(0), presentedToken, false};
     }
     Transaction t = Begin();
@@ -427,16 +489,16 @@ SignInResult ServicesStore::SignInAnonymously(const std::string& presentedToken)
     result.playerId = CreatePlayerLocked("");
     result.sessionToken = NewToken(32);
     result.created = true;
-    Query q(Prepare("INSERT INTO sessions (token, player_id) VALUES (?1, ?2)"));
-    q.Bind(1, result.sessionToken).Bind(2, result.playerId).Run();
+    Query q(Prepare("INSERT INTO session_keys (hash, player_id) VALUES (?1, ?2)"));
+    q.Bind(1, TokenHash(result.sessionToken)).Bind(2, result.playerId).Run();
     t.Commit();
     return result;
 }
 
 std::optional<std::string> ServicesStore::PlayerForToken(const std::string& token) {
     Lease lease(*this);
-    Query q(Prepare("SELECT player_id FROM sessions WHERE token = ?1"));
-    q.Bind(1, token);
+    Query q(Prepare("SELECT player_id FROM session_keys WHERE hash = ?1"));
+    q.Bind(1, TokenHash(token));
     if (q.Step()) return q.Text(0);
     return std::nullopt;
 }

@@ -147,11 +147,12 @@ private:
     std::vector<SqlConnection*> idle_;
     // SQLite only (its one connection stands for the lease): each board
     // version's rows as (key, nseq), best first, read on first use and kept in
-    // step with every write, so a rank costs a binary search.
+    // step with this process's writes, so a rank costs a binary search; all
+    // are dropped when another process commits to the file.
     std::map<std::pair<std::string, std::string>, std::vector<std::pair<double, std::int64_t>>> ranks_;
     std::mutex randomMutex_;
     std::mt19937_64 random_;
-    std::int64_t nextSeq_ = 1;
+    std::int64_t dataVersion_ = -1;  // SQLite's data version when the ranks were last checked
 };
 
 }  // namespace server

@@ -24,8 +24,8 @@ namespace {
     while (!message.empty() && message.back() == '\n') message.pop_back();
     const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     bool lost = PQstatus(conn) == CONNECTION_BAD ||
-                (state != nullptr && (std::string_view(state).substr(0, 2) == "08" ||
-                                      std::string_view(state).substr(0, 3) == "57P"));
+                (state != nullptr &&
+                 (std::string_view(state).substr(0, 2) == "08" || std::string_view(state).substr(0, 3) == "57P"));
     if (lost) throw DatabaseUnavailableError(message);
     throw DatabaseError(message);
 }
@@ -44,8 +44,12 @@ void SqlConnection::Run(const char* sql) {
     c.Reset();
 }
 
-void SqlConnection::Begin() { Run(BeginStatement()); }
-void SqlConnection::Commit() { Run("COMMIT"); }
+void SqlConnection::Begin() {
+    Run(BeginStatement());
+}
+void SqlConnection::Commit() {
+    Run("COMMIT");
+}
 void SqlConnection::Rollback() {
     try {
         Run("ROLLBACK");
@@ -262,8 +266,8 @@ private:
 
 std::unique_ptr<SqlConnection> OpenSqlite(const std::string& target) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
