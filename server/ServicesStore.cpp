@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <ctime>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 #include <openssl/evp.h>
@@ -105,8 +105,8 @@ std::string TokenHash(const std::string& token) {
     return hex;
 }
 
-const std::string kSelectEntries = std::string("SELECT ") + kEntryColumns +
-                                   " FROM scores s LEFT JOIN players p ON p.id = s.player_id ";
+const std::string kSelectEntries =
+    std::string("SELECT ") + kEntryColumns + " FROM scores s LEFT JOIN players p ON p.id = s.player_id ";
 
 }  // namespace
 
@@ -191,8 +191,10 @@ ServicesStore::ServicesStore(const std::filesystem::path& file, int poolSize) : 
     std::string shown = postgres_ ? target.substr(0, target.find("://") + 3) + "..." : target;
     if (postgres_) {
         auto at = target.find('@');
-        if (at != std::string::npos) shown = target.substr(0, target.find("://") + 3) + target.substr(at + 1);
-        else shown = target;
+        if (at != std::string::npos)
+            shown = target.substr(0, target.find("://") + 3) + target.substr(at + 1);
+        else
+            shown = target;
     }
     if (!postgres_ && !file.empty() && file.has_parent_path()) {
         std::error_code ec;
@@ -233,7 +235,9 @@ ServicesStore::Transaction ServicesStore::Begin() {
     return Transaction(t_lease->Connection(), [this] { ranks_.clear(); });
 }
 
-SqlCursor& ServicesStore::Prepare(const char* sql) { return t_lease->Connection().Prepare(sql); }
+SqlCursor& ServicesStore::Prepare(const char* sql) {
+    return t_lease->Connection().Prepare(sql);
+}
 
 std::int64_t ServicesStore::NextSeq() {
     if (!postgres_) {
@@ -263,7 +267,7 @@ bool Better(const std::pair<double, std::int64_t>& a, const std::pair<double, st
 }  // namespace
 
 std::vector<std::pair<double, std::int64_t>>& ServicesStore::RanksLocked(const std::string& board,
-                                                                       const std::string& version) {
+                                                                         const std::string& version) {
     {
         // Another process writing the same file moves ranks this cache
         // cannot see: its commits change the file's data version.
@@ -300,7 +304,7 @@ namespace {
 
 constexpr std::int64_t kApplicationId = 0x4C535256;  // stamped in the file's header
 constexpr const char* kOwnTables[] = {"players",  "sessions", "session_keys", "leaderboards",
-                                     "versions", "scores",   "settings",     "arrival"};
+                                      "versions", "scores",   "settings",     "arrival"};
 
 }  // namespace
 
@@ -317,7 +321,8 @@ void ServicesStore::CheckOwnership() {
     Query q(Prepare("SELECT type, name, tbl_name FROM sqlite_schema"));
     while (q.Step()) {
         std::string table = q.Text(2);
-        bool ours = std::any_of(std::begin(kOwnTables), std::end(kOwnTables), [&](const char* t) { return table == t; });
+        bool ours =
+            std::any_of(std::begin(kOwnTables), std::end(kOwnTables), [&](const char* t) { return table == t; });
         if (!ours) throw DatabaseError("not a services database (it holds a table \"" + table.substr(0, 64) + "\")");
     }
 }
@@ -357,8 +362,9 @@ void ServicesStore::Migrate(SqlConnection& db) {
     db.Exec("SELECT pg_advisory_xact_lock(" + std::to_string(kApplicationId) + ")");
     std::int64_t version = -1;
     {
-        Query q(Prepare("SELECT count(*) FROM information_schema.tables "
-                        "WHERE table_schema = current_schema() AND table_name = 'services_schema'"));
+        Query q(
+            Prepare("SELECT count(*) FROM information_schema.tables "
+                    "WHERE table_schema = current_schema() AND table_name = 'services_schema'"));
         q.Step();
         if (q.Int(0) == 1) {
             Query v(Prepare("SELECT version FROM services_schema"));
@@ -375,7 +381,8 @@ void ServicesStore::Migrate(SqlConnection& db) {
         version = 0;
     }
     constexpr auto kSteps = static_cast<std::int64_t>(std::size(kPostgresMigrations));
-    if (version > kSteps) throw DatabaseError("the database was made by a newer server (schema " + std::to_string(version) + ")");
+    if (version > kSteps)
+        throw DatabaseError("the database was made by a newer server (schema " + std::to_string(version) + ")");
     for (; version < kSteps; ++version) db.Exec(kPostgresMigrations[version]);
     db.Exec("UPDATE services_schema SET version = " + std::to_string(kSteps));
     t.Commit();
@@ -448,9 +455,10 @@ std::string ServicesStore::TagSuffix(std::int64_t tag) {
 }
 
 std::string ServicesStore::GeneratedName() {
-    static const std::array<const char*, 8> kFirst = {"Brave", "Quiet", "Swift", "Lucky",
+    static const std::array<const char*, 8> kFirst = {"Brave", "Quiet", "Swift",  "Lucky",
                                                       "Misty", "Bold",  "Clever", "Gentle"};
-    static const std::array<const char*, 8> kSecond = {"Owl", "Fox", "Wisp", "Lantern", "Moth", "Raven", "Otter", "Comet"};
+    static const std::array<const char*, 8> kSecond = {"Owl",  "Fox",   "Wisp",  "Lantern",
+                                                       "Moth", "Raven", "Otter", "Comet"};
     std::string name = kFirst[Random() % kFirst.size()];
     name += kSecond[Random() % kSecond.size()];
     return name;
@@ -458,8 +466,9 @@ std::string ServicesStore::GeneratedName() {
 
 std::string ServicesStore::CreatePlayerLocked(const std::string& name) {
     std::string id = "p" + NewToken(10);
-    Query q(Prepare("INSERT INTO players (id, name, tag, created) "
-                         "VALUES (?1, ?2, ?3, ?4)"));
+    Query q(
+        Prepare("INSERT INTO players (id, name, tag, created) "
+                "VALUES (?1, ?2, ?3, ?4)"));
     q.Bind(1, id);
     std::int64_t tag = static_cast<std::int64_t>(Random() % 10000);
     if (name.empty()) {
@@ -560,9 +569,8 @@ std::optional<ScoreEntry> ServicesStore::EntryLocked(const std::string& board, c
     return entry;
 }
 
-void ServicesStore::InsertScoreLocked(const std::string& board, const std::string& version,
-                                      const std::string& player, double score, bool descending,
-                                      const std::string& metadata) {
+void ServicesStore::InsertScoreLocked(const std::string& board, const std::string& version, const std::string& player,
+                                      double score, bool descending, const std::string& metadata) {
     std::optional<std::pair<double, std::int64_t>> previous;
     {
         Query old(Prepare("SELECT key, nseq FROM scores WHERE board = ?1 AND version = ?2 AND player_id = ?3"));
@@ -570,11 +578,12 @@ void ServicesStore::InsertScoreLocked(const std::string& board, const std::strin
         if (old.Step()) previous.emplace(old.Real(0), old.Int(1));
     }
     std::pair<double, std::int64_t> now(descending ? score : -score, -NextSeq());
-    Query q(Prepare("INSERT INTO scores (board, version, player_id, score, key, nseq, metadata, updated) "
-                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) "
-                         "ON CONFLICT (board, version, player_id) DO UPDATE SET score = excluded.score, "
-                         "key = excluded.key, nseq = excluded.nseq, metadata = excluded.metadata, "
-                         "updated = excluded.updated"));
+    Query q(
+        Prepare("INSERT INTO scores (board, version, player_id, score, key, nseq, metadata, updated) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) "
+                "ON CONFLICT (board, version, player_id) DO UPDATE SET score = excluded.score, "
+                "key = excluded.key, nseq = excluded.nseq, metadata = excluded.metadata, "
+                "updated = excluded.updated"));
     q.Bind(1, board).Bind(2, version).Bind(3, player).Bind(4, score).Bind(5, now.first).Bind(6, now.second);
     q.Bind(8, NowText());
     if (metadata.empty()) {
@@ -630,8 +639,8 @@ ScoreEntry ServicesStore::AddScore(const std::string& leaderboardId, const std::
     return *entry;
 }
 
-std::optional<ScoreEntry> ServicesStore::PlayerScore(const std::string& leaderboardId,
-                                                     const std::string& versionId, const std::string& playerId) {
+std::optional<ScoreEntry> ServicesStore::PlayerScore(const std::string& leaderboardId, const std::string& versionId,
+                                                     const std::string& playerId) {
     Lease lease(*this);
     return EntryLocked(leaderboardId, versionId, playerId);
 }
@@ -673,8 +682,8 @@ std::optional<std::vector<ScoreEntry>> ServicesStore::PlayerRange(const std::str
     return rows;
 }
 
-ScorePage ServicesStore::Scores(const std::string& leaderboardId, const std::string& versionId,
-                                std::int64_t offset, std::int64_t limit) {
+ScorePage ServicesStore::Scores(const std::string& leaderboardId, const std::string& versionId, std::int64_t offset,
+                                std::int64_t limit) {
     Lease lease(*this);
     ScorePage page;
     page.offset = offset;
@@ -694,8 +703,7 @@ ScorePage ServicesStore::Scores(const std::string& leaderboardId, const std::str
     return page;
 }
 
-std::vector<ScoreEntry> ServicesStore::ScoresOfPlayers(const std::string& leaderboardId,
-                                                       const std::string& versionId,
+std::vector<ScoreEntry> ServicesStore::ScoresOfPlayers(const std::string& leaderboardId, const std::string& versionId,
                                                        const std::vector<std::string>& playerIds,
                                                        std::vector<std::string>& notFound) {
     Lease lease(*this);
@@ -707,7 +715,8 @@ std::vector<ScoreEntry> ServicesStore::ScoresOfPlayers(const std::string& leader
             notFound.push_back(id);
         }
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const ScoreEntry& a, const ScoreEntry& b) { return a.rank < b.rank; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const ScoreEntry& a, const ScoreEntry& b) { return a.rank < b.rank; });
     return rows;
 }
 
@@ -791,8 +800,9 @@ void ServicesStore::ApplySeed(const nlohmann::json& seed) {
                 metadata = m.dump();
             }
             {
-                Query p(Prepare("INSERT INTO players (id, name, tag, created) "
-                                "VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING"));
+                Query p(
+                    Prepare("INSERT INTO players (id, name, tag, created) "
+                            "VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING"));
                 std::int64_t tag = static_cast<std::int64_t>(Random() % 10000);
                 p.Bind(1, player).Bind(2, name + TagSuffix(tag)).Bind(3, tag).Bind(4, NowText()).Run();
             }
@@ -819,13 +829,19 @@ void ServicesStore::ApplySeed(const nlohmann::json& seed) {
                 throw ServicesError(where + ": \"order\" must be \"descending\" or \"ascending\"");
             }
             std::string keep = SeedText(board, "keep", where, false, "best");
-            if (keep != "best" && keep != "latest") throw ServicesError(where + ": \"keep\" must be \"best\" or \"latest\"");
+            if (keep != "best" && keep != "latest")
+                throw ServicesError(where + ": \"keep\" must be \"best\" or \"latest\"");
             bool descending = order == "descending";
             {
-                Query q(Prepare("INSERT INTO leaderboards (id, name, descending, keep_best) VALUES (?1, ?2, ?3, ?4) "
-                                     "ON CONFLICT (id) DO UPDATE SET name = excluded.name, "
-                                     "descending = excluded.descending, keep_best = excluded.keep_best"));
-                q.Bind(1, id).Bind(2, name).Bind(3, std::int64_t{descending}).Bind(4, std::int64_t{keep == "best"}).Run();
+                Query q(
+                    Prepare("INSERT INTO leaderboards (id, name, descending, keep_best) VALUES (?1, ?2, ?3, ?4) "
+                            "ON CONFLICT (id) DO UPDATE SET name = excluded.name, "
+                            "descending = excluded.descending, keep_best = excluded.keep_best"));
+                q.Bind(1, id)
+                    .Bind(2, name)
+                    .Bind(3, std::int64_t{descending})
+                    .Bind(4, std::int64_t{keep == "best"})
+                    .Run();
             }
             if (board.contains("versions")) {
                 const auto& versions = board.at("versions");
@@ -836,7 +852,8 @@ void ServicesStore::ApplySeed(const nlohmann::json& seed) {
                     if (!version.is_object()) throw ServicesError(at + ": must be an object");
                     std::string vid = SeedText(version, "id", at, true);
                     if (!Validation::IsValidId(vid)) throw ServicesError(at + ": bad \"id\"");
-                    Query q(Prepare("INSERT INTO versions (board, id, seq) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING"));
+                    Query q(
+                        Prepare("INSERT INTO versions (board, id, seq) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING"));
                     q.Bind(1, id).Bind(2, vid).Bind(3, NextSeq()).Run();
                     if (version.contains("scores")) seedRows(version.at("scores"), id, vid, descending, at);
                 }

@@ -24,8 +24,8 @@ struct ScoreEntry {
     std::string playerName;
     std::int64_t rank = 0;  // counted from 0, best first
     double score = 0.0;
-    std::string metadata;   // JSON text of an object of strings; "" when none was stored
-    std::string updated;    // ISO 8601 time of the score's last change (UTC)
+    std::string metadata;  // JSON text of an object of strings; "" when none was stored
+    std::string updated;   // ISO 8601 time of the score's last change (UTC)
 };
 
 struct ScorePage {
@@ -93,8 +93,7 @@ public:
                                           const std::string& playerId);
     // Up to `limit` rows on each side of the player, and the player's own;
     // nothing when the player has no score there.
-    std::optional<std::vector<ScoreEntry>> PlayerRange(const std::string& leaderboardId,
-                                                       const std::string& versionId,
+    std::optional<std::vector<ScoreEntry>> PlayerRange(const std::string& leaderboardId, const std::string& versionId,
                                                        const std::string& playerId, int limit);
     ScorePage Scores(const std::string& leaderboardId, const std::string& versionId, std::int64_t offset,
                      std::int64_t limit);
