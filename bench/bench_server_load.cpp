@@ -68,7 +68,7 @@ struct ClientState {
 };
 
 asio::awaitable<http::response<http::string_body>> Exchange(beast::tcp_stream& stream, const Call& call,
-                                                           const std::string& token, beast::flat_buffer& buffer) {
+                                                            const std::string& token, beast::flat_buffer& buffer) {
     http::request<http::string_body> req{call.method, call.target, 11};
     req.set(http::field::host, "127.0.0.1");
     req.set(http::field::content_type, "application/json");
@@ -139,7 +139,8 @@ asio::awaitable<void> Trickle(int port, Clock::time_point end) {
     while (Clock::now() < end) {
         try {
             tcp::socket socket(executor);
-            co_await socket.async_connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), asio::use_awaitable);
+            co_await socket.async_connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port),
+                                          asio::use_awaitable);
             std::string line = "GET /v1/player/name HTTP/1.1\r\n";
             co_await asio::async_write(socket, asio::buffer(line), asio::use_awaitable);
             asio::steady_timer timer(executor);
@@ -212,8 +213,7 @@ void Report(benchmark::State& state, const LoadResult& r) {
 }
 
 nlohmann::json Seed() {
-    return nlohmann::json::parse(
-        R"({"leaderboards": [{"id": "ghost-capture"}, {"id": "crowded", "keep": "latest"}]})");
+    return nlohmann::json::parse(R"({"leaderboards": [{"id": "ghost-capture"}, {"id": "crowded", "keep": "latest"}]})");
 }
 
 const char* PostgresUri() {
@@ -247,10 +247,13 @@ void FillBoard(const std::string& target, int rows) {
         PGconn* conn = PQconnectdb(target.c_str());
         for (const std::string& sql :
              {"INSERT INTO players (id, name, tag, created) SELECT 'bulk-' || i, 'P' || i || '#0001', 1, "
-              "'2026-01-01T00:00:00.000Z' FROM generate_series(1, " + n + ") i",
+              "'2026-01-01T00:00:00.000Z' FROM generate_series(1::bigint, " +
+                  n + ") i",
               "INSERT INTO scores (board, version, player_id, score, key, nseq, metadata, updated) "
-              "SELECT 'crowded', '', 'bulk-' || i, (i * 7919) % " + range + ", (i * 7919) % " + range +
-                  ", -i, '{\"Time\":\"00:00:10\"}', '2026-01-01T00:00:00.000Z' FROM generate_series(1, " + n + ") i",
+              "SELECT 'crowded', '', 'bulk-' || i, (i * 7919) % " +
+                  range + ", (i * 7919) % " + range +
+                  ", -i, '{\"Time\":\"00:00:10\"}', '2026-01-01T00:00:00.000Z' FROM generate_series(1::bigint, " + n +
+                  ") i",
               "SELECT setval('arrival', " + n + " + 1)", std::string("VACUUM ANALYZE scores")}) {
             PQclear(PQexec(conn, sql.c_str()));
         }
@@ -262,14 +265,21 @@ void FillBoard(const std::string& target, int rows) {
     sqlite3_busy_timeout(db, 10000);
     std::string sql =
         "BEGIN;"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        n +
+        ") "
         "INSERT INTO players (id, name, tag, created) SELECT 'bulk-' || i, 'P' || i || '#0001', 1, "
         "'2026-01-01T00:00:00.000Z' FROM n;"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        n +
+        ") "
         "INSERT INTO scores (board, version, player_id, score, key, nseq, metadata, updated) "
-        "SELECT 'crowded', '', 'bulk-' || i, (i * 7919) % " + range + ", (i * 7919) % " + range +
+        "SELECT 'crowded', '', 'bulk-' || i, (i * 7919) % " +
+        range + ", (i * 7919) % " + range +
         ", -i, '{\"Time\":\"00:00:10\"}', '2026-01-01T00:00:00.000Z' FROM n;"
-        "UPDATE arrival SET value = " + n + " + 1;"
+        "UPDATE arrival SET value = " +
+        n +
+        " + 1;"
         "COMMIT; ANALYZE;";
     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
@@ -340,8 +350,8 @@ void BM_FullBoard(benchmark::State& state) {
         };
     } else {
         load = [](int, std::uint64_t) {
-            return Call{http::verb::get, "/v1/leaderboards/crowded/scores/player-range?rangeLimit=20&includeMetadata=true",
-                        ""};
+            return Call{http::verb::get,
+                        "/v1/leaderboards/crowded/scores/player-range?rangeLimit=20&includeMetadata=true", ""};
         };
     }
     for (auto _ : state) Report(state, RunLoad({services.Port()}, 32, load, setup));

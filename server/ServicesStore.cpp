@@ -258,16 +258,7 @@ std::uint64_t ServicesStore::Random() {
     return random_();
 }
 
-namespace {
-
-bool Better(const std::pair<double, std::int64_t>& a, const std::pair<double, std::int64_t>& b) {
-    return a.first > b.first || (a.first == b.first && a.second > b.second);
-}
-
-}  // namespace
-
-std::vector<std::pair<double, std::int64_t>>& ServicesStore::RanksLocked(const std::string& board,
-                                                                         const std::string& version) {
+ServicesStore::RankOrder& ServicesStore::RanksLocked(const std::string& board, const std::string& version) {
     {
         // Another process writing the same file moves ranks this cache
         // cannot see: its commits change the file's data version.
@@ -280,11 +271,11 @@ std::vector<std::pair<double, std::int64_t>>& ServicesStore::RanksLocked(const s
     auto key = std::make_pair(board, version);
     auto it = ranks_.find(key);
     if (it != ranks_.end()) return it->second;
-    std::vector<std::pair<double, std::int64_t>> order;
-    Query q(Prepare("SELECT key, nseq FROM scores WHERE board = ?1 AND version = ?2 ORDER BY key DESC, nseq DESC"));
+    RankOrder& order = ranks_[key];
+    Query q(Prepare("SELECT key, nseq FROM scores WHERE board = ?1 AND version = ?2"));
     q.Bind(1, board).Bind(2, version);
-    while (q.Step()) order.emplace_back(q.Real(0), q.Int(1));
-    return ranks_.emplace(key, std::move(order)).first->second;
+    while (q.Step()) order.insert(RankKey(q.Real(0), q.Int(1)));
+    return order;
 }
 
 std::int64_t ServicesStore::RankLocked(const std::string& board, const std::string& version, double key,
@@ -296,8 +287,7 @@ std::int64_t ServicesStore::RankLocked(const std::string& board, const std::stri
         q.Step();
         return q.Int(0);
     }
-    auto& order = RanksLocked(board, version);
-    return std::lower_bound(order.begin(), order.end(), std::make_pair(key, nseq), Better) - order.begin();
+    return static_cast<std::int64_t>(RanksLocked(board, version).order_of_key(RankKey(key, nseq)));
 }
 
 namespace {
@@ -571,13 +561,13 @@ std::optional<ScoreEntry> ServicesStore::EntryLocked(const std::string& board, c
 
 void ServicesStore::InsertScoreLocked(const std::string& board, const std::string& version, const std::string& player,
                                       double score, bool descending, const std::string& metadata) {
-    std::optional<std::pair<double, std::int64_t>> previous;
+    std::optional<RankKey> previous;
     {
         Query old(Prepare("SELECT key, nseq FROM scores WHERE board = ?1 AND version = ?2 AND player_id = ?3"));
         old.Bind(1, board).Bind(2, version).Bind(3, player);
         if (old.Step()) previous.emplace(old.Real(0), old.Int(1));
     }
-    std::pair<double, std::int64_t> now(descending ? score : -score, -NextSeq());
+    RankKey now(descending ? score : -score, -NextSeq());
     Query q(
         Prepare("INSERT INTO scores (board, version, player_id, score, key, nseq, metadata, updated) "
                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) "
@@ -595,12 +585,8 @@ void ServicesStore::InsertScoreLocked(const std::string& board, const std::strin
     // Keep a cached order in step; one not cached yet is read whole when first needed.
     auto cached = ranks_.find(std::make_pair(board, version));
     if (cached == ranks_.end()) return;
-    auto& order = cached->second;
-    if (previous) {
-        auto at = std::lower_bound(order.begin(), order.end(), *previous, Better);
-        if (at != order.end() && *at == *previous) order.erase(at);
-    }
-    order.insert(std::lower_bound(order.begin(), order.end(), now, Better), now);
+    if (previous) cached->second.erase(*previous);
+    cached->second.insert(now);
 }
 
 ScoreEntry ServicesStore::AddScore(const std::string& leaderboardId, const std::string& playerId, double score,
