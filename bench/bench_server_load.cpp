@@ -254,7 +254,12 @@ void FillBoard(const std::string& target, int rows) {
                   range + ", (i * 7919) % " + range +
                   ", -i, '{\"Time\":\"00:00:10\"}', '2026-01-01T00:00:00.000Z' FROM generate_series(1::bigint, " + n +
                   ") i",
-              "SELECT setval('arrival', " + n + " + 1)", std::string("VACUUM ANALYZE scores")}) {
+              "SELECT setval('arrival', " + n + " + 1)",
+              // The rows' buckets, as the server would have counted them.
+              std::string("DELETE FROM score_buckets"),
+              std::string("INSERT INTO score_buckets (board, version, bucket, rows) "
+                          "SELECT board, version, services_key_bucket(key), COUNT(*) FROM scores GROUP BY 1, 2, 3"),
+              std::string("VACUUM ANALYZE scores")}) {
             PQclear(PQexec(conn, sql.c_str()));
         }
         PQfinish(conn);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <limits>
 
 #include <openssl/evp.h>
 
@@ -85,6 +87,34 @@ ScoreEntry ReadEntry(const Query& q, std::int64_t rank) {
     e.updated = q.Text(4);
     e.rank = rank;
     return e;
+}
+
+// PostgreSQL keeps a count of rows per bucket of keys beside the scores, so
+// a rank is the sum of the buckets above a row's own plus a count inside its
+// bucket: both small, however long the board. A bucket is the top 20 bits of
+// the key's order-preserving 64-bit image: 256 buckets to each doubling of
+// the score. The database's services_key_bucket() is the same function.
+constexpr int kBucketShift = 44;
+
+std::int64_t KeyImage(double key) {
+    if (key == 0) key = 0;  // -0 and +0 are one key
+    auto bits = std::bit_cast<std::int64_t>(key);
+    return bits < 0 ? bits ^ std::numeric_limits<std::int64_t>::max() : bits;
+}
+
+std::int64_t KeyBucket(double key) {
+    return KeyImage(key) >> kBucketShift;
+}
+
+// The smallest key of the buckets above `bucket` (infinity past the top).
+double BucketCeiling(std::int64_t bucket) {
+    if (bucket >= (std::numeric_limits<std::int64_t>::max() >> kBucketShift)) {
+        return std::numeric_limits<double>::infinity();
+    }
+    std::int64_t image = (bucket + 1) * (std::int64_t{1} << kBucketShift);
+    std::int64_t bits = image < 0 ? image ^ std::numeric_limits<std::int64_t>::max() : image;
+    double key = std::bit_cast<double>(bits);
+    return std::isfinite(key) ? key : std::numeric_limits<double>::infinity();
 }
 
 // Sessions are kept by the SHA-256 of their token, so the database never
@@ -281,9 +311,15 @@ ServicesStore::RankOrder& ServicesStore::RanksLocked(const std::string& board, c
 std::int64_t ServicesStore::RankLocked(const std::string& board, const std::string& version, double key,
                                        std::int64_t nseq) {
     if (postgres_) {
-        // Counted on the order index, the same in every process.
-        Query q(Prepare("SELECT COUNT(*) FROM scores WHERE board = ?1 AND version = ?2 AND (key, nseq) > (?3, ?4)"));
-        q.Bind(1, board).Bind(2, version).Bind(3, key).Bind(4, nseq);
+        // The buckets above the row's own, then the better rows inside its
+        // bucket, counted on the order index: the same in every process.
+        Query q(
+            Prepare("SELECT COALESCE((SELECT SUM(rows) FROM score_buckets "
+                    "WHERE board = ?1 AND version = ?2 AND bucket > ?3), 0) + "
+                    "(SELECT COUNT(*) FROM scores WHERE board = ?1 AND version = ?2 "
+                    "AND (key, nseq) > (?4, ?5) AND key < ?6)"));
+        std::int64_t bucket = KeyBucket(key);
+        q.Bind(1, board).Bind(2, version).Bind(3, bucket).Bind(4, key).Bind(5, nseq).Bind(6, BucketCeiling(bucket));
         q.Step();
         return q.Int(0);
     }
@@ -343,6 +379,19 @@ constexpr const char* kPostgresMigrations[] = {
     INSERT INTO session_keys (hash, player_id)
         SELECT encode(sha256(convert_to(token, 'UTF8')), 'hex'), player_id FROM sessions;
     DROP TABLE sessions;
+    )",
+    // Rows counted by bucket of keys, so ranks need not count the rows above.
+    R"(
+    CREATE FUNCTION services_key_bucket(key DOUBLE PRECISION) RETURNS BIGINT LANGUAGE SQL IMMUTABLE AS $$
+        SELECT (CASE WHEN b < 0 THEN b # 9223372036854775807 ELSE b END) >> 44
+        FROM (SELECT ('x' || encode(float8send(CASE WHEN key = 0 THEN 0::float8 ELSE key END), 'hex'))::bit(64)::bigint
+              AS b) bits
+    $$;
+    CREATE TABLE score_buckets (
+        board TEXT NOT NULL, version TEXT NOT NULL, bucket BIGINT NOT NULL, rows BIGINT NOT NULL,
+        PRIMARY KEY (board, version, bucket));
+    INSERT INTO score_buckets (board, version, bucket, rows)
+        SELECT board, version, services_key_bucket(key), COUNT(*) FROM scores GROUP BY 1, 2, 3;
     )",
 };
 
@@ -567,7 +616,9 @@ void ServicesStore::InsertScoreLocked(const std::string& board, const std::strin
         old.Bind(1, board).Bind(2, version).Bind(3, player);
         if (old.Step()) previous.emplace(old.Real(0), old.Int(1));
     }
-    RankKey now(descending ? score : -score, -NextSeq());
+    double key = descending ? score : -score;
+    if (key == 0) key = 0;  // no -0: it would sort as +0 but bucket apart
+    RankKey now(key, -NextSeq());
     Query q(
         Prepare("INSERT INTO scores (board, version, player_id, score, key, nseq, metadata, updated) "
                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) "
@@ -582,11 +633,30 @@ void ServicesStore::InsertScoreLocked(const std::string& board, const std::strin
         q.Bind(7, metadata);
     }
     q.Run();
+    if (postgres_) {
+        std::int64_t to = KeyBucket(now.first);
+        std::optional<std::int64_t> from;
+        if (previous) from = KeyBucket(previous->first);
+        if (from == to) return;
+        // Lower bucket first, so two writers never wait on each other's.
+        if (from && *from < to) AddToBucketLocked(board, version, *from, -1);
+        AddToBucketLocked(board, version, to, 1);
+        if (from && *from > to) AddToBucketLocked(board, version, *from, -1);
+        return;
+    }
     // Keep a cached order in step; one not cached yet is read whole when first needed.
     auto cached = ranks_.find(std::make_pair(board, version));
     if (cached == ranks_.end()) return;
     if (previous) cached->second.erase(*previous);
     cached->second.insert(now);
+}
+
+void ServicesStore::AddToBucketLocked(const std::string& board, const std::string& version, std::int64_t bucket,
+                                      std::int64_t rows) {
+    Query q(
+        Prepare("INSERT INTO score_buckets (board, version, bucket, rows) VALUES (?1, ?2, ?3, ?4) "
+                "ON CONFLICT (board, version, bucket) DO UPDATE SET rows = score_buckets.rows + excluded.rows"));
+    q.Bind(1, board).Bind(2, version).Bind(3, bucket).Bind(4, rows).Run();
 }
 
 ScoreEntry ServicesStore::AddScore(const std::string& leaderboardId, const std::string& playerId, double score,
@@ -722,6 +792,10 @@ void ServicesStore::ArchiveVersion(const std::string& leaderboardId, const std::
     v.Bind(1, leaderboardId).Bind(2, versionId).Bind(3, NextSeq()).Run();
     Query m(Prepare("UPDATE scores SET version = ?2 WHERE board = ?1 AND version = ''"));
     m.Bind(1, leaderboardId).Bind(2, versionId).Run();
+    if (postgres_) {
+        Query b(Prepare("UPDATE score_buckets SET version = ?2 WHERE board = ?1 AND version = ''"));
+        b.Bind(1, leaderboardId).Bind(2, versionId).Run();
+    }
     t.Commit();
     ranks_.erase(std::make_pair(leaderboardId, std::string(kLiveVersion)));
     ranks_.erase(std::make_pair(leaderboardId, versionId));

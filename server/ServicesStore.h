@@ -150,6 +150,9 @@ private:
     std::optional<ScoreEntry> EntryLocked(const std::string& board, const std::string& version,
                                           const std::string& player);
     std::string CreatePlayerLocked(const std::string& name);
+    // PostgreSQL: moves a bucket's count of rows.
+    void AddToBucketLocked(const std::string& board, const std::string& version, std::int64_t bucket,
+                           std::int64_t rows);
     void InsertScoreLocked(const std::string& board, const std::string& version, const std::string& player,
                            double score, bool descending, const std::string& metadata);
 
