@@ -67,6 +67,40 @@ TEST_F(PostgresServicesTest, BucketCountsMatchTheRowsTheyCount) {
     PQfinish(conn);
 }
 
+// A database left at the first schema (plain session tokens, no bucket
+// counts) is brought up to date at start: its sessions still sign in and its
+// ranks still hold.
+TEST_F(PostgresServicesTest, AnOlderSchemaIsMigratedKeepingSessionsAndRanks) {
+    auto [player, token] = SignIn();
+    ASSERT_EQ(Send("POST", "/v1/leaderboards/ghost-capture/scores", R"({"score": 9})", token).status, 200);
+    auto [rival, rivalToken] = SignIn();
+    ASSERT_EQ(Send("POST", "/v1/leaderboards/ghost-capture/scores", R"({"score": 12})", rivalToken).status, 200);
+    std::string target = services->Store().Target();
+    client.reset();
+    services->Stop();
+    const std::string plain(64, 'b');
+    PGconn* conn = PQconnectdb(target.c_str());
+    PGresult* r =
+        PQexec(conn, ("DROP TABLE score_buckets; DROP FUNCTION services_key_bucket; DROP TABLE session_keys; "
+                      "CREATE TABLE sessions (token TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id)); "
+                      "INSERT INTO sessions VALUES ('" +
+                      plain + "', '" + player +
+                      "'); "
+                      "UPDATE services_schema SET version = 1")
+                         .c_str());
+    ASSERT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(conn);
+    PQclear(r);
+    PQfinish(conn);
+
+    auto options = ServicesOptionsForTest();
+    options.databaseFile = target;
+    StartServer(options);
+    auto [again, sameToken] = SignIn(plain);
+    EXPECT_EQ(again, player);
+    auto mine = Send("GET", "/v1/leaderboards/ghost-capture/scores/player", "", plain);
+    EXPECT_EQ(mine.body["rank"], 1);
+}
+
 TEST_F(PostgresServicesTest, ADatabaseHoldingAnotherProgramsTablesIsRefused) {
     std::string target = testing_support::StoreTargetForTest();
     PGconn* conn = PQconnectdb(target.c_str());
