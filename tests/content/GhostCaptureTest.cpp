@@ -1,8 +1,11 @@
 #include "support/GameFixture.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/scene/SceneManager.h"
 #include "game/player/PlayerHub.h"
+#include "game/blocks/Counter.h"
+#include "game/enemies/RandomNavMeshAgent.h"
 #include "game/player/GameHUDManager.h"
 #include "game/player/Joystick.h"
 
@@ -33,4 +36,31 @@ TEST_F(GhostCaptureTest, TheStickShowsDuringPlayAndGoesWhenTheTimeRunsOut) {
     Frames(60 * 12, 1.0 / 60.0);  // past the 8 s count-down, even with a capture's bonus
     EXPECT_EQ(log.Count(engine::LogLevel::Debug, "Instantiated MiniGameComplete"), 1);
     EXPECT_FALSE(stick->ActiveSelf());
+}
+
+// The vacuum pulls a ghost only while it stays in the beam: one that gets
+// out again is dropped back at its own size and is not counted, and one
+// held in the beam is caught.
+TEST_F(GhostCaptureTest, AGhostThatLeavesTheBeamIsDroppedAndOneHeldInItIsCaught) {
+    Frames(60, 1.0 / 60.0);  // the first ghost is out
+    RandomNavMeshAgent* ghost = world->FindFirstObjectOfType<RandomNavMeshAgent>();
+    Counter* caught = world->FindFirstObjectOfType<Counter>();
+    engine::GameObject* hero = PlayerHub::Instance()->Player().Get();
+    ASSERT_TRUE(ghost && caught && hero);
+    engine::Transform* t = ghost->transform();
+    const glm::vec3 size = t->LocalScale();
+    const glm::vec3 mouth = hero->transform()->Position() + hero->transform()->Forward() * 3.0f;
+
+    t->SetPosition(mouth);
+    Frames(4, 1.0 / 60.0);
+    EXPECT_LT(t->LocalScale().x, size.x) << "it shrinks while pulled";
+    t->SetPosition(mouth + glm::vec3(12.0f, 0.0f, 0.0f));
+    Frames(4, 1.0 / 60.0);
+    EXPECT_EQ(t->LocalScale(), size) << "out of the beam it has its size back";
+    EXPECT_EQ(caught->Count(), 0);
+
+    t->SetPosition(mouth);
+    Frames(60, 1.0 / 60.0);
+    EXPECT_EQ(caught->Count(), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
