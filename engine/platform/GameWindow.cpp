@@ -59,8 +59,15 @@ GameWindow::Rect GameWindow::Letterbox(int windowWidth, int windowHeight, int sc
         r.height = int(std::int64_t(windowWidth) * screenHeight / screenWidth);
     }
     // The smallest frame the device draws; in a window smaller still it hangs over the edges.
-    r.width = std::max(16, r.width);
-    r.height = std::max(16, r.height);
+    if (r.width < 16 || r.height < 16) {
+        if (screenWidth <= screenHeight) {
+            r.width = 16;
+            r.height = int(std::int64_t(16) * screenHeight / screenWidth);
+        } else {
+            r.height = 16;
+            r.width = int(std::int64_t(16) * screenWidth / screenHeight);
+        }
+    }
     r.x = (windowWidth - r.width) / 2;
     r.y = (windowHeight - r.height) / 2;
     return r;
