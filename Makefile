@@ -43,8 +43,10 @@ window: configure
 test: build
 	@cd $(BUILD) && $(CURDIR)/server/with-postgres ctest --output-on-failure -j $(JOBS)
 
+# The server's load benchmark takes a throwaway PostgreSQL cluster for its
+# PostgreSQL cases (skipped, and said so, when none can start).
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || exit 1; done
+	@$(CURDIR)/server/with-postgres sh -c 'for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || exit 1; done'
 
 # The content fuzzer (clang, libFuzzer, address and undefined-behaviour
 # sanitizers) in its own build, seeded with the shipped content, for

@@ -7,7 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <ctime>
+#include "ThreadClock.h"
+
 #include <memory>
 #include <vector>
 
@@ -249,13 +250,7 @@ void BM_RawBullet500Bodies50Triggers(benchmark::State& state) {
 }
 BENCHMARK(BM_RawBullet500Bodies50Triggers)->Unit(benchmark::kMillisecond);
 
-// This thread's processor time in seconds: unlike the wall clock it does not
-// count the time the machine gave to other programs.
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using bench_support::ThreadSeconds;
 
 // Both arenas stepped in turn, each step timed on its own, so a busy machine
 // slows both sides alike: `ratio` is the engine's step over Bullet's. With

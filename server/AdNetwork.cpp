@@ -2,18 +2,24 @@
 
 #include <algorithm>
 
+#include "server/RecordJson.h"
 #include "server/ServicesError.h"
 #include "server/Validation.h"
 
 namespace server {
 
+namespace field = contract::field;
+using contract::ErrorKind;
+
 namespace {
 
-AdAnswer Error(int status, const std::string& kind, const std::string& message) {
-    return {status, {{"error", {{"kind", kind}, {"message", message}}}}};
+AdAnswer Error(int status, ErrorKind kind, const std::string& message) {
+    return {status, ErrorJson(kind, message)};
 }
 
-bool IsOutcome(const std::string& s) { return s == "completed" || s == "skipped" || s == "unknown"; }
+bool IsOutcome(const std::string& s) {
+    return s == contract::kOutcomeCompleted || s == contract::kOutcomeSkipped || s == contract::kOutcomeUnknown;
+}
 
 std::string Text(const nlohmann::json& body, const char* name) {
     auto it = body.find(name);
@@ -36,7 +42,8 @@ AdNetwork::Unit AdNetwork::ReadUnit(const nlohmann::json& j, const std::string& 
             if (!value.is_boolean()) throw ServicesError(where + ": \"clicked\" must be true or false");
             unit.clicked = value.get<bool>();
         } else if (key == "durationMs") {
-            if (!value.is_number_integer() || value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > kMaxDurationMs)
+            if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
+                value.get<std::int64_t>() > kMaxDurationMs)
                 throw ServicesError(where + ": \"durationMs\" must be a whole number from 0 to 120000");
             unit.durationMs = value.get<int>();
         } else if (key == "outcome") {
@@ -91,7 +98,8 @@ void AdNetwork::CheckScript(const nlohmann::json& ads) {
     for (const auto& [key, value] : ads.items()) {
         if (key != "units") throw ServicesError("fault script: \"ads\": unknown member \"" + key + "\"");
         if (!value.is_object()) throw ServicesError("fault script: \"ads.units\" must be an object");
-        for (const auto& [id, unit] : value.items()) ReadUnit(unit, "fault script: ad unit \"" + id + "\"", Unit{}, true);
+        for (const auto& [id, unit] : value.items())
+            ReadUnit(unit, "fault script: ad unit \"" + id + "\"", Unit{}, true);
     }
 }
 
@@ -108,22 +116,22 @@ void AdNetwork::SetScript(const nlohmann::json& ads) {
 }
 
 bool AdNetwork::Game(const nlohmann::json& body, AdAnswer& answer, std::string& game) {
-    game = Text(body, "gameId");
+    game = Text(body, field::kGameId);
     if (!Validation::IsValidId(game)) {
-        answer = Error(400, "bad_request", "\"gameId\" must be 1 to 64 of A-Z a-z 0-9 _ -");
+        answer = Error(400, ErrorKind::BadRequest, "\"gameId\" must be 1 to 64 of A-Z a-z 0-9 _ -");
         return false;
     }
     if (!initialised_.count(game)) {
-        answer = Error(409, "not_initialized", "initialise the game first");
+        answer = Error(409, ErrorKind::NotInitialized, "initialise the game first");
         return false;
     }
     return true;
 }
 
 bool AdNetwork::UnitOf(const nlohmann::json& body, AdAnswer& answer, std::string& unitId, Unit*& unit) {
-    unitId = Text(body, "unitId");
+    unitId = Text(body, field::kUnitId);
     if (!Validation::IsValidId(unitId)) {
-        answer = Error(400, "bad_request", "\"unitId\" must be 1 to 64 of A-Z a-z 0-9 _ -");
+        answer = Error(400, ErrorKind::BadRequest, "\"unitId\" must be 1 to 64 of A-Z a-z 0-9 _ -");
         return false;
     }
     auto scripted = script_.find(unitId);
@@ -133,7 +141,7 @@ bool AdNetwork::UnitOf(const nlohmann::json& body, AdAnswer& answer, std::string
     }
     auto it = units_.find(unitId);
     if (it == units_.end()) {
-        answer = Error(404, "not_found", "no ad unit \"" + unitId + "\"");
+        answer = Error(404, ErrorKind::NotFound, "no ad unit \"" + unitId + "\"");
         return false;
     }
     unit = &it->second;
@@ -141,16 +149,17 @@ bool AdNetwork::UnitOf(const nlohmann::json& body, AdAnswer& answer, std::string
 }
 
 AdAnswer AdNetwork::Initialize(const nlohmann::json& body) {
-    std::string game = Text(body, "gameId");
-    if (!Validation::IsValidId(game)) return Error(400, "bad_request", "\"gameId\" must be 1 to 64 of A-Z a-z 0-9 _ -");
-    if (body.contains("testMode") && !body.at("testMode").is_boolean())
-        return Error(400, "bad_request", "\"testMode\" must be true or false");
-    bool testMode = body.value("testMode", false);
+    std::string game = Text(body, field::kGameId);
+    if (!Validation::IsValidId(game))
+        return Error(400, ErrorKind::BadRequest, "\"gameId\" must be 1 to 64 of A-Z a-z 0-9 _ -");
+    if (body.contains(field::kTestMode) && !body.at(field::kTestMode).is_boolean())
+        return Error(400, ErrorKind::BadRequest, "\"testMode\" must be true or false");
+    bool testMode = body.value(field::kTestMode, false);
     std::lock_guard lock(mutex_);
     if (!games_.empty() && std::find(games_.begin(), games_.end(), game) == games_.end())
-        return Error(400, "invalid_argument", "no game \"" + game + "\" at the ad network");
+        return Error(400, ErrorKind::InvalidArgument, "no game \"" + game + "\" at the ad network");
     initialised_[game] = testMode;
-    return {200, {{"gameId", game}, {"testMode", testMode}}};
+    return {200, {{field::kGameId, game}, {field::kTestMode, testMode}}};
 }
 
 AdAnswer AdNetwork::Load(const nlohmann::json& body) {
@@ -159,13 +168,13 @@ AdAnswer AdNetwork::Load(const nlohmann::json& body) {
     Unit* unit = nullptr;
     std::lock_guard lock(mutex_);
     if (!Game(body, answer, game) || !UnitOf(body, answer, unitId, unit)) return answer;
-    if (unit->type == "banner") return Error(400, "invalid_argument", "\"" + unitId + "\" is a banner unit");
-    if (!unit->fill) return {200, {{"unitId", unitId}, {"filled", false}}};
+    if (unit->type == "banner") return Error(400, ErrorKind::InvalidArgument, "\"" + unitId + "\" is a banner unit");
+    if (!unit->fill) return {200, {{field::kUnitId, unitId}, {field::kFilled, false}}};
     std::string adId = "ad-" + std::to_string(nextAd_++);
     auto& list = loaded_[game + "/" + unitId];
     list.push_back(adId);
     if (list.size() > kMaxLoaded) list.erase(list.begin());
-    return {200, {{"unitId", unitId}, {"filled", true}, {"adId", adId}, {"type", unit->type}}};
+    return {200, {{field::kUnitId, unitId}, {field::kFilled, true}, {field::kAdId, adId}, {field::kType, unit->type}}};
 }
 
 AdAnswer AdNetwork::Show(const nlohmann::json& body) {
@@ -175,8 +184,10 @@ AdAnswer AdNetwork::Show(const nlohmann::json& body) {
     std::lock_guard lock(mutex_);
     if (!Game(body, answer, game) || !UnitOf(body, answer, unitId, unit)) return answer;
     auto& list = loaded_[game + "/" + unitId];
-    auto it = std::find(list.begin(), list.end(), Text(body, "adId"));
-    if (it == list.end()) return Error(409, "not_ready", "no loaded ad \"" + Text(body, "adId") + "\" for \"" + unitId + "\"");
+    auto it = std::find(list.begin(), list.end(), Text(body, field::kAdId));
+    if (it == list.end())
+        return Error(409, ErrorKind::NotReady,
+                     "no loaded ad \"" + Text(body, field::kAdId) + "\" for \"" + unitId + "\"");
     list.erase(it);
     std::string outcome = unit->outcome;
     if (!unit->outcomes.empty()) {
@@ -184,12 +195,16 @@ AdAnswer AdNetwork::Show(const nlohmann::json& body) {
         unit->outcomes.erase(unit->outcomes.begin());
     }
     return {200,
-            {{"unitId", unitId}, {"outcome", outcome}, {"durationMs", unit->durationMs}, {"clicked", unit->clicked}}};
+            {{field::kUnitId, unitId},
+             {field::kOutcome, outcome},
+             {field::kDurationMs, unit->durationMs},
+             {field::kClicked, unit->clicked}}};
 }
 
 nlohmann::json& AdNetwork::Banner(const std::string& game) {
     auto& state = banners_[game];
-    if (!state.is_object()) state = {{"unitId", ""}, {"loaded", false}, {"shown", false}, {"position", 4}};
+    if (!state.is_object())
+        state = {{field::kUnitId, ""}, {field::kLoaded, false}, {field::kShown, false}, {field::kPosition, 4}};
     return state;
 }
 
@@ -199,12 +214,13 @@ AdAnswer AdNetwork::BannerLoad(const nlohmann::json& body) {
     Unit* unit = nullptr;
     std::lock_guard lock(mutex_);
     if (!Game(body, answer, game) || !UnitOf(body, answer, unitId, unit)) return answer;
-    if (unit->type != "banner") return Error(400, "invalid_argument", "\"" + unitId + "\" is not a banner unit");
-    if (!unit->fill) return Error(404, "no_fill", "no banner to show for \"" + unitId + "\"");
+    if (unit->type != "banner")
+        return Error(400, ErrorKind::InvalidArgument, "\"" + unitId + "\" is not a banner unit");
+    if (!unit->fill) return Error(404, ErrorKind::NoFill, "no banner to show for \"" + unitId + "\"");
     auto& state = Banner(game);
-    state["unitId"] = unitId;
-    state["loaded"] = true;
-    return {200, {{"unitId", unitId}, {"loaded", true}}};
+    state[field::kUnitId] = unitId;
+    state[field::kLoaded] = true;
+    return {200, {{field::kUnitId, unitId}, {field::kLoaded, true}}};
 }
 
 AdAnswer AdNetwork::BannerShow(const nlohmann::json& body) {
@@ -213,12 +229,14 @@ AdAnswer AdNetwork::BannerShow(const nlohmann::json& body) {
     std::lock_guard lock(mutex_);
     if (!Game(body, answer, game)) return answer;
     auto& state = Banner(game);
-    if (!state.value("loaded", false) || state.value("unitId", "") != Text(body, "unitId"))
-        return Error(409, "not_ready", "load the banner \"" + Text(body, "unitId") + "\" first");
-    int position = body.contains("position") && body.at("position").is_number_integer() ? body.at("position").get<int>() : 4;
-    if (position < 0 || position > 6) return Error(400, "bad_request", "\"position\" must be 0 to 6");
-    state["shown"] = true;
-    state["position"] = position;
+    if (!state.value(field::kLoaded, false) || state.value(field::kUnitId, "") != Text(body, field::kUnitId))
+        return Error(409, ErrorKind::NotReady, "load the banner \"" + Text(body, field::kUnitId) + "\" first");
+    int position = body.contains(field::kPosition) && body.at(field::kPosition).is_number_integer()
+                       ? body.at(field::kPosition).get<int>()
+                       : 4;
+    if (position < 0 || position > 6) return Error(400, ErrorKind::BadRequest, "\"position\" must be 0 to 6");
+    state[field::kShown] = true;
+    state[field::kPosition] = position;
     return {200, state};
 }
 
@@ -228,8 +246,8 @@ AdAnswer AdNetwork::BannerHide(const nlohmann::json& body) {
     std::lock_guard lock(mutex_);
     if (!Game(body, answer, game)) return answer;
     auto& state = Banner(game);
-    state["shown"] = false;
-    if (body.value("destroy", false)) state["loaded"] = false;
+    state[field::kShown] = false;
+    if (body.value(field::kDestroy, false)) state[field::kLoaded] = false;
     return {200, state};
 }
 

@@ -24,6 +24,13 @@ private:
     std::string reason_;
 };
 
+// The database cannot be reached for now (its server went away or refuses
+// connections): worth trying again later, unlike a statement it refused.
+class DatabaseUnavailableError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 // The database file cannot be opened or made ready (its folder cannot be
 // made, it is no database, it is read-only, no file handle is left): nothing
 // was written to it. The message names the file.

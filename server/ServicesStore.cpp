@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
-#include <ctime>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
+#include <limits>
+
+#include <openssl/evp.h>
 
 #include "server/ServicesError.h"
 #include "server/Validation.h"
@@ -85,8 +89,54 @@ ScoreEntry ReadEntry(const Query& q, std::int64_t rank) {
     return e;
 }
 
-const std::string kSelectEntries = std::string("SELECT ") + kEntryColumns +
-                                   " FROM scores s LEFT JOIN players p ON p.id = s.player_id ";
+// PostgreSQL keeps a count of rows per bucket of keys beside the scores, so
+// a rank is the sum of the buckets above a row's own plus a count inside its
+// bucket: both small, however long the board. A bucket is the top 20 bits of
+// the key's order-preserving 64-bit image: 256 buckets to each doubling of
+// the score. The database's services_key_bucket() is the same function.
+constexpr int kBucketShift = 44;
+
+std::int64_t KeyImage(double key) {
+    if (key == 0) key = 0;  // -0 and +0 are one key
+    auto bits = std::bit_cast<std::int64_t>(key);
+    return bits < 0 ? bits ^ std::numeric_limits<std::int64_t>::max() : bits;
+}
+
+std::int64_t KeyBucket(double key) {
+    return KeyImage(key) >> kBucketShift;
+}
+
+// The smallest key of the buckets above `bucket` (infinity past the top).
+double BucketCeiling(std::int64_t bucket) {
+    if (bucket >= (std::numeric_limits<std::int64_t>::max() >> kBucketShift)) {
+        return std::numeric_limits<double>::infinity();
+    }
+    std::int64_t image = (bucket + 1) * (std::int64_t{1} << kBucketShift);
+    std::int64_t bits = image < 0 ? image ^ std::numeric_limits<std::int64_t>::max() : image;
+    double key = std::bit_cast<double>(bits);
+    return std::isfinite(key) ? key : std::numeric_limits<double>::infinity();
+}
+
+// Sessions are kept by the SHA-256 of their token, so the database never
+// holds a token that signs anyone in; any process on it checks them alike.
+std::string TokenHash(const std::string& token) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(token.data(), token.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
+        throw ServicesError("the session token could not be hashed");
+    }
+    static const char* kHex = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        hex.push_back(kHex[digest[i] >> 4]);
+        hex.push_back(kHex[digest[i] & 0xF]);
+    }
+    return hex;
+}
+
+const std::string kSelectEntries =
+    std::string("SELECT ") + kEntryColumns + " FROM scores s LEFT JOIN players p ON p.id = s.player_id ";
 
 }  // namespace
 
@@ -171,8 +221,10 @@ ServicesStore::ServicesStore(const std::filesystem::path& file, int poolSize) : 
     std::string shown = postgres_ ? target.substr(0, target.find("://") + 3) + "..." : target;
     if (postgres_) {
         auto at = target.find('@');
-        if (at != std::string::npos) shown = target.substr(0, target.find("://") + 3) + target.substr(at + 1);
-        else shown = target;
+        if (at != std::string::npos)
+            shown = target.substr(0, target.find("://") + 3) + target.substr(at + 1);
+        else
+            shown = target;
     }
     if (!postgres_ && !file.empty() && file.has_parent_path()) {
         std::error_code ec;
@@ -198,10 +250,6 @@ ServicesStore::ServicesStore(const std::filesystem::path& file, int poolSize) : 
             }
             db.Exec("PRAGMA foreign_keys=ON");
             CreateSchema();
-            Query q(Prepare("SELECT COALESCE(MAX(-nseq), 0) FROM scores"));
-            if (q.Step()) nextSeq_ = q.Int(0) + 1;
-            Query v(Prepare("SELECT COALESCE(MAX(seq), 0) FROM versions"));
-            if (v.Step()) nextSeq_ = std::max(nextSeq_, v.Int(0) + 1);
         }
     } catch (const DatabaseError& e) {
         idle_.clear();
@@ -217,10 +265,18 @@ ServicesStore::Transaction ServicesStore::Begin() {
     return Transaction(t_lease->Connection(), [this] { ranks_.clear(); });
 }
 
-SqlCursor& ServicesStore::Prepare(const char* sql) { return t_lease->Connection().Prepare(sql); }
+SqlCursor& ServicesStore::Prepare(const char* sql) {
+    return t_lease->Connection().Prepare(sql);
+}
 
 std::int64_t ServicesStore::NextSeq() {
-    if (!postgres_) return nextSeq_++;
+    if (!postgres_) {
+        // Called inside a write transaction, which holds the file's write
+        // lock: every process on the file draws from the one counter.
+        Query q(Prepare("UPDATE arrival SET value = value + 1 RETURNING value"));
+        q.Step();
+        return q.Int(0);
+    }
     // Shared by every process on the database, so arrival order holds across them.
     Query q(Prepare("SELECT nextval('arrival')"));
     q.Step();
@@ -232,43 +288,49 @@ std::uint64_t ServicesStore::Random() {
     return random_();
 }
 
-namespace {
-
-bool Better(const std::pair<double, std::int64_t>& a, const std::pair<double, std::int64_t>& b) {
-    return a.first > b.first || (a.first == b.first && a.second > b.second);
-}
-
-}  // namespace
-
-std::vector<std::pair<double, std::int64_t>>& ServicesStore::RanksLocked(const std::string& board,
-                                                                       const std::string& version) {
+ServicesStore::RankOrder& ServicesStore::RanksLocked(const std::string& board, const std::string& version) {
+    {
+        // Another process writing the same file moves ranks this cache
+        // cannot see: its commits change the file's data version.
+        Query q(Prepare("PRAGMA data_version"));
+        q.Step();
+        std::int64_t seen = q.Int(0);
+        if (seen != dataVersion_) ranks_.clear();
+        dataVersion_ = seen;
+    }
     auto key = std::make_pair(board, version);
     auto it = ranks_.find(key);
     if (it != ranks_.end()) return it->second;
-    std::vector<std::pair<double, std::int64_t>> order;
-    Query q(Prepare("SELECT key, nseq FROM scores WHERE board = ?1 AND version = ?2 ORDER BY key DESC, nseq DESC"));
+    RankOrder& order = ranks_[key];
+    Query q(Prepare("SELECT key, nseq FROM scores WHERE board = ?1 AND version = ?2"));
     q.Bind(1, board).Bind(2, version);
-    while (q.Step()) order.emplace_back(q.Real(0), q.Int(1));
-    return ranks_.emplace(key, std::move(order)).first->second;
+    while (q.Step()) order.insert(RankKey(q.Real(0), q.Int(1)));
+    return order;
 }
 
 std::int64_t ServicesStore::RankLocked(const std::string& board, const std::string& version, double key,
                                        std::int64_t nseq) {
     if (postgres_) {
-        // Counted on the order index, the same in every process.
-        Query q(Prepare("SELECT COUNT(*) FROM scores WHERE board = ?1 AND version = ?2 AND (key, nseq) > (?3, ?4)"));
-        q.Bind(1, board).Bind(2, version).Bind(3, key).Bind(4, nseq);
+        // The buckets above the row's own, then the better rows inside its
+        // bucket, counted on the order index: the same in every process.
+        Query q(
+            Prepare("SELECT COALESCE((SELECT SUM(rows) FROM score_buckets "
+                    "WHERE board = ?1 AND version = ?2 AND bucket > ?3), 0) + "
+                    "(SELECT COUNT(*) FROM scores WHERE board = ?1 AND version = ?2 "
+                    "AND (key, nseq) > (?4, ?5) AND key < ?6)"));
+        std::int64_t bucket = KeyBucket(key);
+        q.Bind(1, board).Bind(2, version).Bind(3, bucket).Bind(4, key).Bind(5, nseq).Bind(6, BucketCeiling(bucket));
         q.Step();
         return q.Int(0);
     }
-    auto& order = RanksLocked(board, version);
-    return std::lower_bound(order.begin(), order.end(), std::make_pair(key, nseq), Better) - order.begin();
+    return static_cast<std::int64_t>(RanksLocked(board, version).order_of_key(RankKey(key, nseq)));
 }
 
 namespace {
 
 constexpr std::int64_t kApplicationId = 0x4C535256;  // stamped in the file's header
-constexpr const char* kOwnTables[] = {"players", "sessions", "leaderboards", "versions", "scores", "settings"};
+constexpr const char* kOwnTables[] = {"players",  "sessions", "session_keys", "leaderboards",
+                                      "versions", "scores",   "settings",     "arrival"};
 
 }  // namespace
 
@@ -285,7 +347,8 @@ void ServicesStore::CheckOwnership() {
     Query q(Prepare("SELECT type, name, tbl_name FROM sqlite_schema"));
     while (q.Step()) {
         std::string table = q.Text(2);
-        bool ours = std::any_of(std::begin(kOwnTables), std::end(kOwnTables), [&](const char* t) { return table == t; });
+        bool ours =
+            std::any_of(std::begin(kOwnTables), std::end(kOwnTables), [&](const char* t) { return table == t; });
         if (!ours) throw DatabaseError("not a services database (it holds a table \"" + table.substr(0, 64) + "\")");
     }
 }
@@ -310,6 +373,26 @@ constexpr const char* kPostgresMigrations[] = {
     CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
     CREATE SEQUENCE arrival;
     )",
+    // Tokens kept hashed; the ones handed out before keep signing in.
+    R"(
+    CREATE TABLE session_keys (hash TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id));
+    INSERT INTO session_keys (hash, player_id)
+        SELECT encode(sha256(convert_to(token, 'UTF8')), 'hex'), player_id FROM sessions;
+    DROP TABLE sessions;
+    )",
+    // Rows counted by bucket of keys, so ranks need not count the rows above.
+    R"(
+    CREATE FUNCTION services_key_bucket(key DOUBLE PRECISION) RETURNS BIGINT LANGUAGE SQL IMMUTABLE AS $$
+        SELECT (CASE WHEN b < 0 THEN b # 9223372036854775807 ELSE b END) >> 44
+        FROM (SELECT ('x' || encode(float8send(CASE WHEN key = 0 THEN 0::float8 ELSE key END), 'hex'))::bit(64)::bigint
+              AS b) bits
+    $$;
+    CREATE TABLE score_buckets (
+        board TEXT NOT NULL, version TEXT NOT NULL, bucket BIGINT NOT NULL, rows BIGINT NOT NULL,
+        PRIMARY KEY (board, version, bucket));
+    INSERT INTO score_buckets (board, version, bucket, rows)
+        SELECT board, version, services_key_bucket(key), COUNT(*) FROM scores GROUP BY 1, 2, 3;
+    )",
 };
 
 void ServicesStore::Migrate(SqlConnection& db) {
@@ -318,8 +401,9 @@ void ServicesStore::Migrate(SqlConnection& db) {
     db.Exec("SELECT pg_advisory_xact_lock(" + std::to_string(kApplicationId) + ")");
     std::int64_t version = -1;
     {
-        Query q(Prepare("SELECT count(*) FROM information_schema.tables "
-                        "WHERE table_schema = current_schema() AND table_name = 'services_schema'"));
+        Query q(
+            Prepare("SELECT count(*) FROM information_schema.tables "
+                    "WHERE table_schema = current_schema() AND table_name = 'services_schema'"));
         q.Step();
         if (q.Int(0) == 1) {
             Query v(Prepare("SELECT version FROM services_schema"));
@@ -336,7 +420,8 @@ void ServicesStore::Migrate(SqlConnection& db) {
         version = 0;
     }
     constexpr auto kSteps = static_cast<std::int64_t>(std::size(kPostgresMigrations));
-    if (version > kSteps) throw DatabaseError("the database was made by a newer server (schema " + std::to_string(version) + ")");
+    if (version > kSteps)
+        throw DatabaseError("the database was made by a newer server (schema " + std::to_string(version) + ")");
     for (; version < kSteps; ++version) db.Exec(kPostgresMigrations[version]);
     db.Exec("UPDATE services_schema SET version = " + std::to_string(kSteps));
     t.Commit();
@@ -347,8 +432,8 @@ void ServicesStore::CreateSchema() {
     std::string schema = "BEGIN; PRAGMA application_id = " + std::to_string(kApplicationId) + ";" + R"(
         CREATE TABLE IF NOT EXISTS players (
             id TEXT PRIMARY KEY, name TEXT, tag INTEGER NOT NULL, created TEXT NOT NULL);
-        CREATE TABLE IF NOT EXISTS sessions (
-            token TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id));
+        CREATE TABLE IF NOT EXISTS session_keys (
+            hash TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id));
         CREATE TABLE IF NOT EXISTS leaderboards (
             id TEXT PRIMARY KEY, name TEXT NOT NULL, descending INTEGER NOT NULL, keep_best INTEGER NOT NULL);
         CREATE TABLE IF NOT EXISTS versions (
@@ -361,9 +446,32 @@ void ServicesStore::CreateSchema() {
             PRIMARY KEY (board, version, player_id)) WITHOUT ROWID;
         CREATE INDEX IF NOT EXISTS scores_order ON scores (board, version, key, nseq);
         CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+        CREATE TABLE IF NOT EXISTS arrival (value INTEGER NOT NULL);
+        INSERT INTO arrival (value) SELECT MAX(COALESCE((SELECT MAX(-nseq) FROM scores), 0),
+                                               COALESCE((SELECT MAX(seq) FROM versions), 0))
+            WHERE NOT EXISTS (SELECT 1 FROM arrival);
         COMMIT;
     )";
     t_lease->Connection().Exec(schema);
+    // A file from before tokens were hashed: its sessions move over hashed.
+    bool plainSessions = false;
+    {
+        Query q(Prepare("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'sessions'"));
+        plainSessions = q.Step();
+    }
+    if (!plainSessions) return;
+    Transaction t = Begin();
+    std::vector<std::pair<std::string, std::string>> sessions;
+    {
+        Query q(Prepare("SELECT token, player_id FROM sessions"));
+        while (q.Step()) sessions.emplace_back(q.Text(0), q.Text(1));
+    }
+    for (const auto& [token, player] : sessions) {
+        Query q(Prepare("INSERT INTO session_keys (hash, player_id) VALUES (?1, ?2) ON CONFLICT DO NOTHING"));
+        q.Bind(1, TokenHash(token)).Bind(2, player).Run();
+    }
+    t_lease->Connection().Exec("DROP TABLE sessions");
+    t.Commit();
 }
 
 std::string ServicesStore::NewToken(int bytes) {
@@ -386,9 +494,10 @@ std::string ServicesStore::TagSuffix(std::int64_t tag) {
 }
 
 std::string ServicesStore::GeneratedName() {
-    static const std::array<const char*, 8> kFirst = {"Brave", "Quiet", "Swift", "Lucky",
+    static const std::array<const char*, 8> kFirst = {"Brave", "Quiet", "Swift",  "Lucky",
                                                       "Misty", "Bold",  "Clever", "Gentle"};
-    static const std::array<const char*, 8> kSecond = {"Owl", "Fox", "Wisp", "Lantern", "Moth", "Raven", "Otter", "Comet"};
+    static const std::array<const char*, 8> kSecond = {"Owl",  "Fox",   "Wisp",  "Lantern",
+                                                       "Moth", "Raven", "Otter", "Comet"};
     std::string name = kFirst[Random() % kFirst.size()];
     name += kSecond[Random() % kSecond.size()];
     return name;
@@ -396,8 +505,9 @@ std::string ServicesStore::GeneratedName() {
 
 std::string ServicesStore::CreatePlayerLocked(const std::string& name) {
     std::string id = "p" + NewToken(10);
-    Query q(Prepare("INSERT INTO players (id, name, tag, created) "
-                         "VALUES (?1, ?2, ?3, ?4)"));
+    Query q(
+        Prepare("INSERT INTO players (id, name, tag, created) "
+                "VALUES (?1, ?2, ?3, ?4)"));
     q.Bind(1, id);
     std::int64_t tag = static_cast<std::int64_t>(Random() % 10000);
     if (name.empty()) {
@@ -418,8 +528,8 @@ std::string ServicesStore::CreatePlayer(const std::string& name) {
 SignInResult ServicesStore::SignInAnonymously(const std::string& presentedToken) {
     Lease lease(*this);
     if (!presentedToken.empty()) {
-        Query q(Prepare("SELECT player_id FROM sessions WHERE token = ?1"));
-        q.Bind(1, presentedToken);
+        Query q(Prepare("SELECT player_id FROM session_keys WHERE hash = ?1"));
+        q.Bind(1, TokenHash(presentedToken));
         if (q.Step()) return SignInResult{q.Text(0), presentedToken, false};
     }
     Transaction t = Begin();
@@ -427,16 +537,16 @@ SignInResult ServicesStore::SignInAnonymously(const std::string& presentedToken)
     result.playerId = CreatePlayerLocked("");
     result.sessionToken = NewToken(32);
     result.created = true;
-    Query q(Prepare("INSERT INTO sessions (token, player_id) VALUES (?1, ?2)"));
-    q.Bind(1, result.sessionToken).Bind(2, result.playerId).Run();
+    Query q(Prepare("INSERT INTO session_keys (hash, player_id) VALUES (?1, ?2)"));
+    q.Bind(1, TokenHash(result.sessionToken)).Bind(2, result.playerId).Run();
     t.Commit();
     return result;
 }
 
 std::optional<std::string> ServicesStore::PlayerForToken(const std::string& token) {
     Lease lease(*this);
-    Query q(Prepare("SELECT player_id FROM sessions WHERE token = ?1"));
-    q.Bind(1, token);
+    Query q(Prepare("SELECT player_id FROM session_keys WHERE hash = ?1"));
+    q.Bind(1, TokenHash(token));
     if (q.Step()) return q.Text(0);
     return std::nullopt;
 }
@@ -498,21 +608,23 @@ std::optional<ScoreEntry> ServicesStore::EntryLocked(const std::string& board, c
     return entry;
 }
 
-void ServicesStore::InsertScoreLocked(const std::string& board, const std::string& version,
-                                      const std::string& player, double score, bool descending,
-                                      const std::string& metadata) {
-    std::optional<std::pair<double, std::int64_t>> previous;
+void ServicesStore::InsertScoreLocked(const std::string& board, const std::string& version, const std::string& player,
+                                      double score, bool descending, const std::string& metadata) {
+    std::optional<RankKey> previous;
     {
         Query old(Prepare("SELECT key, nseq FROM scores WHERE board = ?1 AND version = ?2 AND player_id = ?3"));
         old.Bind(1, board).Bind(2, version).Bind(3, player);
         if (old.Step()) previous.emplace(old.Real(0), old.Int(1));
     }
-    std::pair<double, std::int64_t> now(descending ? score : -score, -NextSeq());
-    Query q(Prepare("INSERT INTO scores (board, version, player_id, score, key, nseq, metadata, updated) "
-                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) "
-                         "ON CONFLICT (board, version, player_id) DO UPDATE SET score = excluded.score, "
-                         "key = excluded.key, nseq = excluded.nseq, metadata = excluded.metadata, "
-                         "updated = excluded.updated"));
+    double key = descending ? score : -score;
+    if (key == 0) key = 0;  // no -0: it would sort as +0 but bucket apart
+    RankKey now(key, -NextSeq());
+    Query q(
+        Prepare("INSERT INTO scores (board, version, player_id, score, key, nseq, metadata, updated) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) "
+                "ON CONFLICT (board, version, player_id) DO UPDATE SET score = excluded.score, "
+                "key = excluded.key, nseq = excluded.nseq, metadata = excluded.metadata, "
+                "updated = excluded.updated"));
     q.Bind(1, board).Bind(2, version).Bind(3, player).Bind(4, score).Bind(5, now.first).Bind(6, now.second);
     q.Bind(8, NowText());
     if (metadata.empty()) {
@@ -521,15 +633,30 @@ void ServicesStore::InsertScoreLocked(const std::string& board, const std::strin
         q.Bind(7, metadata);
     }
     q.Run();
+    if (postgres_) {
+        std::int64_t to = KeyBucket(now.first);
+        std::optional<std::int64_t> from;
+        if (previous) from = KeyBucket(previous->first);
+        if (from == to) return;
+        // Lower bucket first, so two writers never wait on each other's.
+        if (from && *from < to) AddToBucketLocked(board, version, *from, -1);
+        AddToBucketLocked(board, version, to, 1);
+        if (from && *from > to) AddToBucketLocked(board, version, *from, -1);
+        return;
+    }
     // Keep a cached order in step; one not cached yet is read whole when first needed.
     auto cached = ranks_.find(std::make_pair(board, version));
     if (cached == ranks_.end()) return;
-    auto& order = cached->second;
-    if (previous) {
-        auto at = std::lower_bound(order.begin(), order.end(), *previous, Better);
-        if (at != order.end() && *at == *previous) order.erase(at);
-    }
-    order.insert(std::lower_bound(order.begin(), order.end(), now, Better), now);
+    if (previous) cached->second.erase(*previous);
+    cached->second.insert(now);
+}
+
+void ServicesStore::AddToBucketLocked(const std::string& board, const std::string& version, std::int64_t bucket,
+                                      std::int64_t rows) {
+    Query q(
+        Prepare("INSERT INTO score_buckets (board, version, bucket, rows) VALUES (?1, ?2, ?3, ?4) "
+                "ON CONFLICT (board, version, bucket) DO UPDATE SET rows = score_buckets.rows + excluded.rows"));
+    q.Bind(1, board).Bind(2, version).Bind(3, bucket).Bind(4, rows).Run();
 }
 
 ScoreEntry ServicesStore::AddScore(const std::string& leaderboardId, const std::string& playerId, double score,
@@ -568,8 +695,8 @@ ScoreEntry ServicesStore::AddScore(const std::string& leaderboardId, const std::
     return *entry;
 }
 
-std::optional<ScoreEntry> ServicesStore::PlayerScore(const std::string& leaderboardId,
-                                                     const std::string& versionId, const std::string& playerId) {
+std::optional<ScoreEntry> ServicesStore::PlayerScore(const std::string& leaderboardId, const std::string& versionId,
+                                                     const std::string& playerId) {
     Lease lease(*this);
     return EntryLocked(leaderboardId, versionId, playerId);
 }
@@ -611,8 +738,8 @@ std::optional<std::vector<ScoreEntry>> ServicesStore::PlayerRange(const std::str
     return rows;
 }
 
-ScorePage ServicesStore::Scores(const std::string& leaderboardId, const std::string& versionId,
-                                std::int64_t offset, std::int64_t limit) {
+ScorePage ServicesStore::Scores(const std::string& leaderboardId, const std::string& versionId, std::int64_t offset,
+                                std::int64_t limit) {
     Lease lease(*this);
     ScorePage page;
     page.offset = offset;
@@ -632,8 +759,7 @@ ScorePage ServicesStore::Scores(const std::string& leaderboardId, const std::str
     return page;
 }
 
-std::vector<ScoreEntry> ServicesStore::ScoresOfPlayers(const std::string& leaderboardId,
-                                                       const std::string& versionId,
+std::vector<ScoreEntry> ServicesStore::ScoresOfPlayers(const std::string& leaderboardId, const std::string& versionId,
                                                        const std::vector<std::string>& playerIds,
                                                        std::vector<std::string>& notFound) {
     Lease lease(*this);
@@ -645,7 +771,8 @@ std::vector<ScoreEntry> ServicesStore::ScoresOfPlayers(const std::string& leader
             notFound.push_back(id);
         }
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const ScoreEntry& a, const ScoreEntry& b) { return a.rank < b.rank; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const ScoreEntry& a, const ScoreEntry& b) { return a.rank < b.rank; });
     return rows;
 }
 
@@ -665,6 +792,10 @@ void ServicesStore::ArchiveVersion(const std::string& leaderboardId, const std::
     v.Bind(1, leaderboardId).Bind(2, versionId).Bind(3, NextSeq()).Run();
     Query m(Prepare("UPDATE scores SET version = ?2 WHERE board = ?1 AND version = ''"));
     m.Bind(1, leaderboardId).Bind(2, versionId).Run();
+    if (postgres_) {
+        Query b(Prepare("UPDATE score_buckets SET version = ?2 WHERE board = ?1 AND version = ''"));
+        b.Bind(1, leaderboardId).Bind(2, versionId).Run();
+    }
     t.Commit();
     ranks_.erase(std::make_pair(leaderboardId, std::string(kLiveVersion)));
     ranks_.erase(std::make_pair(leaderboardId, versionId));
@@ -729,8 +860,9 @@ void ServicesStore::ApplySeed(const nlohmann::json& seed) {
                 metadata = m.dump();
             }
             {
-                Query p(Prepare("INSERT INTO players (id, name, tag, created) "
-                                "VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING"));
+                Query p(
+                    Prepare("INSERT INTO players (id, name, tag, created) "
+                            "VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING"));
                 std::int64_t tag = static_cast<std::int64_t>(Random() % 10000);
                 p.Bind(1, player).Bind(2, name + TagSuffix(tag)).Bind(3, tag).Bind(4, NowText()).Run();
             }
@@ -757,13 +889,19 @@ void ServicesStore::ApplySeed(const nlohmann::json& seed) {
                 throw ServicesError(where + ": \"order\" must be \"descending\" or \"ascending\"");
             }
             std::string keep = SeedText(board, "keep", where, false, "best");
-            if (keep != "best" && keep != "latest") throw ServicesError(where + ": \"keep\" must be \"best\" or \"latest\"");
+            if (keep != "best" && keep != "latest")
+                throw ServicesError(where + ": \"keep\" must be \"best\" or \"latest\"");
             bool descending = order == "descending";
             {
-                Query q(Prepare("INSERT INTO leaderboards (id, name, descending, keep_best) VALUES (?1, ?2, ?3, ?4) "
-                                     "ON CONFLICT (id) DO UPDATE SET name = excluded.name, "
-                                     "descending = excluded.descending, keep_best = excluded.keep_best"));
-                q.Bind(1, id).Bind(2, name).Bind(3, std::int64_t{descending}).Bind(4, std::int64_t{keep == "best"}).Run();
+                Query q(
+                    Prepare("INSERT INTO leaderboards (id, name, descending, keep_best) VALUES (?1, ?2, ?3, ?4) "
+                            "ON CONFLICT (id) DO UPDATE SET name = excluded.name, "
+                            "descending = excluded.descending, keep_best = excluded.keep_best"));
+                q.Bind(1, id)
+                    .Bind(2, name)
+                    .Bind(3, std::int64_t{descending})
+                    .Bind(4, std::int64_t{keep == "best"})
+                    .Run();
             }
             if (board.contains("versions")) {
                 const auto& versions = board.at("versions");
@@ -774,7 +912,8 @@ void ServicesStore::ApplySeed(const nlohmann::json& seed) {
                     if (!version.is_object()) throw ServicesError(at + ": must be an object");
                     std::string vid = SeedText(version, "id", at, true);
                     if (!Validation::IsValidId(vid)) throw ServicesError(at + ": bad \"id\"");
-                    Query q(Prepare("INSERT INTO versions (board, id, seq) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING"));
+                    Query q(
+                        Prepare("INSERT INTO versions (board, id, seq) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING"));
                     q.Bind(1, id).Bind(2, vid).Bind(3, NextSeq()).Run();
                     if (version.contains("scores")) seedRows(version.at("scores"), id, vid, descending, at);
                 }

@@ -14,6 +14,9 @@
 
 #include <condition_variable>
 
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
+
 #include "server/SqlDatabase.h"
 
 namespace server {
@@ -24,8 +27,8 @@ struct ScoreEntry {
     std::string playerName;
     std::int64_t rank = 0;  // counted from 0, best first
     double score = 0.0;
-    std::string metadata;   // JSON text of an object of strings; "" when none was stored
-    std::string updated;    // ISO 8601 time of the score's last change (UTC)
+    std::string metadata;  // JSON text of an object of strings; "" when none was stored
+    std::string updated;   // ISO 8601 time of the score's last change (UTC)
 };
 
 struct ScorePage {
@@ -93,8 +96,7 @@ public:
                                           const std::string& playerId);
     // Up to `limit` rows on each side of the player, and the player's own;
     // nothing when the player has no score there.
-    std::optional<std::vector<ScoreEntry>> PlayerRange(const std::string& leaderboardId,
-                                                       const std::string& versionId,
+    std::optional<std::vector<ScoreEntry>> PlayerRange(const std::string& leaderboardId, const std::string& versionId,
                                                        const std::string& playerId, int limit);
     ScorePage Scores(const std::string& leaderboardId, const std::string& versionId, std::int64_t offset,
                      std::int64_t limit);
@@ -115,12 +117,24 @@ public:
     class Lease;
 
 private:
+    // A row's place on its board: (key, nseq), best first.
+    using RankKey = std::pair<double, std::int64_t>;
+    struct BetterFirst {
+        bool operator()(const RankKey& a, const RankKey& b) const {
+            return a.first > b.first || (a.first == b.first && a.second > b.second);
+        }
+    };
+    // A balanced tree that counts its nodes: a rank, an insert and an erase
+    // each cost log n.
+    using RankOrder = __gnu_pbds::tree<RankKey, __gnu_pbds::null_type, BetterFirst, __gnu_pbds::rb_tree_tag,
+                                       __gnu_pbds::tree_order_statistics_node_update>;
+
     class Transaction;
     Transaction Begin();
-    // Each board version's rows as (key, nseq), best first, read on first use
-    // and kept in step with every write, so a rank costs a binary search
-    // rather than a count over everything above it.
-    std::vector<std::pair<double, std::int64_t>>& RanksLocked(const std::string& board, const std::string& version);
+    // Each board version's rows, read on first use and kept in step with
+    // every write, so a rank costs log n rather than a count over everything
+    // above it.
+    RankOrder& RanksLocked(const std::string& board, const std::string& version);
     std::int64_t RankLocked(const std::string& board, const std::string& version, double key, std::int64_t nseq);
     SqlCursor& Prepare(const char* sql);
     std::int64_t NextSeq();
@@ -136,6 +150,9 @@ private:
     std::optional<ScoreEntry> EntryLocked(const std::string& board, const std::string& version,
                                           const std::string& player);
     std::string CreatePlayerLocked(const std::string& name);
+    // PostgreSQL: moves a bucket's count of rows.
+    void AddToBucketLocked(const std::string& board, const std::string& version, std::int64_t bucket,
+                           std::int64_t rows);
     void InsertScoreLocked(const std::string& board, const std::string& version, const std::string& player,
                            double score, bool descending, const std::string& metadata);
 
@@ -146,12 +163,12 @@ private:
     std::condition_variable poolFree_;
     std::vector<SqlConnection*> idle_;
     // SQLite only (its one connection stands for the lease): each board
-    // version's rows as (key, nseq), best first, read on first use and kept in
-    // step with every write, so a rank costs a binary search.
-    std::map<std::pair<std::string, std::string>, std::vector<std::pair<double, std::int64_t>>> ranks_;
+    // version's rows, read on first use and kept in step with this process's
+    // writes; all are dropped when another process commits to the file.
+    std::map<std::pair<std::string, std::string>, RankOrder> ranks_;
     std::mutex randomMutex_;
     std::mt19937_64 random_;
-    std::int64_t nextSeq_ = 1;
+    std::int64_t dataVersion_ = -1;  // SQLite's data version when the ranks were last checked
 };
 
 }  // namespace server

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "server/ServicesError.h"
 
@@ -13,6 +14,23 @@ namespace server {
 bool IsPostgresUri(const std::string& target) {
     return target.rfind("postgresql://", 0) == 0 || target.rfind("postgres://", 0) == 0;
 }
+
+namespace {
+
+// A failed call on a PostgreSQL connection: a connection that went bad, or a
+// server that is shutting down, is worth retrying; anything else is refused.
+[[noreturn]] void ThrowPostgres(pg_conn* conn, const pg_result* result, std::string message) {
+    if (message.empty()) message = PQerrorMessage(conn);
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    bool lost = PQstatus(conn) == CONNECTION_BAD ||
+                (state != nullptr &&
+                 (std::string_view(state).substr(0, 2) == "08" || std::string_view(state).substr(0, 3) == "57P"));
+    if (lost) throw DatabaseUnavailableError(message);
+    throw DatabaseError(message);
+}
+
+}  // namespace
 
 void SqlConnection::Run(const char* sql) {
     SqlCursor& c = Prepare(sql);
@@ -26,8 +44,12 @@ void SqlConnection::Run(const char* sql) {
     c.Reset();
 }
 
-void SqlConnection::Begin() { Run(BeginStatement()); }
-void SqlConnection::Commit() { Run("COMMIT"); }
+void SqlConnection::Begin() {
+    Run(BeginStatement());
+}
+void SqlConnection::Commit() {
+    Run("COMMIT");
+}
 void SqlConnection::Rollback() {
     try {
         Run("ROLLBACK");
@@ -133,10 +155,7 @@ public:
                                      nullptr, 0);
             auto status = PQresultStatus(result_);
             if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-                std::string message = PQresultErrorMessage(result_);
-                if (message.empty()) message = PQerrorMessage(conn_);
-                while (!message.empty() && message.back() == '\n') message.pop_back();
-                throw DatabaseError(message);
+                ThrowPostgres(conn_, result_, PQresultErrorMessage(result_));
             }
             row_ = -1;
         }
@@ -185,6 +204,12 @@ std::string PostgresText(const char* sql) {
     return out;
 }
 
+// Clears a result on the way out of a throw.
+struct ResultGuard {
+    pg_result* result;
+    ~ResultGuard() { PQclear(result); }
+};
+
 class PostgresConnection final : public SqlConnection {
 public:
     explicit PostgresConnection(pg_conn* conn) : conn_(conn) {}
@@ -199,7 +224,7 @@ public:
         // the statements prepared on the old session with it.
         statements_.clear();
         PQreset(conn_);
-        if (PQstatus(conn_) != CONNECTION_OK) throw DatabaseError(Message());
+        if (PQstatus(conn_) != CONNECTION_OK) throw DatabaseUnavailableError(Message());
         Exec(kSessionSetup);
     }
     SqlCursor& Prepare(const char* sql) override {
@@ -208,17 +233,23 @@ public:
         std::string name = "s" + std::to_string(statements_.size());
         pg_result* r = PQprepare(conn_, name.c_str(), PostgresText(sql).c_str(), 0, nullptr);
         bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        std::string message = ok ? std::string() : PQresultErrorMessage(r);
+        if (!ok) {
+            std::string message = PQresultErrorMessage(r);
+            ResultGuard guard{r};
+            ThrowPostgres(conn_, r, message);
+        }
         PQclear(r);
-        if (!ok) throw DatabaseError(message.empty() ? Message() : message);
         return *statements_.emplace(sql, std::make_unique<PostgresCursor>(conn_, name)).first->second;
     }
     void Exec(const std::string& script) override {
         pg_result* r = PQexec(conn_, script.c_str());
         bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-        std::string message = ok ? std::string() : PQresultErrorMessage(r);
+        if (!ok) {
+            std::string message = PQresultErrorMessage(r);
+            ResultGuard guard{r};
+            ThrowPostgres(conn_, r, message);
+        }
         PQclear(r);
-        if (!ok) throw DatabaseError(message.empty() ? Message() : message);
     }
 
 private:
@@ -235,8 +266,8 @@ private:
 
 std::unique_ptr<SqlConnection> OpenSqlite(const std::string& target) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
@@ -259,7 +290,7 @@ std::unique_ptr<SqlConnection> OpenPostgres(const std::string& uri) {
         std::string message = PQerrorMessage(conn);
         while (!message.empty() && message.back() == '\n') message.pop_back();
         PQfinish(conn);
-        throw DatabaseError(message);
+        throw DatabaseUnavailableError(message);
     }
     auto connection = std::make_unique<PostgresConnection>(conn);
     // Quiet notices ("relation already exists, skipping") and UTC times.

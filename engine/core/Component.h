@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Value.h"
 
+#include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +32,16 @@ public:
 
     Component();
     ~Component() override;
+
+    // Components come from the block pool whatever makes them (AddComponent,
+    // the loader, instantiation), so the components of one class made in a
+    // row lie side by side, and the frame's walk over them stays in cache.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
 
     // ---- lifecycle ----
     virtual void Awake() {}

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Operation.h"
 #include "engine/core/Time.h"
 
 #include <concepts>
+#include <cstddef>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -84,6 +86,13 @@ public:
             if (!rare) rare = std::make_unique<RareWaits>();
             return *rare;
         }
+
+        // Frames come from the block pool, packed one after the other: the
+        // scheduler resumes them in the order they started, so ten thousand
+        // frames are one run of memory instead of holes between other objects.
+        // (Rounding them up to whole cache lines measured twice as slow.)
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -4,6 +4,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace engine {
 
 // The one helper behind every `Class::Instance()`: the world keeps a handle
@@ -11,7 +14,9 @@ namespace engine {
 // registered last wins; a registered T that has been destroyed counts as
 // missing, and reading then finds the first live T in the loaded scenes (and
 // the persistent objects) and keeps it. With no world, or none to find, it
-// reads as none.
+// reads as none. A search that found none is not made again until the world's
+// objects change (World::ObjectsVersion), so asking every frame for an
+// instance a scene lacks costs no walk over the scene.
 template <class T>
 class SceneInstance {
 public:
@@ -25,13 +30,21 @@ public:
     static Ref<T> Get() {
         World* w = World::Current();
         if (!w) return {};
-        Ref<T>& cached = w->Slots().template Get<SceneInstance>().cached_;
-        if (!cached) cached = w->template FindFirstObjectOfType<T>();
-        return cached;
+        SceneInstance& slot = w->Slots().template Get<SceneInstance>();
+        if (slot.cached_) return slot.cached_;
+        const std::uint64_t version = w->ObjectsVersion();
+        if (slot.missedAt_ && *slot.missedAt_ == version) return {};
+        slot.cached_ = w->template FindFirstObjectOfType<T>();
+        if (slot.cached_)
+            slot.missedAt_.reset();
+        else
+            slot.missedAt_ = version;
+        return slot.cached_;
     }
 
 private:
     Ref<T> cached_;
+    std::optional<std::uint64_t> missedAt_;  // the objects' version of the last search that found none
 };
 
 }  // namespace engine

@@ -99,6 +99,7 @@ void World::Guard(const LogContext* context, const std::function<void()>& fn) {
 
 void World::Adopt(std::unique_ptr<GameObject> object, Scene* scene) {
     GameObject* g = object.get();
+    ++objectsVersion_;
     g->world_ = this;
     g->scene_ = scene;
     g->template_ = false;
@@ -114,6 +115,7 @@ GameObject* World::AdoptTemplate(std::unique_ptr<GameObject> root) {
 }
 
 void World::AddRoot(GameObject& object) {
+    ++objectsVersion_;
     if (object.scene_) object.scene_->AddRoot(object);
 }
 
@@ -124,6 +126,7 @@ void World::RemoveRoot(GameObject& object) {
 void World::ReparentScene(GameObject& object, Scene* scene) {
     std::vector<GameObject*> subtree;
     Preorder(object, subtree);
+    ++objectsVersion_;
     for (GameObject* g : subtree) g->scene_ = scene;
 }
 

@@ -127,6 +127,11 @@ public:
     }
     GameObject* FindByName(std::string_view name) const;  // active objects only
     std::size_t ObjectCount() const { return objects_.size(); }
+    // Moves on whenever a component may have joined what a search of the
+    // active objects walks (an object made, loaded, cloned, activated or moved,
+    // a component added), so a search that found nothing need not run again
+    // until it changes. Destruction leaves it: it takes, never adds.
+    std::uint64_t ObjectsVersion() const { return objectsVersion_; }
 
     // ---- systems ----
     template <class T>
@@ -245,6 +250,7 @@ private:
     bool inFrame_ = false;
     bool tearingDown_ = false;
     bool editMode_ = false;
+    std::uint64_t objectsVersion_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::unordered_map<const GameObject*, std::size_t> objectIndex_;

@@ -58,6 +58,7 @@ void World::Activate(const std::vector<GameObject*>& objects) {
     // own Awake has not run yet. Each object of the list is settled once, from
     // the top of its chain down, so a deep chain costs no more than a wide tree.
     // A single object (one made in code) needs no bookkeeping for that.
+    ++objectsVersion_;
     if (objects.size() == 1) {
         objects.front()->activeInHierarchy_ = ActiveUpTheChain(*objects.front());
         AwakeAndEnable(objects);
@@ -130,7 +131,9 @@ void World::OnActiveChanged(GameObject& object) {
             LeaveEnabled(*c);
         }
     }
-    if (!turnedOn.empty()) AwakeAndEnable(turnedOn);
+    if (turnedOn.empty()) return;
+    ++objectsVersion_;
+    AwakeAndEnable(turnedOn);
 }
 
 void World::OnEnabledChanged(Component& c) {
@@ -141,6 +144,7 @@ void World::OnEnabledChanged(Component& c) {
 }
 
 void World::OnComponentAdded(Component& c) {
+    ++objectsVersion_;
     GameObject* g = c.gameObject_;
     if (!g->activeInHierarchy_ || !RunsCallbacks(c)) return;
     Ref<Component> r(&c);

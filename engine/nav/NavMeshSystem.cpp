@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshSystem.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,27 +24,83 @@ NavMeshSystem& NavMeshSystem::Current() {
     return Of(World::Require());
 }
 
-bool NavMeshSystem::Rebuild() {
-    if (!world_) return false;
-    std::vector<NavMeshBuildSource> sources;
-    NavMeshBuildSettings settings;
+namespace {
+
+// FNV-1a over raw bytes: what the bake is made from, hashed to tell whether
+// a load brought anything new.
+struct BakeHash {
+    std::uint64_t value = 14695981039346656037ull;
+    void Bytes(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    template <class T>
+    void Add(const std::vector<T>& v) {
+        Add(v.size());
+        Bytes(v.data(), v.size() * sizeof(T));
+    }
+};
+
+}  // namespace
+
+NavMeshSystem::Bake NavMeshSystem::Gather() const {
+    Bake bake;
     bool haveSettings = false;
     world_->ForEachObject([&](GameObject& g) {
         for (const auto& c : g.Components()) {
             if (!c->IsActiveAndEnabled()) continue;
-            if (auto* w = dynamic_cast<NavMeshWalkable*>(c.get())) w->CollectSources(sources);
+            if (auto* w = dynamic_cast<NavMeshWalkable*>(c.get())) w->CollectSources(bake.sources);
             if (auto* s = dynamic_cast<NavMeshSurface*>(c.get()); s && !haveSettings) {
-                settings = s->Settings();
+                bake.settings = s->Settings();
                 haveSettings = true;
             }
         }
         return true;
     });
-    if (sources.empty()) {
+    BakeHash h;
+    const NavMeshBuildSettings& s = bake.settings;
+    for (float f : {s.agentRadius, s.agentHeight, s.maxSlope, s.stepHeight, s.cellSize, s.cellHeight, s.minRegionArea})
+        h.Add(f);
+    h.Add(s.tileSize);
+    for (const NavMeshBuildSource& src : bake.sources) {
+        h.Add(src.area);
+        h.Add(src.vertices);
+        h.Add(src.indices);
+    }
+    bake.hash = h.value;
+    return bake;
+}
+
+bool NavMeshSystem::Apply(const Bake& bake) {
+    baked_ = bake.hash;
+    if (bake.sources.empty()) {
         nav_.Clear();
         return false;
     }
-    return nav_.Build(sources, settings);
+    ++bakes_;
+    return nav_.Build(bake.sources, bake.settings);
+}
+
+void NavMeshSystem::Settle() {
+    if (!waiting_) return;
+    const Bake bake = std::move(*waiting_);
+    waiting_.reset();
+    Apply(bake);
+}
+
+NavMeshWorld& NavMeshSystem::Navigation() {
+    Settle();
+    return nav_;
+}
+
+bool NavMeshSystem::Rebuild() {
+    if (!world_) return false;
+    waiting_.reset();
+    return Apply(Gather());
 }
 
 void NavMeshSystem::SceneLoaded(Scene&) {
@@ -53,14 +110,26 @@ void NavMeshSystem::SceneLoaded(Scene&) {
         any = g.GetComponent<NavMeshWalkable>() != nullptr;
         return !any;
     });
-    if (any) Rebuild();
+    if (!any) return;
+    Bake bake = Gather();
+    if (baked_ != bake.hash) {
+        waiting_ = std::move(bake);
+    } else if (waiting_) {
+        // Back to what is baked: an earlier load's news is void, and the
+        // agents that joined meanwhile go on the mesh there is.
+        waiting_.reset();
+        nav_.PlaceWaitingAgents();
+    }
 }
 
 void NavMeshSystem::Register(NavMeshAgent& agent) {
     if (agent.id_) return;
     Transform* t = agent.transform();
     agent.applied_ = agent.Params();
-    agent.id_ = nav_.AddAgent(t->Position() - glm::vec3(0.0f, agent.baseOffset, 0.0f), agent.applied_);
+    // With a bake waiting, the agent is placed by that bake: placing it now on
+    // the mesh about to go would cost the bake (the agents of a scene join
+    // before its load is over) and place it twice.
+    agent.id_ = nav_.AddAgent(t->Position() - glm::vec3(0.0f, agent.baseOffset, 0.0f), agent.applied_, !waiting_);
     nav_.SetAgentRotation(agent.id_, t->Rotation());
     nav_.SetStopped(agent.id_, agent.isStopped_);
     agent.seen_.Take(t);
@@ -76,6 +145,7 @@ void NavMeshSystem::Unregister(NavMeshAgent& agent) {
 
 void NavMeshSystem::Update(float dtSeconds) {
     if (agents_.empty()) return;
+    Settle();
     for (NavMeshAgent* a : agents_) {
         const NavAgentParams p = a->Params();
         if (!(p == a->applied_)) {

@@ -67,7 +67,7 @@ struct NavQuerySettings {
     // an agent's destination (metres).
     glm::vec3 searchExtents{10.0f, 10.0f, 10.0f};
     int maxSearchNodes = 4096;
-    int maxAgents = 256;
+    int maxAgents = 256;          // the most agents on the mesh at once
     float maxAgentRadius = 1.0f;  // metres; larger agents are steered as this size
 };
 

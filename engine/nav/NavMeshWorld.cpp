@@ -53,9 +53,6 @@ struct NavMeshDeleter {
 struct QueryDeleter {
     void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
 };
-struct CrowdDeleter {
-    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
-};
 
 // Everything the voxel build of one tile needs; the heap parts free themselves.
 struct TileBuild {
@@ -74,6 +71,10 @@ struct TileBuild {
 };
 
 }  // namespace
+
+void NavMeshWorld::CrowdDeleter::operator()(dtCrowd* c) const {
+    dtFreeCrowd(c);
+}
 
 struct NavMeshWorld::Impl {
     std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
@@ -409,20 +410,92 @@ bool NavMeshWorld::Build(const std::vector<NavMeshBuildSource>& sources, const N
 
     impl_->query.reset(dtAllocNavMeshQuery());
     impl_->query->init(impl_->mesh.get(), std::max(settings_.maxSearchNodes, 64));
-    impl_->crowd.reset(dtAllocCrowd());
-    impl_->crowd->init(std::max(settings_.maxAgents, 1), settings_.maxAgentRadius, impl_->mesh.get());
+    filterMasks_.clear();
+    impl_->crowd = MakeCrowd(CrowdCapacityFor(int(agents_.size())));
+    for (NavAgentId id : agentOrder_) PlaceInCrowd(agents_.at(id));
+    return true;
+}
+
+int NavMeshWorld::CrowdCapacity() const {
+    return impl_->crowd ? impl_->crowd->getAgentCount() : 0;
+}
+
+int NavMeshWorld::CrowdCapacityFor(int agents) const {
+    const int most = std::max(settings_.maxAgents, 1);
+    int capacity = std::min(kFirstCrowdCapacity, most);
+    while (capacity < agents && capacity < most) capacity = std::min(capacity * 2, most);
+    return capacity;
+}
+
+std::unique_ptr<dtCrowd, NavMeshWorld::CrowdDeleter> NavMeshWorld::MakeCrowd(int capacity) const {
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
+    crowd->init(capacity, settings_.maxAgentRadius, impl_->mesh.get());
     // Avoidance presets from coarse to fine; slot = quality - 1.
     const unsigned char presets[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
     for (int i = 0; i < 4; ++i) {
-        dtObstacleAvoidanceParams ap = *impl_->crowd->getObstacleAvoidanceParams(0);
+        dtObstacleAvoidanceParams ap = *crowd->getObstacleAvoidanceParams(0);
         ap.velBias = 0.5f;
         ap.adaptiveDivs = presets[i][0];
         ap.adaptiveRings = presets[i][1];
         ap.adaptiveDepth = presets[i][2];
-        impl_->crowd->setObstacleAvoidanceParams(i, &ap);
+        crowd->setObstacleAvoidanceParams(i, &ap);
     }
-    filterMasks_.clear();
-    for (NavAgentId id : agentOrder_) PlaceInCrowd(agents_.at(id));
+    for (int slot = 0; slot < int(filterMasks_.size()); ++slot)
+        *crowd->getEditableFilter(slot) = impl_->Filter(filterMasks_[slot], areaCosts_);
+    return crowd;
+}
+
+bool NavMeshWorld::GrowCrowd() {
+    dtCrowd& old = *impl_->crowd;
+    const int capacity = old.getAgentCount();
+    if (capacity >= std::max(settings_.maxAgents, 1)) return false;
+    auto grown = MakeCrowd(CrowdCapacityFor(capacity + 1));
+    // In the old slots' order, so the crowd steps and steers them as before;
+    // each keeps its place, speed, corridor and move request.
+    std::vector<Agent*> bySlot(std::size_t(capacity), nullptr);
+    for (auto& [id, agent] : agents_)
+        if (agent.crowdIndex >= 0) bySlot[std::size_t(agent.crowdIndex)] = &agent;
+    for (int slot = 0; slot < capacity; ++slot) {
+        Agent* agent = bySlot[std::size_t(slot)];
+        if (!agent) continue;
+        const dtCrowdAgent& from = *old.getAgent(slot);
+        const int index = grown->addAgent(from.npos, &from.params);
+        dtCrowdAgent& to = *grown->getEditableAgent(index);
+        to.corridor.reset(from.corridor.getFirstPoly(), from.npos);
+        to.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(), from.corridor.getPathCount());
+        to.state = from.state;
+        to.partial = from.partial;
+        to.topologyOptTime = from.topologyOptTime;
+        std::copy(std::begin(from.neis), std::end(from.neis), std::begin(to.neis));
+        to.nneis = from.nneis;
+        to.desiredSpeed = from.desiredSpeed;
+        std::copy(std::begin(from.cornerVerts), std::end(from.cornerVerts), std::begin(to.cornerVerts));
+        std::copy(std::begin(from.cornerFlags), std::end(from.cornerFlags), std::begin(to.cornerFlags));
+        std::copy(std::begin(from.cornerPolys), std::end(from.cornerPolys), std::begin(to.cornerPolys));
+        to.ncorners = from.ncorners;
+        dtVcopy(to.npos, from.npos);
+        dtVcopy(to.disp, from.disp);
+        dtVcopy(to.dvel, from.dvel);
+        dtVcopy(to.nvel, from.nvel);
+        dtVcopy(to.vel, from.vel);
+        switch (from.targetState) {
+            case DT_CROWDAGENT_TARGET_REQUESTING:
+            case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+            case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+                // The old crowd's path queue goes with it: asked again.
+                grown->requestMoveTarget(index, from.targetRef, from.targetPos);
+                break;
+            default:
+                to.targetState = from.targetState;
+                to.targetRef = from.targetRef;
+                dtVcopy(to.targetPos, from.targetPos);
+                to.targetReplan = from.targetReplan;
+                to.targetReplanTime = from.targetReplanTime;
+                break;
+        }
+        agent->crowdIndex = index;
+    }
+    impl_->crowd = std::move(grown);
     return true;
 }
 
@@ -522,6 +595,7 @@ void NavMeshWorld::ApplyCrowdParams(Agent& agent) {
 
 void NavMeshWorld::PlaceInCrowd(Agent& agent) {
     agent.crowdIndex = -1;
+    agent.waiting = false;
     agent.hasDestination = false;
     agent.braking = false;
     agent.avoiding = false;
@@ -539,7 +613,8 @@ void NavMeshWorld::PlaceInCrowd(Agent& agent) {
     ap.height = std::max(agent.params.height, 0.01f);
     ap.pathOptimizationRange = ap.radius * 30.0f;
     ap.collisionQueryRange = ap.radius * 12.0f;
-    const int index = impl_->crowd->addAgent(Ptr(at), &ap);
+    int index = impl_->crowd->addAgent(Ptr(at), &ap);
+    if (index < 0 && GrowCrowd()) index = impl_->crowd->addAgent(Ptr(at), &ap);
     if (index < 0) {
         Log::Error("NavMesh: no room for another agent (maxAgents " + std::to_string(settings_.maxAgents) + ")");
         return;
@@ -549,14 +624,24 @@ void NavMeshWorld::PlaceInCrowd(Agent& agent) {
     ApplyCrowdParams(agent);
 }
 
-NavAgentId NavMeshWorld::AddAgent(const glm::vec3& position, const NavAgentParams& params) {
+NavAgentId NavMeshWorld::AddAgent(const glm::vec3& position, const NavAgentParams& params, bool placeNow) {
     const NavAgentId id = nextAgent_++;
     Agent& agent = agents_[id];
     agent.params = params;
     agent.position = position;
     agentOrder_.push_back(id);
-    PlaceInCrowd(agent);
+    if (placeNow)
+        PlaceInCrowd(agent);
+    else
+        agent.waiting = true;
     return id;
+}
+
+void NavMeshWorld::PlaceWaitingAgents() {
+    for (NavAgentId id : agentOrder_) {
+        Agent& agent = agents_.at(id);
+        if (agent.waiting) PlaceInCrowd(agent);
+    }
 }
 
 void NavMeshWorld::RemoveAgent(NavAgentId id) {

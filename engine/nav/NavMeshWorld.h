@@ -11,6 +11,8 @@
 #include "engine/nav/NavMeshPath.h"
 #include "engine/nav/NavMeshTypes.h"
 
+class dtCrowd;
+
 namespace engine {
 
 // The navigation mesh of a scene, built from triangles by voxelising them,
@@ -41,8 +43,11 @@ public:
     bool CalculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask, NavMeshPath& path) const;
 
     // Agents. An agent starts at the mesh point nearest `position`; with no
-    // mesh near it stays where it is, off the mesh.
-    NavAgentId AddAgent(const glm::vec3& position, const NavAgentParams& params = {});
+    // mesh near it stays where it is, off the mesh. Unless `placeNow`, it
+    // waits off the mesh for the next Build, which places it from `position`.
+    NavAgentId AddAgent(const glm::vec3& position, const NavAgentParams& params = {}, bool placeNow = true);
+    // Places the agents added without `placeNow` on the mesh there is.
+    void PlaceWaitingAgents();
     void RemoveAgent(NavAgentId id);
     bool HasAgent(NavAgentId id) const { return agents_.count(id) != 0; }
     const NavAgentParams& AgentParams(NavAgentId id) const;
@@ -78,8 +83,15 @@ public:
     NavMeshPath AgentPath(NavAgentId id) const;
 
     struct Impl;
+    // Agent slots the crowd has; it starts small, since it walks every slot
+    // each step, and doubles (up to NavQuerySettings::maxAgents) when full.
+    int CrowdCapacity() const;
 
 private:
+    struct CrowdDeleter {
+        void operator()(dtCrowd* c) const;
+    };
+    static constexpr int kFirstCrowdCapacity = 8;
     struct Agent {
         NavAgentParams params;
         int crowdIndex = -1;
@@ -90,6 +102,7 @@ private:
         bool stopped = false;
         bool braking = false;   // within its stopping distance
         bool avoiding = false;  // other agents are near enough to steer around
+        bool waiting = false;   // added to be placed by the next Build
         mutable float remaining = 0.0f;
         mutable bool remainingValid = false;
     };
@@ -100,6 +113,9 @@ private:
     void ApplyCrowdParams(Agent& agent);
     int FilterIndexFor(int areaMask);
     float PathRemaining(const Agent& agent) const;
+    int CrowdCapacityFor(int agents) const;
+    std::unique_ptr<dtCrowd, CrowdDeleter> MakeCrowd(int capacity) const;
+    bool GrowCrowd();
 
     NavQuerySettings settings_;
     NavMeshBuildSettings buildSettings_;

@@ -8,11 +8,15 @@
 #include "engine/net/NetworkSystem.h"
 #include "engine/net/OutsideInput.h"
 
+#include "contract/ServicesContract.h"
+
 #include <map>
 #include <optional>
 #include <vector>
 
 namespace engine {
+
+namespace field = contract::field;
 
 namespace {
 
@@ -37,8 +41,8 @@ struct Listener {
 struct Showing {
     std::string unitId;
     Listener<AdsShowListener> listener;
-    bool started = false;   // the network answered; the ad is on screen
-    double endTime = 0.0;   // unscaled seconds
+    bool started = false;  // the network answered; the ad is on screen
+    double endTime = 0.0;  // unscaled seconds
     AdsShowCompletionState state = AdsShowCompletionState::UNKNOWN;
     bool clicked = false;
 };
@@ -47,7 +51,7 @@ struct Showing {
 struct Failure {
     bool connection = false;  // no answer at all
     long status = 0;
-    std::string kind;
+    std::optional<contract::ErrorKind> kind;  // none: no answer, or one the contract does not name
     std::string message;
 };
 
@@ -85,7 +89,9 @@ public:
     BannerOptions bannerOptions;  // of the banner's latest show
 };
 
-AdsState& State() { return *World::Require().EnsureSystem<AdsState>(); }
+AdsState& State() {
+    return *World::Require().EnsureSystem<AdsState>();
+}
 
 void StartInitialization(const std::string& gameId, bool testMode, Listener<AdsInitializationListener> l);
 
@@ -118,24 +124,27 @@ void Post(const std::string& path, const Json& body, std::function<void(const Js
         Failure failure;
         Json answer;
         std::string error;
-        bool parsed = !response.body.empty() && OutsideInput::ParseJson(response.body, answer, error) && answer.is_object();
+        bool parsed =
+            !response.body.empty() && OutsideInput::ParseJson(response.body, answer, error) && answer.is_object();
         if (response.Ok() && parsed) {
             done(&answer, nullptr);
             return;
         }
         failure.status = response.status;
         failure.connection = response.status == 0;
-        if (parsed && answer.contains("error") && answer["error"].is_object()) {
-            const Json& e = answer["error"];
-            if (e.contains("kind") && e["kind"].is_string()) failure.kind = e["kind"].get<std::string>();
-            if (e.contains("message") && e["message"].is_string())
-                failure.message = e["message"].get<std::string>().substr(0, 200);
+        if (parsed && answer.contains(field::kError) && answer[field::kError].is_object()) {
+            const Json& e = answer[field::kError];
+            if (e.contains(field::kKind) && e[field::kKind].is_string())
+                failure.kind = contract::ErrorKindNamed(e[field::kKind].get<std::string>());
+            if (e.contains(field::kMessage) && e[field::kMessage].is_string())
+                failure.message = e[field::kMessage].get<std::string>().substr(0, 200);
         }
-        if (failure.kind == "not_initialized") Forgotten();
+        if (failure.kind == contract::ErrorKind::NotInitialized) Forgotten();
         if (failure.message.empty())
-            failure.message = failure.connection ? "no answer from the ad network: " + response.errorMessage.substr(0, 200)
-                              : response.Ok()   ? "the ad network's answer is not readable"
-                                                : "the ad network answered " + std::to_string(response.status);
+            failure.message = failure.connection
+                                  ? "no answer from the ad network: " + response.errorMessage.substr(0, 200)
+                              : response.Ok() ? "the ad network's answer is not readable"
+                                              : "the ad network answered " + std::to_string(response.status);
         done(nullptr, &failure);
     });
 }
@@ -147,13 +156,27 @@ std::string Text(const Json& j, const char* name) {
 
 }  // namespace
 
-void AdsClient::SetBaseUrl(std::string url) { State().baseUrl = std::move(url); }
-const std::string& AdsClient::BaseUrl() { return State().baseUrl; }
-bool AdsClient::isInitialized() { return State().initialized; }
-bool AdsClient::isSupported() { return !State().baseUrl.empty(); }
-bool AdsClient::IsShowing() { return State().showing.has_value(); }
-const BannerState& AdsClient::Banner() { return State().banner; }
-void AdsClient::SetVerbose(bool on) { g_verbose = on; }
+void AdsClient::SetBaseUrl(std::string url) {
+    State().baseUrl = std::move(url);
+}
+const std::string& AdsClient::BaseUrl() {
+    return State().baseUrl;
+}
+bool AdsClient::isInitialized() {
+    return State().initialized;
+}
+bool AdsClient::isSupported() {
+    return !State().baseUrl.empty();
+}
+bool AdsClient::IsShowing() {
+    return State().showing.has_value();
+}
+const BannerState& AdsClient::Banner() {
+    return State().banner;
+}
+void AdsClient::SetVerbose(bool on) {
+    g_verbose = on;
+}
 
 void AdsClient::Initialize(const std::string& gameId, bool testMode, AdsInitializationListener* listener) {
     auto& s = State();
@@ -169,25 +192,28 @@ void StartInitialization(const std::string& gameId, bool testMode, Listener<AdsI
     auto& s = State();
     if (!AdsClient::isSupported()) {
         s.queued.push_back([l] {
-            if (auto* p = l.Get()) p->OnInitializationFailed(AdsInitializationError::InternalError, "ads are not supported here");
+            if (auto* p = l.Get())
+                p->OnInitializationFailed(AdsInitializationError::InternalError, "ads are not supported here");
         });
         return;
     }
     if (g_verbose) Log::Debug("[ads] initialising game " + gameId + (testMode ? " in test mode" : ""));
-    Post("/v1/ads/initialize", {{"gameId", gameId}, {"testMode", testMode}}, [l, gameId](const Json* ok, const Failure* f) {
-        auto& st = State();
-        if (ok) {
-            st.initialized = true;
-            st.gameId = gameId;
-            if (auto* p = l.Get()) p->OnInitializationComplete();
-            return;
-        }
-        AdsInitializationError kind = f->connection              ? AdsInitializationError::NoConnection
-                                      : f->kind == "invalid_argument" || f->status == 400 ? AdsInitializationError::InvalidArgument
-                                      : f->status >= 500          ? AdsInitializationError::InternalError
-                                                                  : AdsInitializationError::Unknown;
-        if (auto* p = l.Get()) p->OnInitializationFailed(kind, f->message);
-    });
+    Post(contract::kAdsInitializePath, {{field::kGameId, gameId}, {field::kTestMode, testMode}},
+         [l, gameId](const Json* ok, const Failure* f) {
+             auto& st = State();
+             if (ok) {
+                 st.initialized = true;
+                 st.gameId = gameId;
+                 if (auto* p = l.Get()) p->OnInitializationComplete();
+                 return;
+             }
+             AdsInitializationError kind = f->connection ? AdsInitializationError::NoConnection
+                                           : f->kind == contract::ErrorKind::InvalidArgument || f->status == 400
+                                               ? AdsInitializationError::InvalidArgument
+                                           : f->status >= 500 ? AdsInitializationError::InternalError
+                                                              : AdsInitializationError::Unknown;
+             if (auto* p = l.Get()) p->OnInitializationFailed(kind, f->message);
+         });
 }
 
 }  // namespace
@@ -197,27 +223,29 @@ void AdsClient::Load(const std::string& adUnitId, AdsLoadListener* listener) {
     Listener<AdsLoadListener> l(listener);
     if (!s.initialized) {
         s.queued.push_back([l, adUnitId] {
-            if (auto* p = l.Get()) p->OnAdFailedToLoad(adUnitId, AdsLoadError::InitializeFailed, "the ads are not initialised");
+            if (auto* p = l.Get())
+                p->OnAdFailedToLoad(adUnitId, AdsLoadError::InitializeFailed, "the ads are not initialised");
         });
         return;
     }
-    Post("/v1/ads/load", {{"gameId", s.gameId}, {"unitId", adUnitId}}, [l, adUnitId](const Json* ok, const Failure* f) {
-        if (ok) {
-            if (ok->value("filled", false) && !Text(*ok, "adId").empty()) {
-                State().loaded[adUnitId] = Text(*ok, "adId");
-                if (auto* p = l.Get()) p->OnAdLoaded(adUnitId);
-            } else if (auto* p = l.Get()) {
-                p->OnAdFailedToLoad(adUnitId, AdsLoadError::NoFill, "no ad to show for " + adUnitId);
-            }
-            return;
-        }
-        AdsLoadError kind = f->connection                  ? AdsLoadError::Timeout
-                            : f->kind == "not_initialized" ? AdsLoadError::InitializeFailed
-                            : f->status == 404 || f->status == 400 ? AdsLoadError::InvalidArgument
-                            : f->status >= 500             ? AdsLoadError::InternalError
-                                                           : AdsLoadError::Unknown;
-        if (auto* p = l.Get()) p->OnAdFailedToLoad(adUnitId, kind, f->message);
-    });
+    Post(contract::kAdsLoadPath, {{field::kGameId, s.gameId}, {field::kUnitId, adUnitId}},
+         [l, adUnitId](const Json* ok, const Failure* f) {
+             if (ok) {
+                 if (ok->value(field::kFilled, false) && !Text(*ok, field::kAdId).empty()) {
+                     State().loaded[adUnitId] = Text(*ok, field::kAdId);
+                     if (auto* p = l.Get()) p->OnAdLoaded(adUnitId);
+                 } else if (auto* p = l.Get()) {
+                     p->OnAdFailedToLoad(adUnitId, AdsLoadError::NoFill, "no ad to show for " + adUnitId);
+                 }
+                 return;
+             }
+             AdsLoadError kind = f->connection                                    ? AdsLoadError::Timeout
+                                 : f->kind == contract::ErrorKind::NotInitialized ? AdsLoadError::InitializeFailed
+                                 : f->status == 404 || f->status == 400           ? AdsLoadError::InvalidArgument
+                                 : f->status >= 500                               ? AdsLoadError::InternalError
+                                                                                  : AdsLoadError::Unknown;
+             if (auto* p = l.Get()) p->OnAdFailedToLoad(adUnitId, kind, f->message);
+         });
 }
 
 void AdsClient::Show(const std::string& adUnitId, AdsShowListener* listener) {
@@ -236,28 +264,28 @@ void AdsClient::Show(const std::string& adUnitId, AdsShowListener* listener) {
     s.loaded.erase(it);  // an ad is shown once
     s.showing = Showing{adUnitId, l};
     if (g_verbose) Log::Debug("[ads] show of " + adUnitId + " requested");
-    Post("/v1/ads/show", {{"gameId", s.gameId}, {"unitId", adUnitId}, {"adId", adId}},
+    Post(contract::kAdsShowPath, {{field::kGameId, s.gameId}, {field::kUnitId, adUnitId}, {field::kAdId, adId}},
          [adUnitId](const Json* ok, const Failure* f) {
              auto& st = State();
              if (!st.showing) return;
              if (!ok) {
                  Showing failed = std::move(*st.showing);
                  st.showing.reset();
-                 AdsShowError kind = f->connection               ? AdsShowError::NoConnection
-                                     : f->kind == "not_ready"     ? AdsShowError::NotReady
-                                     : f->kind == "not_initialized" ? AdsShowError::NotInitialized
-                                     : f->status == 400 || f->status == 404 ? AdsShowError::InvalidArgument
-                                                                 : AdsShowError::InternalError;
+                 AdsShowError kind = f->connection                                    ? AdsShowError::NoConnection
+                                     : f->kind == contract::ErrorKind::NotReady       ? AdsShowError::NotReady
+                                     : f->kind == contract::ErrorKind::NotInitialized ? AdsShowError::NotInitialized
+                                     : f->status == 400 || f->status == 404           ? AdsShowError::InvalidArgument
+                                                                                      : AdsShowError::InternalError;
                  if (g_verbose) Log::Debug("[ads] show of " + adUnitId + " failed: " + f->message);
                  if (auto* p = failed.listener.Get()) p->OnAdShowFailure(adUnitId, kind, f->message);
                  return;
              }
-             std::string outcome = Text(*ok, "outcome");
-             auto duration = OutsideInput::WholeNumber(ok->value("durationMs", Json()), 0, 120000);
-             st.showing->state = outcome == "completed" ? AdsShowCompletionState::COMPLETED
-                                 : outcome == "skipped" ? AdsShowCompletionState::SKIPPED
-                                                        : AdsShowCompletionState::UNKNOWN;
-             st.showing->clicked = ok->value("clicked", false) == true;
+             std::string outcome = Text(*ok, field::kOutcome);
+             auto duration = OutsideInput::WholeNumber(ok->value(field::kDurationMs, Json()), 0, 120000);
+             st.showing->state = outcome == contract::kOutcomeCompleted ? AdsShowCompletionState::COMPLETED
+                                 : outcome == contract::kOutcomeSkipped ? AdsShowCompletionState::SKIPPED
+                                                                        : AdsShowCompletionState::UNKNOWN;
+             st.showing->clicked = ok->value(field::kClicked, false) == true;
              st.showing->started = true;
              st.showing->endTime = World::Require().TimeData().unscaledTime + (duration ? *duration : 0) / 1000.0;
              if (g_verbose)
@@ -279,7 +307,7 @@ void AdsClient::LoadBanner(const std::string& adUnitId, BannerLoadOptions option
         });
         return;
     }
-    Post("/v1/ads/banner/load", {{"gameId", s.gameId}, {"unitId", adUnitId}},
+    Post(contract::kBannerLoadPath, {{field::kGameId, s.gameId}, {field::kUnitId, adUnitId}},
          [options, adUnitId](const Json* ok, const Failure* f) {
              auto& st = State();
              if (ok) {
@@ -303,8 +331,10 @@ void AdsClient::ShowBanner(const std::string& adUnitId, BannerOptions options) {
     s.banner.shown = true;
     if (g_verbose) Log::Debug("[ads] banner " + adUnitId + " shown at " + EnumName(s.banner.position));
     // The network hears of it too; the banner is on screen whatever it answers.
-    Post("/v1/ads/banner/show",
-         {{"gameId", s.gameId}, {"unitId", adUnitId}, {"position", static_cast<int>(s.banner.position)}},
+    Post(contract::kBannerShowPath,
+         {{field::kGameId, s.gameId},
+          {field::kUnitId, adUnitId},
+          {field::kPosition, static_cast<int>(s.banner.position)}},
          [](const Json*, const Failure*) {});
     s.bannerOptions = options;
     s.queued.push_back([options] {
@@ -322,7 +352,8 @@ void AdsClient::HideBanner(bool destroy) {
     s.queued.push_back([hide = s.bannerOptions.hideCallback] {
         if (hide) hide();
     });
-    Post("/v1/ads/banner/hide", {{"gameId", s.gameId}, {"destroy", destroy}}, [](const Json*, const Failure*) {});
+    Post(contract::kBannerHidePath, {{field::kGameId, s.gameId}, {field::kDestroy, destroy}},
+         [](const Json*, const Failure*) {});
 }
 
 }  // namespace engine

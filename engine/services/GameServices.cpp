@@ -6,6 +6,8 @@
 #include "engine/net/OutsideInput.h"
 #include "engine/services/Application.h"
 
+#include "contract/ServicesContract.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,9 @@
 #include <stdexcept>
 
 namespace engine {
+
+namespace field = contract::field;
+namespace param = contract::param;
 
 namespace {
 
@@ -80,18 +85,18 @@ int ReadCount(const Json& j, const char* name) {
 LeaderboardEntry ReadEntry(const Json& j) {
     if (!j.is_object()) BadAnswer("an entry is not an object");
     LeaderboardEntry e;
-    e.playerId = ReadId(j, "playerId");
-    const Json& name = Member(j, "playerName");
+    e.playerId = ReadId(j, field::kPlayerId);
+    const Json& name = Member(j, field::kPlayerName);
     if (!name.is_string()) BadAnswer("playerName is not a text");
     // The services add "#" and four digits to the name the player chose.
     e.playerName = OutsideInput::SanitizeName(name.get_ref<const std::string&>(), 40);
-    e.rank = ReadCount(j, "rank");
-    auto score = OutsideInput::FiniteNumber(Member(j, "score"));
+    e.rank = ReadCount(j, field::kRank);
+    auto score = OutsideInput::FiniteNumber(Member(j, field::kScore));
     if (!score) BadAnswer("score is not a finite number");
     e.score = *score;
-    const Json& when = Member(j, "updatedTime");
+    const Json& when = Member(j, field::kUpdatedTime);
     if (when.is_string()) e.updatedTime = Bounded(when.get_ref<const std::string&>(), 64);
-    const Json& meta = Member(j, "metadata");
+    const Json& meta = Member(j, field::kMetadata);
     if (!meta.is_null()) {
         std::string error;
         MetadataLimits limits;
@@ -107,7 +112,7 @@ LeaderboardEntry ReadEntry(const Json& j) {
 }
 
 std::vector<LeaderboardEntry> ReadEntries(const Json& j, std::size_t maxEntries) {
-    const Json& list = Member(j, "results");
+    const Json& list = Member(j, field::kResults);
     if (!list.is_array()) BadAnswer("results is not a list");
     std::vector<LeaderboardEntry> out;
     for (const Json* e : OutsideInput::Entries(list, maxEntries)) out.push_back(ReadEntry(*e));
@@ -116,9 +121,9 @@ std::vector<LeaderboardEntry> ReadEntries(const Json& j, std::size_t maxEntries)
 
 LeaderboardScoresPage ReadPage(const Json& j, std::size_t maxEntries) {
     LeaderboardScoresPage p;
-    p.offset = ReadCount(j, "offset");
-    p.limit = ReadCount(j, "limit");
-    p.total = ReadCount(j, "total");
+    p.offset = ReadCount(j, field::kOffset);
+    p.limit = ReadCount(j, field::kLimit);
+    p.total = ReadCount(j, field::kTotal);
     p.results = ReadEntries(j, maxEntries);
     return p;
 }
@@ -149,9 +154,9 @@ std::optional<std::string> Text(std::optional<bool> v) {
 }
 
 std::string PageQuery(const GetScoresOptions& options) {
-    return Query({{"offset", Text(options.offset)},
-                  {"limit", Text(options.limit)},
-                  {"includeMetadata", Text(options.includeMetadata)}});
+    return Query({{param::kOffset, Text(options.offset)},
+                  {param::kLimit, Text(options.limit)},
+                  {param::kIncludeMetadata, Text(options.includeMetadata)}});
 }
 
 void CheckId(const std::string& id, const char* what) {
@@ -219,37 +224,74 @@ const Json* Setting(const Json& settings, const std::string& key) {
 // ---- records ----
 
 Json LeaderboardEntry::ToJson() const {
-    Json j = {{"playerId", playerId},
-              {"playerName", playerName},
-              {"rank", rank},
-              {"score", score},
-              {"updatedTime", updatedTime}};
-    if (metadata) j["metadata"] = *metadata;
+    Json j = {{field::kPlayerId, playerId},
+              {field::kPlayerName, playerName},
+              {field::kRank, rank},
+              {field::kScore, score},
+              {field::kUpdatedTime, updatedTime}};
+    if (metadata) j[field::kMetadata] = *metadata;
     return j;
 }
 
 Json LeaderboardScores::ToJson() const {
-    return {{"results", EntriesJson(results)}};
+    return {{field::kResults, EntriesJson(results)}};
 }
 
 Json LeaderboardScoresPage::ToJson() const {
-    return {{"offset", offset}, {"limit", limit}, {"total", total}, {"results", EntriesJson(results)}};
+    return {{field::kOffset, offset},
+            {field::kLimit, limit},
+            {field::kTotal, total},
+            {field::kResults, EntriesJson(results)}};
 }
 
 Json LeaderboardVersionScoresPage::ToJson() const {
     Json j = LeaderboardScoresPage::ToJson();
-    j["versionId"] = versionId;
+    j[field::kVersionId] = versionId;
     return j;
 }
 
 Json LeaderboardScoresWithNotFound::ToJson() const {
-    return {{"results", EntriesJson(results)}, {"notFound", notFound}};
+    return {{field::kResults, EntriesJson(results)}, {field::kNotFound, notFound}};
 }
 
 Json LeaderboardVersions::ToJson() const {
     Json a = Json::array();
-    for (const auto& v : results) a.push_back({{"id", v.id}});
-    return {{"results", a}};
+    for (const auto& v : results) a.push_back({{field::kId, v.id}});
+    return {{field::kResults, a}};
+}
+
+LeaderboardEntry LeaderboardEntry::FromJson(const Json& answer) {
+    return ReadEntry(answer);
+}
+
+LeaderboardScores LeaderboardScores::FromJson(const Json& answer, std::size_t maxEntries) {
+    return LeaderboardScores{ReadEntries(answer, maxEntries)};
+}
+
+LeaderboardScoresPage LeaderboardScoresPage::FromJson(const Json& answer, std::size_t maxEntries) {
+    return ReadPage(answer, maxEntries);
+}
+
+LeaderboardScoresWithNotFound LeaderboardScoresWithNotFound::FromJson(const Json& answer, std::size_t maxEntries) {
+    LeaderboardScoresWithNotFound out;
+    out.results = ReadEntries(answer, maxEntries);
+    const Json& missing = Member(answer, field::kNotFound);
+    if (!missing.is_null()) {
+        if (!missing.is_array()) BadAnswer("notFound is not a list");
+        for (const Json* id : OutsideInput::Entries(missing, maxEntries)) {
+            if (!id->is_string() || !IsId(id->get_ref<const std::string&>())) BadAnswer("notFound holds a non-id");
+            out.notFound.push_back(id->get<std::string>());
+        }
+    }
+    return out;
+}
+
+LeaderboardVersions LeaderboardVersions::FromJson(const Json& answer, std::size_t maxEntries) {
+    const Json& list = Member(answer, field::kVersions);
+    if (!list.is_array()) BadAnswer("versions is not a list");
+    LeaderboardVersions out;
+    for (const Json* v : OutsideInput::Entries(list, maxEntries)) out.results.push_back({ReadId(*v, field::kId)});
+    return out;
 }
 
 // ---- configuration ----
@@ -391,11 +433,11 @@ bool GameServices::LoadConfigCache() {
     Json j;
     std::string error;
     if (!OutsideInput::ParseJson(*text, j, error) || !j.is_object() || !j.contains("settings") ||
-        !j["settings"].is_object()) {
+        !j[field::kSettings].is_object()) {
         Log::Warning("The cached remote configuration \"" + path.string() + "\" is unreadable; it is ignored");
         return false;
     }
-    config_.settings = j["settings"];
+    config_.settings = j[field::kSettings];
     config_.origin = ConfigOrigin::Cached;
     return true;
 }
@@ -403,7 +445,7 @@ bool GameServices::LoadConfigCache() {
 void GameServices::SaveConfigCache() const {
     auto path = DataFile(kConfigCacheFileName);
     if (path.empty()) return;
-    Json j = {{"settings", config_.settings}};
+    Json j = {{field::kSettings, config_.settings}};
     if (!WriteFileAtomically(path, j.dump(), 0600))
         Log::Warning("Could not cache the remote configuration in \"" + path.string() + "\"");
 }
@@ -434,7 +476,7 @@ Task<Json> GameServices::CallAsync(std::string method, std::string path, std::op
     request.headers.push_back({"Accept", "application/json"});
     // Sign-in offers the token of an earlier run; every other call the current one.
     const std::string& token = authenticated ? sessionToken_ : storedToken_;
-    if (!token.empty() && (authenticated || StartsWith(path, "/v1/auth/")))
+    if (!token.empty() && (authenticated || path == contract::kSignInPath))
         request.headers.push_back({"Authorization", "Bearer " + token});
     if (body) {
         request.headers.push_back({"Content-Type", "application/json"});
@@ -449,9 +491,9 @@ Task<Json> GameServices::CallAsync(std::string method, std::string path, std::op
         }
         bool parsed = OutsideInput::ParseJson(r.body, answer, error) && answer.is_object();
         if (r.result == HttpResult::ProtocolError) {
-            const Json& e = Member(answer, "error");
-            const Json& kind = Member(e, "kind");
-            const Json& message = Member(e, "message");
+            const Json& e = Member(answer, field::kError);
+            const Json& kind = Member(e, field::kKind);
+            const Json& message = Member(e, field::kMessage);
             std::string text = kind.is_string() ? Bounded(kind.get_ref<const std::string&>(), 32) : "http_error";
             text += ": ";
             text += message.is_string() ? Bounded(message.get_ref<const std::string&>()) : "the services said no";
@@ -471,9 +513,9 @@ Task<Json> GameServices::CallAsync(std::string method, std::string path, std::op
 Task<void> GameServices::SignInAnonymouslyAsync() {
     std::string failure;
     try {
-        Json answer = co_await CallAsync("POST", "/v1/auth/anonymous", std::nullopt, false);
-        std::string id = ReadId(answer, "playerId");
-        const Json& token = Member(answer, "sessionToken");
+        Json answer = co_await CallAsync("POST", contract::kSignInPath, std::nullopt, false);
+        std::string id = ReadId(answer, field::kPlayerId);
+        const Json& token = Member(answer, field::kSessionToken);
         if (!token.is_string() || !IsToken(token.get_ref<const std::string&>()))
             BadAnswer("sessionToken is not a token");
         playerId_ = std::move(id);
@@ -493,18 +535,20 @@ Task<void> GameServices::SignInAnonymouslyAsync() {
 }
 
 Task<std::string> GameServices::UpdatePlayerNameAsync(std::string name) {
-    Json body = {{"name", name}};
-    Json answer = co_await CallAsync("PUT", "/v1/player/name", std::move(body), true);
-    const Json& stored = Member(answer, "name");
+    Json body = {{field::kName, name}};
+    Json answer = co_await CallAsync("PUT", contract::kPlayerNamePath, std::move(body), true);
+    const Json& stored = Member(answer, field::kName);
     if (!stored.is_string()) BadAnswer("name is not a text");
     playerName_ = OutsideInput::SanitizeName(stored.get_ref<const std::string&>(), 40);
     co_return *playerName_;
 }
 
 Task<std::string> GameServices::GetPlayerNameAsync(bool autoGenerate) {
-    Json answer = co_await CallAsync("GET", std::string("/v1/player/name") + (autoGenerate ? "?generate=true" : ""),
-                                     std::nullopt, true);
-    const Json& name = Member(answer, "name");
+    // Built before the await: a temporary of a conditional inside one is not safe in a coroutine.
+    std::string path = contract::kPlayerNamePath;
+    if (autoGenerate) path += std::string("?") + param::kGenerate + "=true";
+    Json answer = co_await CallAsync("GET", std::move(path), std::nullopt, true);
+    const Json& name = Member(answer, field::kName);
     if (name.is_string())
         playerName_ = OutsideInput::SanitizeName(name.get_ref<const std::string&>(), 40);
     else if (!name.is_null())
@@ -516,77 +560,62 @@ Task<LeaderboardEntry> GameServices::AddPlayerScoreAsync(std::string leaderboard
                                                          AddPlayerScoreOptions options) {
     CheckId(leaderboardId, "leaderboard");
     if (!std::isfinite(score)) throw std::runtime_error("bad_request: the score is not a finite number");
-    Json body = {{"score", score}};
+    Json body = {{field::kScore, score}};
     if (options.metadata) {
         Json m = Json::object();
         for (const auto& [k, v] : *options.metadata) m[k] = v;
-        body["metadata"] = m;
+        body[field::kMetadata] = m;
     }
-    if (options.versionId) body["versionId"] = *options.versionId;
-    Json answer = co_await CallAsync("POST", "/v1/leaderboards/" + leaderboardId + "/scores", body, true);
-    co_return ReadEntry(answer);
+    if (options.versionId) body[field::kVersionId] = *options.versionId;
+    Json answer = co_await CallAsync("POST", contract::ScoresPath(leaderboardId), body, true);
+    co_return LeaderboardEntry::FromJson(answer);
 }
 
 Task<LeaderboardScores> GameServices::GetPlayerRangeAsync(std::string leaderboardId, GetPlayerRangeOptions options) {
     CheckId(leaderboardId, "leaderboard");
     std::string path =
-        "/v1/leaderboards/" + leaderboardId + "/scores/player-range" +
-        Query({{"rangeLimit", Text(options.rangeLimit)}, {"includeMetadata", Text(options.includeMetadata)}});
+        contract::PlayerRangePath(leaderboardId) + Query({{param::kRangeLimit, Text(options.rangeLimit)},
+                                                          {param::kIncludeMetadata, Text(options.includeMetadata)}});
     Json answer = co_await CallAsync("GET", std::move(path), std::nullopt, true);
-    co_return LeaderboardScores{ReadEntries(answer, settings_.maxEntries)};
+    co_return LeaderboardScores::FromJson(answer, settings_.maxEntries);
 }
 
 Task<LeaderboardScoresPage> GameServices::GetScoresAsync(std::string leaderboardId, GetScoresOptions options) {
     CheckId(leaderboardId, "leaderboard");
-    std::string path = "/v1/leaderboards/" + leaderboardId + "/scores" + PageQuery(options);
+    std::string path = contract::ScoresPath(leaderboardId) + PageQuery(options);
     Json answer = co_await CallAsync("GET", std::move(path), std::nullopt, true);
-    co_return ReadPage(answer, settings_.maxEntries);
+    co_return LeaderboardScoresPage::FromJson(answer, settings_.maxEntries);
 }
 
 Task<LeaderboardEntry> GameServices::GetPlayerScoreAsync(std::string leaderboardId) {
     CheckId(leaderboardId, "leaderboard");
-    Json answer = co_await CallAsync("GET", "/v1/leaderboards/" + leaderboardId + "/scores/player", std::nullopt, true);
-    co_return ReadEntry(answer);
+    Json answer = co_await CallAsync("GET", contract::PlayerScorePath(leaderboardId), std::nullopt, true);
+    co_return LeaderboardEntry::FromJson(answer);
 }
 
 Task<LeaderboardScoresWithNotFound> GameServices::GetScoresByPlayerIdsAsync(std::string leaderboardId,
                                                                             std::vector<std::string> playerIds) {
     CheckId(leaderboardId, "leaderboard");
     for (const auto& id : playerIds) CheckId(id, "player");
-    Json body = {{"playerIds", playerIds}};
-    Json answer =
-        co_await CallAsync("POST", "/v1/leaderboards/" + leaderboardId + "/scores/players", std::move(body), true);
-    LeaderboardScoresWithNotFound out;
-    out.results = ReadEntries(answer, settings_.maxEntries);
-    const Json& missing = Member(answer, "notFound");
-    if (!missing.is_null()) {
-        if (!missing.is_array()) BadAnswer("notFound is not a list");
-        for (const Json* id : OutsideInput::Entries(missing, settings_.maxEntries)) {
-            if (!id->is_string() || !IsId(id->get_ref<const std::string&>())) BadAnswer("notFound holds a non-id");
-            out.notFound.push_back(id->get<std::string>());
-        }
-    }
-    co_return out;
+    Json body = {{field::kPlayerIds, playerIds}};
+    Json answer = co_await CallAsync("POST", contract::PlayersScoresPath(leaderboardId), std::move(body), true);
+    co_return LeaderboardScoresWithNotFound::FromJson(answer, settings_.maxEntries);
 }
 
 Task<LeaderboardVersions> GameServices::GetVersionsAsync(std::string leaderboardId) {
     CheckId(leaderboardId, "leaderboard");
-    Json answer = co_await CallAsync("GET", "/v1/leaderboards/" + leaderboardId + "/versions", std::nullopt, true);
-    const Json& list = Member(answer, "versions");
-    if (!list.is_array()) BadAnswer("versions is not a list");
-    LeaderboardVersions out;
-    for (const Json* v : OutsideInput::Entries(list, settings_.maxEntries)) out.results.push_back({ReadId(*v, "id")});
-    co_return out;
+    Json answer = co_await CallAsync("GET", contract::VersionsPath(leaderboardId), std::nullopt, true);
+    co_return LeaderboardVersions::FromJson(answer, settings_.maxEntries);
 }
 
 Task<LeaderboardVersionScoresPage> GameServices::GetVersionScoresAsync(std::string leaderboardId, std::string versionId,
                                                                        GetScoresOptions options) {
     CheckId(leaderboardId, "leaderboard");
     CheckId(versionId, "version");
-    std::string path = "/v1/leaderboards/" + leaderboardId + "/versions/" + versionId + "/scores" + PageQuery(options);
+    std::string path = contract::VersionScoresPath(leaderboardId, versionId) + PageQuery(options);
     Json answer = co_await CallAsync("GET", std::move(path), std::nullopt, true);
     LeaderboardVersionScoresPage out;
-    static_cast<LeaderboardScoresPage&>(out) = ReadPage(answer, settings_.maxEntries);
+    static_cast<LeaderboardScoresPage&>(out) = LeaderboardScoresPage::FromJson(answer, settings_.maxEntries);
     out.versionId = versionId;
     co_return out;
 }
@@ -594,9 +623,9 @@ Task<LeaderboardVersionScoresPage> GameServices::GetVersionScoresAsync(std::stri
 Task<LeaderboardEntry> GameServices::GetVersionPlayerScoreAsync(std::string leaderboardId, std::string versionId) {
     CheckId(leaderboardId, "leaderboard");
     CheckId(versionId, "version");
-    Json answer = co_await CallAsync(
-        "GET", "/v1/leaderboards/" + leaderboardId + "/versions/" + versionId + "/scores/player", std::nullopt, true);
-    co_return ReadEntry(answer);
+    Json answer =
+        co_await CallAsync("GET", contract::VersionPlayerScorePath(leaderboardId, versionId), std::nullopt, true);
+    co_return LeaderboardEntry::FromJson(answer);
 }
 
 void GameServices::ApplyConfig(const Json& settings, ConfigOrigin origin) {
@@ -606,12 +635,12 @@ void GameServices::ApplyConfig(const Json& settings, ConfigOrigin origin) {
 
 Task<ConfigResponse> GameServices::FetchConfigsAsync(Json userAttributes, Json appAttributes) {
     Json body = Json::object();
-    body["userAttributes"] = std::move(userAttributes);
-    body["appAttributes"] = std::move(appAttributes);
+    body[field::kUserAttributes] = std::move(userAttributes);
+    body[field::kAppAttributes] = std::move(appAttributes);
     std::string failure;
     Json answer;
     try {
-        answer = co_await CallAsync("POST", "/v1/config/fetch", body, true);
+        answer = co_await CallAsync("POST", contract::kConfigFetchPath, body, true);
     } catch (const AsyncError& e) {
         failure = e.what();
     }
@@ -631,7 +660,7 @@ Task<ConfigResponse> GameServices::FetchConfigsAsync(Json userAttributes, Json a
         fetchCompletedEvent_.Raise(response);
         co_return response;
     }
-    const Json& settings = Member(answer, "settings");
+    const Json& settings = Member(answer, field::kSettings);
     if (!settings.is_object()) BadAnswer("settings is not an object");
     Json taken = Json::object();
     std::size_t count = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/System.h"
 #include "engine/core/Task.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -26,11 +27,16 @@ struct LeaderboardEntry {
     std::string updatedTime;
     std::optional<std::string> metadata;  // JSON text of an object of strings, when asked for and stored
     Json ToJson() const;
+    // Reads one row of the services' answer; a row that is not as the
+    // contract says is a "bad_answer" error.
+    static LeaderboardEntry FromJson(const Json& answer);
 };
 
+// The readers of whole answers take at most `maxEntries` rows of a list.
 struct LeaderboardScores {
     std::vector<LeaderboardEntry> results;
     Json ToJson() const;
+    static LeaderboardScores FromJson(const Json& answer, std::size_t maxEntries);
 };
 
 struct LeaderboardScoresPage {
@@ -39,6 +45,7 @@ struct LeaderboardScoresPage {
     int total = 0;
     std::vector<LeaderboardEntry> results;
     Json ToJson() const;
+    static LeaderboardScoresPage FromJson(const Json& answer, std::size_t maxEntries);
 };
 
 struct LeaderboardVersionScoresPage : LeaderboardScoresPage {
@@ -50,6 +57,7 @@ struct LeaderboardScoresWithNotFound {
     std::vector<LeaderboardEntry> results;
     std::vector<std::string> notFound;
     Json ToJson() const;
+    static LeaderboardScoresWithNotFound FromJson(const Json& answer, std::size_t maxEntries);
 };
 
 struct LeaderboardVersion {
@@ -59,6 +67,7 @@ struct LeaderboardVersion {
 struct LeaderboardVersions {
     std::vector<LeaderboardVersion> results;  // newest first
     Json ToJson() const;
+    static LeaderboardVersions FromJson(const Json& answer, std::size_t maxEntries);
 };
 
 struct AddPlayerScoreOptions {

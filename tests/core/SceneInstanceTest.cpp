@@ -5,6 +5,8 @@
 #include "engine/core/SceneInstance.h"
 #include "engine/scene/SceneManager.h"
 
+#include <functional>
+
 namespace coretest {
 namespace {
 
@@ -94,6 +96,77 @@ TEST_F(SceneInstanceTest, AComponentRegistersInItsOwnWorld) {
     EXPECT_EQ(Who(), "none");
     other.reset();
     EXPECT_EQ(Solo::Instance().Get(), later);
+}
+
+// A search that found no T is remembered until the objects change: every way
+// a T can come among the active objects after such a miss must be seen.
+TEST_F(SceneInstanceTest, AnInstanceThatAppearsAfterAMissIsFound) {
+    struct Case {
+        const char* how;
+        std::function<void()> before;  // set up, then a miss
+        std::function<void()> appear;
+    };
+    const auto nothing = [] {};
+    const Case cases[] = {
+        {"made in code", nothing, [this] { Make("Holder")->AddComponent<Marker>(); }},
+        {"added to an object there before", [this] { Make("Holder"); },
+         [this] { world->FindByName("Holder")->AddComponent<Marker>(); }},
+        {"its object activated",
+         [this] {
+             GameObject* g = Make("Holder");
+             g->SetActive(false);
+             g->AddComponent<Marker>();
+         },
+         [this] { Find("Holder")->SetActive(true); }},
+        {"its parent activated",
+         [this] {
+             GameObject* parent = Make("Parent");
+             Make("Holder", parent)->AddComponent<Marker>();
+             parent->SetActive(false);
+         },
+         [this] { Find("Parent")->SetActive(true); }},
+        {"taken out from under an inactive parent",
+         [this] {
+             GameObject* parent = Make("Parent");
+             Make("Holder", parent)->AddComponent<Marker>();
+             parent->SetActive(false);
+         },
+         [this] { Find("Holder")->transform()->SetParent(nullptr); }},
+        {"copied from under an inactive parent to the top",
+         [this] {
+             GameObject* parent = Make("Parent");
+             Make("Holder", parent)->AddComponent<Marker>();
+             parent->SetActive(false);
+         },
+         [this] { world->Instantiate(*Find("Holder")); }},
+        {"loaded with a scene",
+         [this] {
+             UseScenes({{"Empty", "[]"},
+                          {"Held", R"([{"id": "h", "name": "Holder", "components": [{"type": "Marker"}]}])"}});
+             engine::SceneManager::LoadScene("Empty");
+         },
+         [] { engine::SceneManager::LoadScene("Held", engine::LoadSceneMode::Additive); }},
+    };
+    for (const Case& c : cases) {
+        world = std::make_unique<engine::World>();
+        c.before();
+        EXPECT_FALSE(engine::SceneInstance<Marker>::Get()) << c.how;
+        EXPECT_FALSE(engine::SceneInstance<Marker>::Get()) << c.how << ": asked again";
+        c.appear();
+        Marker* found = engine::SceneInstance<Marker>::Get().Get();
+        if (!found) {
+            ADD_FAILURE() << c.how << ": not found";
+            continue;
+        }
+        EXPECT_TRUE(found->gameObject()->ActiveInHierarchy()) << c.how;
+
+        // Gone, it reads as none, however often asked, until another comes.
+        world->DestroyImmediate(found->gameObject());
+        EXPECT_FALSE(engine::SceneInstance<Marker>::Get()) << c.how;
+        EXPECT_FALSE(engine::SceneInstance<Marker>::Get()) << c.how;
+        Make("Another")->AddComponent<Marker>();
+        EXPECT_TRUE(engine::SceneInstance<Marker>::Get()) << c.how;
+    }
 }
 
 }  // namespace

@@ -275,3 +275,64 @@ TEST(NavMeshWorldTest, SettingsAndGeometryFromTheEdgeOfAFloatBuildOrFailCleanly)
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Walkers crossing a floor side by side, close enough to steer round each
+// other, and a lone agent on an island far off that touches none of them.
+struct Crossing {
+    NavMeshWorld world;
+    std::vector<NavAgentId> walkers;
+
+    explicit Crossing(const NavQuerySettings& settings = {}) : world(settings) {
+        EXPECT_TRUE(world.Build({Quad({-10, 0, -10}, {10, 0, 10}), Quad({40, 0, 40}, {44, 0, 44})}));
+        for (int i = 0; i < 8; ++i) {
+            const float z = -7.0f + 2.0f * float(i);
+            walkers.push_back(world.AddAgent({-8, 0, z}));
+            world.SetDestination(walkers.back(), {8, 0, -z});
+        }
+    }
+};
+
+TEST(NavMeshWorldTest, AFullCrowdGrowsWithoutDisturbingTheAgentsOnTheirWay) {
+    Crossing grown, alone;
+    EXPECT_EQ(grown.world.CrowdCapacity(), 8) << "sized to the agents, not to the most there may be";
+    for (int i = 0; i < 20; ++i) {
+        grown.world.Update(kFrame);
+        alone.world.Update(kFrame);
+    }
+    const NavAgentId walker = grown.walkers.front();
+    const glm::vec3 velocity = grown.world.AgentVelocity(walker);
+    const float remaining = grown.world.RemainingDistance(walker);
+    for (int i = 0; i < 9; ++i) ASSERT_TRUE(grown.world.IsOnNavMesh(grown.world.AddAgent({42, 0, 42})));
+    EXPECT_EQ(grown.world.CrowdCapacity(), 32);
+    EXPECT_EQ(grown.world.AgentVelocity(walker), velocity);
+    EXPECT_FALSE(grown.world.PathPending(walker));
+    EXPECT_FLOAT_EQ(grown.world.RemainingDistance(walker), remaining);
+    for (int i = 0; i < 100; ++i) {
+        grown.world.Update(kFrame);
+        alone.world.Update(kFrame);
+    }
+    for (std::size_t i = 0; i < grown.walkers.size(); ++i) {
+        EXPECT_NEAR(glm::distance(grown.world.AgentPosition(grown.walkers[i]),
+                                  alone.world.AgentPosition(alone.walkers[i])),
+                    0.0f, 1e-4f)
+            << "walker " << i;
+    }
+}
+
+TEST(NavMeshWorldTest, PastItsMostAgentsTheCrowdRefusesOneWithAnError) {
+    LogCapture log;
+    NavQuerySettings settings;
+    settings.maxAgents = 10;
+    Crossing crossing(settings);
+    EXPECT_TRUE(crossing.world.IsOnNavMesh(crossing.world.AddAgent({42, 0, 42})));
+    EXPECT_TRUE(crossing.world.IsOnNavMesh(crossing.world.AddAgent({42, 0, 43})));
+    EXPECT_EQ(crossing.world.CrowdCapacity(), 10);
+    EXPECT_FALSE(crossing.world.IsOnNavMesh(crossing.world.AddAgent({43, 0, 42})));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no room for another agent (maxAgents 10)"));
+}
+
+}  // namespace
+}  // namespace engine

@@ -6,6 +6,8 @@
 
 #include "support/StoreTarget.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,7 +19,7 @@ using server::ScoreEntry;
 using server::ServicesStore;
 
 // A store of its own on the store under test (SQLite in memory, or PostgreSQL).
-#define OPEN_STORE(name)                                                                  \
+#define OPEN_STORE(name)                                                                              \
     if (auto missing = testing_support::PostgresMissing(); !missing.empty()) GTEST_SKIP() << missing; \
     ServicesStore name(testing_support::StoreTargetForTest())
 
@@ -79,6 +81,48 @@ TEST(ServicesStoreTest, BoardsRankByOrderKeepPolicyAndArrival) {
     }
 }
 
+// Ranks of single rows agree with a plain sort of the board however the
+// scores fall: both signs, both zeros, neighbours a bit apart, edges of
+// 2^-8 steps, the extremes, ties; also once the board became a version.
+TEST(ServicesStoreTest, RanksAgreeWithTheBoardsOrderAcrossSignsZerosAndNeighbours) {
+    const std::vector<double> scores = {1.0,        std::nextafter(1.0, 2.0),
+                                        1.00390625, std::nextafter(1.00390625, 0.0),
+                                        -0.0,       0.0,
+                                        -3.5,       -1e300,
+                                        1e300,      255.9,
+                                        256,        1e-300,
+                                        -1e-300,    1.0,
+                                        256,        -3.5};
+    for (const char* board : {"latest-high", "best-low"}) {
+        OPEN_STORE(store);
+        store.ApplySeed(Boards());
+        const bool high = board == std::string("latest-high");
+        std::vector<std::pair<double, std::string>> expected;  // (score, player), in arrival order
+        for (std::size_t i = 0; i < scores.size(); ++i) {
+            expected.emplace_back(scores[i], store.CreatePlayer("p" + std::to_string(i)));
+            store.AddScore(board, expected.back().second, scores[i], "");
+        }
+        // Better first; of equal scores the one posted first.
+        std::stable_sort(expected.begin(), expected.end(),
+                         [high](const auto& a, const auto& b) { return high ? a.first > b.first : a.first < b.first; });
+        for (const char* version : {"", "season-9"}) {
+            if (*version != '\0') store.ArchiveVersion(board, version);
+            auto page = store.Scores(board, version, 0, 100);
+            ASSERT_EQ(page.results.size(), expected.size()) << board << version;
+            for (std::size_t rank = 0; rank < expected.size(); ++rank) {
+                EXPECT_EQ(page.results[rank].playerId, expected[rank].second) << board << version << " rank " << rank;
+                auto row = store.PlayerScore(board, version, expected[rank].second);
+                ASSERT_TRUE(row);
+                EXPECT_EQ(row->rank, static_cast<std::int64_t>(rank))
+                    << board << version << " score " << expected[rank].first;
+            }
+        }
+        // The live board starts empty again.
+        store.AddScore(board, expected[0].second, 7, "");
+        EXPECT_EQ(store.PlayerScore(board, "", expected[0].second)->rank, 0) << board;
+    }
+}
+
 TEST(ServicesStoreTest, PlayerRangeTakesUpToTheLimitOnEachSide) {
     OPEN_STORE(store);
     store.ApplySeed(Boards());
@@ -129,10 +173,10 @@ TEST(ServicesStoreTest, BadSeedsAreRefusedAndChangeNothing) {
         {R"({"leaderboards": [{"id": "x", "keep": "all"}]})", "\"keep\""},
         {R"({"leaderboards": [{"id": "x", "scores": [{"playerId": "s", "playerName": "S", "score": "1"}]}]})",
          "finite number"},
-        {R"({"leaderboards": [{"id": "x", "scores": [{"playerId": "s", "playerName": "S#1", "score": 1}]}]})",
-         "'#'"},
+        {R"({"leaderboards": [{"id": "x", "scores": [{"playerId": "s", "playerName": "S#1", "score": 1}]}]})", "'#'"},
         {R"({"leaderboards": [{"id": "x", "scores": [{"playerId": "s", "playerName": "S", "score": 1,
-             "metadata": {"Time": 1}}]}]})", "must be a text"},
+             "metadata": {"Time": 1}}]}]})",
+         "must be a text"},
         {R"({"settings": {"nested": {"a": 1}}})", "write JSON values as text"},
         {R"({"settings": {"nothing": null}})", "must be a number"},
     };
