@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace engine;
@@ -262,6 +263,33 @@ TEST_F(UiPictures, ATextMeshFloatsInTheSceneFacingTheCamera) {
     EXPECT_LT(lit.y0, 32);
     EXPECT_GT(lit.y1, 32);
     EXPECT_EQ(stats.uiWidgets, 1);
+}
+
+TEST_F(UiPictures, ATapAtAButtonsDrawnCentreClicksThatButton) {
+    // The frame twice the layout's size: the pointer works in layout pixels, the picture in its own.
+    std::string why;
+    ASSERT_TRUE(device->Resize(128, 128, why)) << why;
+    Canvas* c = MakeCanvas();
+    std::vector<std::string> heard;
+    for (auto [name, x, colour] : {std::tuple{"Red", 4.0f, Color::Red()}, std::tuple{"Green", 36.0f, Color::Green()}}) {
+        Image* look = AddImage(c, Rect(x, 20, 24, 12), colour);
+        auto* button = look->gameObject()->AddComponent<Button>();
+        auto click = std::make_shared<ButtonClickedEvent>();
+        click->AddListener([&heard, n = std::string(name)] { heard.push_back(n); });
+        button->SetOnClick(click);
+    }
+    const gfx::Image image = Draw();
+    // The green button's drawn centre, from its pixels.
+    long sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.At(x, y).g > 200 && image.At(x, y).r < 50) sx += x, sy += y, ++n;
+    ASSERT_GT(n, 0);
+    const glm::vec2 drawn(float(sx) / float(n) + 0.5f, float(sy) / float(n) + 0.5f);
+    // Picture rows run down from the top, the pointer's up from the bottom.
+    const glm::vec2 pointer(drawn.x * kWidth / 128.0f, (128.0f - drawn.y) * kHeight / 128.0f);
+    Tap(pointer);
+    EXPECT_EQ(heard, std::vector<std::string>{"Green"}) << pointer.x << "," << pointer.y;
 }
 
 TEST_F(UiPictures, ASecondFrameWithTheSameTextsLaysNothingOut) {
