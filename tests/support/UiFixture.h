@@ -58,6 +58,6 @@ protected:
     }
 };
 
-using UiTest = UiTestOn<WorldTest>;
+class UiTest : public UiTestOn<WorldTest> {};
 
 }  // namespace testing_support
