@@ -260,6 +260,7 @@ bool Device::BuildProgram(const std::string& name, const char* vertexSource, con
     out.lightSpot = glGetUniformLocation(program, "uLightSpot");
     out.mainTex = glGetUniformLocation(program, "uMainTex");
     out.mainTexST = glGetUniformLocation(program, "uMainTexST");
+    out.coverage = glGetUniformLocation(program, "uCoverage");
     return true;
 }
 
@@ -270,6 +271,8 @@ const Device::ProgramInfo& Device::Program(ProgramKind kind) {
     bool ok = false;
     if (kind == ProgramKind::Unlit) {
         ok = BuildProgram("unlit", kUnlitVertexShader, kUnlitFragmentShader, p, error);
+    } else if (kind == ProgramKind::Ui) {
+        ok = BuildProgram("interface", kUiVertexShader, kUiFragmentShader, p, error);
     } else {
         const std::string head =
             kind == ProgramKind::LitTextured ? "#version 300 es\n#define TEXTURED\n" : "#version 300 es\n";

@@ -18,9 +18,10 @@ namespace engine::gfx {
 
 // The small programs the frame is drawn with, picked by what a surface needs:
 // lit meshes, with or without a main texture, and unlit geometry in vertex
-// colours (lines, trails, particles, outlines). Each is compiled the first
-// time it is used.
-enum class ProgramKind : int { Lit = 0, Unlit = 1, LitTextured = 2 };
+// colours (lines, trails, particles, outlines), and the user interface's
+// textured, vertex-coloured triangles. Each is compiled the first time it is
+// used.
+enum class ProgramKind : int { Lit = 0, Unlit = 1, LitTextured = 2, Ui = 3 };
 
 // One OpenGL ES 3 context with an offscreen target of a given size (colour,
 // depth and stencil), the compiled programs, and the GPU copy of every mesh
@@ -40,6 +41,7 @@ public:
         int model = -1, viewProj = -1, normalMatrix = -1, color = -1, emission = -1, ambient = -1;
         int lightCount = -1, lightPos = -1, lightColor = -1, lightSpot = -1;
         int mainTex = -1, mainTexST = -1;
+        int coverage = -1;  // the interface's: sample a glyph atlas's coverage
     };
 
     // A context with no display (SDL's offscreen driver on EGL); none, with
@@ -121,7 +123,7 @@ private:
     void* context_ = nullptr;
     int width_ = 0, height_ = 0;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
-    ProgramInfo programs_[3];
+    ProgramInfo programs_[4];
     std::unordered_map<std::string, unsigned> textures_;  // 0 for a file that failed
     std::unordered_map<const Mesh*, MeshBuffers> meshes_;
     unsigned streamVao_ = 0, streamVbo_ = 0;
