@@ -7,7 +7,7 @@ ARGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap configure build play test bench fuzz clean
+.PHONY: all bootstrap configure build play window test bench fuzz clean
 
 all: build
 
@@ -30,6 +30,13 @@ play: configure
 	@rm -rf $(PLAY_DATA)
 	@$(BUILD)/app/lantern --seconds 240 --seed 1 --input content/input/FullPlayThrough.json --data $(PLAY_DATA) \
 		--verbose $(ARGS)
+
+# The game live in a window, from the progress kept in the usual data
+# folder; ARGS passes more options (ARGS="--size 720x1280", "--mute").
+window: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target lantern >$(BUILD)/window-build.log 2>&1 \
+		|| { cat $(BUILD)/window-build.log; echo "make window: the build failed" >&2; exit 1; }
+	@$(BUILD)/app/lantern --window $(ARGS)
 
 # The services server's tests run a second time on a throwaway PostgreSQL
 # cluster; when one cannot start, the run says so and skips them.

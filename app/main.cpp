@@ -6,10 +6,12 @@
 #include "OpenFileLimit.h"
 #include "PlayReporter.h"
 #include "StartScene.h"
+#include "WindowRun.h"
 #include "ServicesWiring.h"
 
 #include "engine/EngineClasses.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/platform/GameWindow.h"
 #include "engine/platform/SoundOutput.h"
 #include "engine/core/ContentJson.h"
 #include "engine/core/Log.h"
@@ -48,6 +50,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <random>
 #include <thread>
@@ -178,7 +181,16 @@ int main(int argc, char** argv) {
     FrameOutput::Options frameOptions;
     cli.add_option("--frames", frameOptions.folder, "write what the player sees as PNG frames into this folder");
     cli.add_option("--frame-every", frameOptions.every, "with --frames: write every Nth frame (default 1)");
-    cli.add_option("--size", frameOptions.size, "with --frames: WIDTHxHEIGHT of the frames (default 540x960)");
+    cli.add_option("--size", frameOptions.size,
+                   "with --frames: WIDTHxHEIGHT of the frames; with --window: the window's size at the start "
+                   "(default 540x960)");
+    // Live play in a window.
+    WindowRun::Options windowOptions;
+    cli.add_flag("--window", windowOptions.enabled,
+                 "play live in a window (keys, mouse, touch, typing, sound) until it is closed or --seconds pass");
+    cli.add_option("--save-frame", windowOptions.saveFrame,
+                   "with --window: at the end, read the last frame back from the window and write it as this PNG");
+    cli.add_flag("--mute", windowOptions.mute, "with --window: no sound");
     // A later --seconds, --dt, --seed, --input or --data wins, so `make play ARGS=...` can override its own.
     for (const char* name : {"--seconds", "--dt", "--seed", "--input", "--data"})
         cli.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -248,6 +260,18 @@ int main(int argc, char** argv) {
         }
         servicesChoice.mode = servicesMode;
     }
+    if (windowOptions.enabled && !frameOptions.folder.empty()) {
+        std::fprintf(stderr, "lantern: --frames cannot be written while playing in a --window\n");
+        return 2;
+    }
+    WindowRun window;
+    windowOptions.size = frameOptions.size;
+    if (auto problem = window.Open(windowOptions)) {
+        std::fprintf(stderr, "lantern: %s\n", problem->c_str());
+        return 2;
+    }
+    // In a window the game plays until the player closes it, unless told how long.
+    if (window.IsOpen() && !cli.count("--seconds")) seconds = std::numeric_limits<double>::infinity();
     FrameOutput frameOutput;
     if (auto problem = frameOutput.Open(frameOptions)) {
         std::fprintf(stderr, "lantern: %s\n", problem->c_str());
@@ -335,8 +359,9 @@ int main(int argc, char** argv) {
         }
 
         // Only when asked: headless runs make no sound. Without a device play goes on silently.
+        window.Attach(world);
         std::unique_ptr<engine::SoundOutput> speakers;
-        if (sound) speakers = engine::SoundOutput::Open(engine::AudioDevice::Of(world).Mixer());
+        if (sound && !window.IsOpen()) speakers = engine::SoundOutput::Open(engine::AudioDevice::Of(world).Mixer());
 
         if (!record.empty()) recorder.Listen(*world.EnsureSystem<engine::InputSystem>());
         const bool replaying = !recordedFrames.empty() && !realtime;
@@ -357,9 +382,22 @@ int main(int argc, char** argv) {
         auto elapsed = [&] {
             return realtime ? world.GetClock().Now() : world.TimeData().unscaledTime;
         };
+        // A display lost mid-run ends it as closing the window does, from inside the display's library.
+        engine::GameWindow::OnDisplayLost([&] {
+            if (std::string why; !record.empty() && !recorder.Save(record, why))
+                std::fprintf(stderr, "lantern: --record: %s\n", why.c_str());
+            engine::PlayerPrefs::Close();
+        });
         while (replaying ? replayed < recordedFrames.size() && (!secondsGiven || elapsed() + 1e-9 < seconds)
                          : elapsed() + 1e-9 < seconds) {
-            if (replaying) {
+            if (window.IsOpen()) {
+                // A recorded run's frames keep their own times; otherwise the frame's measured time, or --dt.
+                const double step = replaying ? window.NextFrame(recordedFrames[replayed], recordedFrames[replayed])
+                                              : window.NextFrame(framePeriod(), dtGiven ? dt : 0.0);
+                if (replaying) ++replayed;
+                world.Step(step);
+                recorder.Frame(step);
+            } else if (replaying) {
                 world.Step(recordedFrames[replayed++]);
                 recorder.Frame(recordedFrames[replayed - 1]);
             } else if (realtime) {
@@ -377,6 +415,7 @@ int main(int argc, char** argv) {
             }
             ++frames;
             reporter.AfterFrame(world);
+            window.Show(world);
             if (std::string why; !frameOutput.AfterFrame(world, frames, why)) {
                 std::fprintf(stderr, "lantern: --frames: %s\n", why.c_str());
                 status = 1;
@@ -390,6 +429,11 @@ int main(int argc, char** argv) {
                 status = 1;
                 break;
             }
+        }
+        engine::GameWindow::OnDisplayLost(nullptr);
+        if (std::string why; !window.Finish(world, why)) {
+            std::fprintf(stderr, "lantern: --save-frame: %s\n", why.c_str());
+            status = 1;
         }
         // The world's teardown stops every sound; that is not part of the play.
         engine::AudioDevice::SetVerbose(false);

@@ -2,7 +2,9 @@
 // (milliseconds and draw calls), the renderer's CPU side against a bare loop
 // issuing the same mesh draws with the same state (both into a 16 x 16
 // target, so the software rasteriser's share is small; target: at most
-// 1.2x), 1,000 particles, and 100 line renderers.
+// 1.2x), 1,000 particles, 100 line renderers, and the home screen and the
+// play screen's HUD with their interface (draw calls, batched widgets, and
+// texts laid out: none on a frame where no text changed).
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +34,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,7 +59,7 @@ void Size(int w, int h) {
 struct Chapter {
     std::unique_ptr<engine::World> world;
 
-    Chapter() {
+    explicit Chapter(std::vector<std::string> scenes = {"Chapter1Env", "Chapter1"}) {
         engine::RegisterEngineClasses();
         RegisterGameClasses();
         engine::PlayerPrefs::Close();
@@ -64,8 +67,9 @@ struct Chapter {
         world = std::make_unique<engine::World>();
         world->Assets().Open(LANTERN_CONTENT_DIR);
         world->Scenes().OpenBuildList(LANTERN_CONTENT_DIR);
-        world->Scenes().LoadNow("Chapter1Env", engine::LoadSceneMode::Single);
-        world->Scenes().LoadNow("Chapter1", engine::LoadSceneMode::Additive);
+        world->Scenes().LoadNow(scenes.front(), engine::LoadSceneMode::Single);
+        for (std::size_t i = 1; i < scenes.size(); ++i)
+            world->Scenes().LoadNow(scenes[i], engine::LoadSceneMode::Additive);
         for (int i = 0; i < 30; ++i) world->Step(1.0 / 60.0);
     }
     ~Chapter() {
@@ -87,6 +91,33 @@ void BM_ChapterFrame540x960(benchmark::State& state) {
     state.counters["meshes"] = stats.meshes;
 }
 BENCHMARK(BM_ChapterFrame540x960)->Unit(benchmark::kMillisecond);
+
+// A scene's frame with its interface, the same frame over and over: after
+// the first, no text is laid out again.
+void InterfaceFrame(benchmark::State& state, std::vector<std::string> scenes) {
+    Size(540, 960);
+    Chapter chapter(std::move(scenes));
+    engine::gfx::FrameRenderer renderer(SharedDevice());
+    const engine::gfx::FrameStats first = renderer.Draw(*chapter.world);
+    engine::gfx::FrameStats stats;
+    for (auto _ : state) {
+        stats = renderer.Draw(*chapter.world);
+        SharedDevice().Finish();
+    }
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["ui_draw_calls"] = stats.uiDrawCalls;
+    state.counters["widgets"] = stats.uiWidgets;
+    state.counters["first_layouts"] = first.uiTextLayouts;
+    state.counters["layouts"] = stats.uiTextLayouts;
+}
+void BM_HomeScreen540x960(benchmark::State& state) {
+    InterfaceFrame(state, {"UI"});
+}
+BENCHMARK(BM_HomeScreen540x960)->Unit(benchmark::kMillisecond);
+void BM_ChapterWithHud540x960(benchmark::State& state) {
+    InterfaceFrame(state, {"Chapter1Env", "Chapter1"});
+}
+BENCHMARK(BM_ChapterWithHud540x960)->Unit(benchmark::kMillisecond);
 
 // The renderer against the bare loop on the same chapter, with its
 // outlines and lines switched off so that both issue exactly the same mesh

@@ -47,41 +47,69 @@ std::unique_ptr<Device> Device::CreateOffscreen(std::string& why) {
         why = SdlError("SDL's offscreen video driver");
         return nullptr;
     }
+    SetContextAttributes();
     std::unique_ptr<Device> d(new Device());
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_Window* window = SDL_CreateWindow("lantern", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) {
         why = SdlError("an OpenGL ES 3 surface");
         return nullptr;  // the destructor lets SDL go
     }
     d->window_ = window;
+    if (!d->Start(why)) return nullptr;  // the destructor lets the window and SDL go
+    return d;
+}
+
+void Device::SetContextAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+}
+
+std::unique_ptr<Device> Device::CreateForWindow(void* sdlWindow, std::string& why) {
+    if (!sdlWindow) {
+        why = "no window to draw on";
+        return nullptr;
+    }
+    // The window's owner started SDL's video; the device holds it too, as
+    // the offscreen one does, so its destructor's let-go is balanced.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = SdlError("SDL's video");
+        return nullptr;
+    }
+    std::unique_ptr<Device> d(new Device());
+    d->window_ = sdlWindow;
+    d->ownsWindow_ = false;
+    if (!d->Start(why)) return nullptr;
+    return d;
+}
+
+bool Device::Start(std::string& why) {
+    auto* window = static_cast<SDL_Window*>(window_);
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         why = SdlError("an OpenGL ES 3 context");
-        return nullptr;  // the destructor lets the window and SDL go
+        return false;
     }
-    d->context_ = context;
+    context_ = context;
     if (SDL_GL_MakeCurrent(window, context) != 0) {
         why = SdlError("making the OpenGL ES 3 context current");
-        return nullptr;
+        return false;
     }
-    const std::string version = d->Version();
+    const std::string version = Version();
     if (version.rfind("OpenGL ES 3", 0) != 0) {
         why = "the context is \"" + version + "\", not OpenGL ES 3";
-        return nullptr;
+        return false;
     }
-    glGenVertexArrays(1, &d->streamVao_);
-    glGenBuffers(1, &d->streamVbo_);
-    glBindVertexArray(d->streamVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, d->streamVbo_);
+    glGenVertexArrays(1, &streamVao_);
+    glGenBuffers(1, &streamVbo_);
+    glBindVertexArray(streamVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
-    return d;
+    return true;
 }
 
 Device::~Device() {
@@ -101,7 +129,7 @@ Device::~Device() {
         SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     }
-    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    if (window_ && ownsWindow_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -157,20 +185,41 @@ void Device::BindTarget() const {
 }
 
 Image Device::ReadPixels() const {
+    if (!fbo_) return {};
+    return ReadFramebuffer(fbo_, width_, height_);
+}
+
+Image Device::ReadWindowPixels(int windowWidth, int windowHeight) const {
+    if (ownsWindow_ || windowWidth < 1 || windowHeight < 1) return {};
+    return ReadFramebuffer(0, windowWidth, windowHeight);
+}
+
+Image Device::ReadFramebuffer(unsigned fbo, int width, int height) {
     Image image;
-    if (!fbo_) return image;
-    image.width = width_;
-    image.height = height_;
-    std::vector<std::uint8_t> bottomUp(std::size_t(width_) * height_ * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    image.width = width;
+    image.height = height;
+    std::vector<std::uint8_t> bottomUp(std::size_t(width) * height * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     // GL's rows start at the bottom; a picture's at the top.
     image.rgba.resize(bottomUp.size());
-    const std::size_t row = std::size_t(width_) * 4;
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(&image.rgba[std::size_t(y) * row], &bottomUp[std::size_t(height_ - 1 - y) * row], row);
+    const std::size_t row = std::size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&image.rgba[std::size_t(y) * row], &bottomUp[std::size_t(height - 1 - y) * row], row);
     return image;
+}
+
+void Device::ShowInWindow(int x, int y, int windowWidth, int windowHeight) const {
+    if (ownsWindow_ || !fbo_) return;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, width_, height_, x, y, x + width_, y + height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool Device::BuildProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
@@ -211,6 +260,7 @@ bool Device::BuildProgram(const std::string& name, const char* vertexSource, con
     out.lightSpot = glGetUniformLocation(program, "uLightSpot");
     out.mainTex = glGetUniformLocation(program, "uMainTex");
     out.mainTexST = glGetUniformLocation(program, "uMainTexST");
+    out.coverage = glGetUniformLocation(program, "uCoverage");
     return true;
 }
 
@@ -221,6 +271,8 @@ const Device::ProgramInfo& Device::Program(ProgramKind kind) {
     bool ok = false;
     if (kind == ProgramKind::Unlit) {
         ok = BuildProgram("unlit", kUnlitVertexShader, kUnlitFragmentShader, p, error);
+    } else if (kind == ProgramKind::Ui) {
+        ok = BuildProgram("interface", kUiVertexShader, kUiFragmentShader, p, error);
     } else {
         const std::string head =
             kind == ProgramKind::LitTextured ? "#version 300 es\n#define TEXTURED\n" : "#version 300 es\n";

@@ -18,9 +18,10 @@ namespace engine::gfx {
 
 // The small programs the frame is drawn with, picked by what a surface needs:
 // lit meshes, with or without a main texture, and unlit geometry in vertex
-// colours (lines, trails, particles, outlines). Each is compiled the first
-// time it is used.
-enum class ProgramKind : int { Lit = 0, Unlit = 1, LitTextured = 2 };
+// colours (lines, trails, particles, outlines), and the user interface's
+// textured, vertex-coloured triangles. Each is compiled the first time it is
+// used.
+enum class ProgramKind : int { Lit = 0, Unlit = 1, LitTextured = 2, Ui = 3 };
 
 // One OpenGL ES 3 context with an offscreen target of a given size (colour,
 // depth and stencil), the compiled programs, and the GPU copy of every mesh
@@ -40,11 +41,21 @@ public:
         int model = -1, viewProj = -1, normalMatrix = -1, color = -1, emission = -1, ambient = -1;
         int lightCount = -1, lightPos = -1, lightColor = -1, lightSpot = -1;
         int mainTex = -1, mainTexST = -1;
+        int coverage = -1;  // the interface's: sample a glyph atlas's coverage
     };
 
     // A context with no display (SDL's offscreen driver on EGL); none, with
     // the reason, when the machine cannot make one.
     static std::unique_ptr<Device> CreateOffscreen(std::string& why);
+    // A context on a window someone else made (an SDL_Window made with
+    // SDL_WINDOW_OPENGL after SetContextAttributes) and keeps: the frame is
+    // drawn into the offscreen target as ever, then shown in the window's
+    // default framebuffer by ShowInWindow. None, with the reason, when the
+    // context cannot be made.
+    static std::unique_ptr<Device> CreateForWindow(void* sdlWindow, std::string& why);
+    // The context the device asks for (OpenGL ES 3.0); set before the
+    // window it will draw on is made.
+    static void SetContextAttributes();
     ~Device();
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -63,6 +74,14 @@ public:
     void Finish() const;
     // The target as it is now.
     Image ReadPixels() const;
+
+    // With a window: copies the target into the window's default
+    // framebuffer at (x, y) from its bottom-left, at the target's size, the
+    // rest of the `windowWidth` x `windowHeight` framebuffer black (the
+    // letterbox bars). Swapping the window's buffers is the window's own.
+    void ShowInWindow(int x, int y, int windowWidth, int windowHeight) const;
+    // The window's back buffer as it is now, before it is swapped.
+    Image ReadWindowPixels(int windowWidth, int windowHeight) const;
 
     // A program, compiled on first use; throws std::runtime_error naming it
     // when its sources do not compile or link.
@@ -94,12 +113,17 @@ public:
 private:
     Device() = default;
     void DestroyTarget();
+    // Makes the context current and the stream geometry's buffers; false
+    // with the reason when the context is no OpenGL ES 3 one.
+    bool Start(std::string& why);
+    static Image ReadFramebuffer(unsigned fbo, int width, int height);
 
     void* window_ = nullptr;
+    bool ownsWindow_ = true;  // the offscreen device's hidden window is its own
     void* context_ = nullptr;
     int width_ = 0, height_ = 0;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
-    ProgramInfo programs_[3];
+    ProgramInfo programs_[4];
     std::unordered_map<std::string, unsigned> textures_;  // 0 for a file that failed
     std::unordered_map<const Mesh*, MeshBuffers> meshes_;
     unsigned streamVao_ = 0, streamVbo_ = 0;

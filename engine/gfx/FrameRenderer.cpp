@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Shaders.h"
+#include "engine/gfx/UiPass.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -56,6 +57,9 @@ void PushVertex(std::vector<float>& out, const glm::vec3& p, const Color& c) {
 }
 
 }  // namespace
+
+FrameRenderer::FrameRenderer(Device& device) : device_(device) {}
+FrameRenderer::~FrameRenderer() = default;
 
 void FrameRenderer::Extract(const World& world) {
     cameras_.clear();
@@ -271,14 +275,14 @@ void FrameRenderer::DrawMesh(const MeshItem& item, ProgramKind& current, FrameSt
     ++stats.meshes;
 }
 
-void FrameRenderer::DrawCamera(const Camera& camera, FrameStats& stats) {
+bool FrameRenderer::DrawCamera(const Camera& camera, FrameStats& stats) {
     const int W = device_.Width(), H = device_.Height();
     const glm::vec4 r = camera.rect;
     const int x0 = std::clamp(int(std::lround(r.x * float(W))), 0, W);
     const int y0 = std::clamp(int(std::lround(r.y * float(H))), 0, H);
     const int x1 = std::clamp(int(std::lround((r.x + r.z) * float(W))), 0, W);
     const int y1 = std::clamp(int(std::lround((r.y + r.w) * float(H))), 0, H);
-    if (x1 <= x0 || y1 <= y0) return;
+    if (x1 <= x0 || y1 <= y0) return false;
     ++stats.cameras;
     glViewport(x0, y0, x1 - x0, y1 - y0);
     // Clears keep to the camera's rect; a camera over the whole frame needs no scissor.
@@ -516,6 +520,7 @@ void FrameRenderer::DrawCamera(const Camera& camera, FrameStats& stats) {
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
+    return true;
 }
 
 FrameStats FrameRenderer::Draw(const World& world) {
@@ -533,8 +538,25 @@ FrameStats FrameRenderer::Draw(const World& world) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-    for (const Camera* c : cameras_) DrawCamera(*c, stats);
+    // The interface's draw list reads the canvases and lays out texts (into
+    // the fonts' atlases, which are the drawing's own); no game state is written.
+    const UiDrawList& ui = ui_.Build(const_cast<World&>(world), device_.Width(), device_.Height());
+    const bool anyUi = !ui.batches.empty();
+    if (anyUi) {
+        if (!uiPass_) uiPass_ = std::make_unique<UiPass>(device_);
+        uiPass_->Upload(ui);
+    }
+    for (const Camera* c : cameras_)
+        if (DrawCamera(*c, stats) && anyUi) stats.uiDrawCalls += uiPass_->Draw(ui, c, viewProj_);
     glDisable(GL_SCISSOR_TEST);
+    if (anyUi) {
+        const int W = device_.Width(), H = device_.Height();
+        glViewport(0, 0, W, H);
+        stats.uiDrawCalls += uiPass_->Draw(ui, nullptr, glm::ortho(0.0f, float(W), 0.0f, float(H), -1.0f, 1.0f));
+    }
+    stats.drawCalls += stats.uiDrawCalls;
+    stats.uiWidgets = ui.widgets;
+    stats.uiTextLayouts = ui.textLayouts;
     device_.ReleaseUnusedMeshes();
     return stats;
 }

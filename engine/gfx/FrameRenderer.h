@@ -13,6 +13,7 @@
 #include "engine/core/Color.h"
 #include "engine/gfx/Device.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/UiBatcher.h"
 
 namespace engine {
 struct HeightFieldData;
@@ -30,7 +31,14 @@ struct FrameStats {
     int cameras = 0;    // cameras drawn
     int drawCalls = 0;  // draw calls issued
     int meshes = 0;     // mesh renderers drawn, summed over cameras
+    // The user interface's share: its draw calls (counted in drawCalls
+    // too), the graphics drawn and the texts laid out afresh this frame.
+    int uiDrawCalls = 0;
+    int uiWidgets = 0;
+    int uiTextLayouts = 0;
 };
+
+class UiPass;
 
 // Draws a world as its enabled cameras see it, into the device's target,
 // once the frame's simulation is over. It reads the world and writes nothing
@@ -39,9 +47,20 @@ struct FrameStats {
 // effects far to near), then submit.
 class FrameRenderer {
 public:
-    explicit FrameRenderer(Device& device) : device_(device) {}
+    explicit FrameRenderer(Device& device);
+    ~FrameRenderer();
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
 
+    // The world as its cameras see it, then its user interface: camera and
+    // world canvases in their camera's view after its scene, depth-tested;
+    // overlay canvases over everything, in frame pixels.
     FrameStats Draw(const World& world);
+
+    // What turns the canvases into the draw list (its default font), and
+    // the list of the last frame drawn.
+    UiBatcher& Ui() { return ui_; }
+    const UiDrawList& LastUi() const { return ui_.Last(); }
 
 private:
     struct MeshItem {
@@ -65,7 +84,8 @@ private:
     };
 
     void Extract(const World& world);
-    void DrawCamera(const Camera& camera, FrameStats& stats);
+    // False when the camera's rect covers no pixel (nothing drawn).
+    bool DrawCamera(const Camera& camera, FrameStats& stats);
     void BuildRibbon(const std::vector<glm::vec3>& points, const std::vector<Color>& colors,
                      const std::vector<float>& widths, const glm::vec3& eye, bool ortho, const glm::vec3& forward);
     // Draws with the lit program the material needs, switching from `current` when it must.
@@ -107,6 +127,8 @@ private:
     std::vector<float> widths_;
     std::vector<Particle> particles_;
     glm::mat4 viewProj_{1.0f};
+    UiBatcher ui_;
+    std::unique_ptr<UiPass> uiPass_;  // made with the first frame that has an interface
 };
 
 }  // namespace engine::gfx

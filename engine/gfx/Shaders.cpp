@@ -98,4 +98,35 @@ void main() {
 }
 )";
 
+const char* const kUiVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kUiFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uMainTex;
+uniform int uCoverage;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    if (uCoverage == 1) {
+        float c = texture(uMainTex, vec2(vUv.x, 1.0 - vUv.y)).r;
+        fragColor = vec4(vColor.rgb, vColor.a * c);
+    } else {
+        fragColor = vColor * texture(uMainTex, vUv);
+    }
+}
+)";
+
 }  // namespace engine::gfx

@@ -14,5 +14,10 @@ extern const char* const kLitFragmentShader;
 // Unlit geometry: the vertex colour times a tint.
 extern const char* const kUnlitVertexShader;
 extern const char* const kUnlitFragmentShader;
+// The user interface: the vertex colour times a texture, or, with
+// uCoverage, the vertex colour with its alpha times a glyph atlas's one
+// channel (whose rows are stored top first, so v is turned over).
+extern const char* const kUiVertexShader;
+extern const char* const kUiFragmentShader;
 
 }  // namespace engine::gfx

@@ -1,10 +1,10 @@
 #include "engine/input/InputRecorder.h"
 
+#include "engine/core/FileWrite.h"
 #include "engine/input/InputStep.h"
 #include "engine/input/InputSystem.h"
 
-#include <fstream>
-#include <system_error>
+#include <sstream>
 #include <vector>
 
 namespace engine {
@@ -32,35 +32,14 @@ Json InputRecorder::Script() const {
 }
 
 bool InputRecorder::Save(const std::filesystem::path& path, std::string& error) const {
-    const std::filesystem::path temporary = path.string() + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write " + temporary.string();
-            return false;
-        }
-        // One step a line: a recording reads, and diffs, as a script written by hand does.
-        out << "{\"steps\": [";
-        const Json script = Script();
-        const Json& steps = script["steps"];
-        for (std::size_t i = 0; i < steps.size(); ++i) out << (i ? ",\n  " : "\n  ") << steps[i].dump();
-        out << "\n],\n\"frames\": " << script["frames"].dump() << "}\n";
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temporary.string();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        error = "cannot write " + path.string() + ": " + ec.message();
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    // One step a line: a recording reads, and diffs, as a script written by hand does.
+    std::ostringstream out;
+    out << "{\"steps\": [";
+    const Json script = Script();
+    const Json& steps = script["steps"];
+    for (std::size_t i = 0; i < steps.size(); ++i) out << (i ? ",\n  " : "\n  ") << steps[i].dump();
+    out << "\n],\n\"frames\": " << script["frames"].dump() << "}\n";
+    return WriteFileAtomically(path, out.str(), error);
 }
 
 }  // namespace engine

@@ -1,78 +1,13 @@
 #include "engine/net/OutsideInput.h"
 
+#include "engine/core/Utf8.h"
+
 #include <cmath>
 #include <limits>
 
 namespace engine {
 
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Decodes one UTF-8 sequence at the front of `s`. On an ill-formed sequence
-// returns false and sets `length` to the maximal subpart to replace (at least
-// one byte), as Unicode recommends, so one bad byte never eats good text.
-bool DecodeOne(std::string_view s, char32_t& cp, std::size_t& length) {
-    auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    unsigned char lead = b(0);
-    if (lead < 0x80) {
-        cp = lead;
-        length = 1;
-        return true;
-    }
-    std::size_t need;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        need = 1;
-        cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        need = 2;
-        cp = lead & 0x0F;
-        if (lead == 0xE0) lo = 0xA0;  // overlong
-        if (lead == 0xED) hi = 0x9F;  // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        need = 3;
-        cp = lead & 0x07;
-        if (lead == 0xF0) lo = 0x90;  // overlong
-        if (lead == 0xF4) hi = 0x8F;  // past U+10FFFF
-    } else {
-        length = 1;
-        return false;
-    }
-    for (std::size_t i = 1; i <= need; ++i) {
-        if (i >= s.size()) {
-            length = i;
-            return false;
-        }
-        unsigned char c = b(i);
-        unsigned char l = i == 1 ? lo : 0x80, h = i == 1 ? hi : 0xBF;
-        if (c < l || c > h) {
-            length = i;
-            return false;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    length = need + 1;
-    return true;
-}
-
-void Append(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 bool IsStripped(char32_t cp) {
     if (cp < 0x20 || cp == 0x7F) return true;       // C0 controls, DEL
@@ -138,25 +73,17 @@ std::string OutsideInput::SanitizeName(std::string_view raw, std::size_t maxCode
     out.reserve(std::min(raw.size(), maxCodePoints * 4));
     std::size_t kept = 0;
     while (!raw.empty() && kept < maxCodePoints) {
-        char32_t cp = 0;
-        std::size_t length = 0;
-        if (!DecodeOne(raw, cp, length)) cp = kReplacement;
-        raw.remove_prefix(length);
-        if (IsStripped(cp)) continue;
-        Append(out, cp);
+        const Utf8Sequence seq = Utf8Next(raw);
+        raw.remove_prefix(seq.length);
+        if (IsStripped(seq.codePoint)) continue;
+        AppendUtf8(out, seq.codePoint);
         ++kept;
     }
     return out;
 }
 
 bool OutsideInput::IsValidUtf8(std::string_view text) {
-    while (!text.empty()) {
-        char32_t cp = 0;
-        std::size_t length = 0;
-        if (!DecodeOne(text, cp, length)) return false;
-        text.remove_prefix(length);
-    }
-    return true;
+    return IsWellFormedUtf8(text);
 }
 
 std::optional<double> OutsideInput::FiniteNumber(const Json& value) {

@@ -1,5 +1,6 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 
 #include <sqlite3.h>
@@ -385,30 +386,6 @@ OpenError TryOpen(Store& store, const std::filesystem::path& path, Access access
     return {};
 }
 
-// Renames the file (and its WAL side files, which belong to it) to the first free
-// prefs.sqlite3.broken-<n>. Returns the new name, or empty if it could not be moved.
-std::filesystem::path MoveAside(const std::filesystem::path& path) {
-    std::error_code ec;
-    std::filesystem::path target;
-    for (int n = 1;; ++n) {
-        target = path;
-        target += ".broken-" + std::to_string(n);
-        if (!std::filesystem::exists(target, ec) && !ec) break;
-        if (ec) return {};
-    }
-    std::filesystem::rename(path, target, ec);
-    if (ec) return {};
-    for (const char* side : {"-wal", "-shm"}) {
-        std::filesystem::path from = path;
-        from += side;
-        if (!std::filesystem::exists(from, ec)) continue;
-        std::filesystem::path to = target;
-        to += side;
-        std::filesystem::rename(from, to, ec);
-    }
-    return target;
-}
-
 std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 // Whether this process may write `path` (the effective user's rights, and a
@@ -600,7 +577,8 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataFolder) {
         }
         return false;
     }
-    std::filesystem::path aside = MoveAside(path);
+    // The WAL side files belong to the file and go with it.
+    std::filesystem::path aside = MoveAside(path, {"-wal", "-shm"});
     if (aside.empty()) {
         Log::Error("PlayerPrefs: cannot read " + Quoted(path) + " (" + first.reason +
                    ") and cannot move it aside; preferences are kept in memory only");

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneWriter.h"
 
+#include "engine/core/FileWrite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
@@ -8,11 +9,8 @@
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/scene/ContentError.h"
 
-#include <unistd.h>
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -276,25 +274,8 @@ std::string SceneWriter::Format(const OrderedJson& document) {
 
 void SceneWriter::Save(World& world, const Scene& scene, const std::filesystem::path& path) {
     std::string text = Format(Write(world, scene));
-    auto temp = path;
-    temp += ".saving-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            throw ContentError(path.string() + ": cannot write the scene");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        throw ContentError(path.string() + ": cannot write the scene: " + ec.message());
-    }
+    std::string error;
+    if (!WriteFileAtomically(path, text, error)) throw ContentError(error + "; the scene was not saved");
 }
 
 }  // namespace engine

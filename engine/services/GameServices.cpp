@@ -1,5 +1,6 @@
 #include "engine/services/GameServices.h"
 
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkSystem.h"
@@ -8,11 +9,6 @@
 
 #include "contract/ServicesContract.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -164,33 +160,9 @@ void CheckId(const std::string& id, const char* what) {
         throw std::runtime_error(std::string("bad_request: ") + what + " \"" + Bounded(id, 64) + "\" is not an id");
 }
 
-// Writes `text` to `path` through a temporary file and a rename, so a crash
-// leaves the old file or the new one, never half of one; `mode` is the
-// file's permission bits.
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& text, mode_t mode) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::string tmp = path.string() + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) return false;
-    ::fchmod(fd, mode);
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    bool ok = ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
-}
+// The session and the cached settings are the player's own: only they may
+// read them, and a power cut must not leave them empty.
+constexpr FileWriteOptions kPrivateFile{.createFolders = true, .sync = true, .mode = 0600};
 
 std::optional<std::string> ReadSmallFile(const std::filesystem::path& path, std::size_t maxBytes) {
     std::error_code ec;
@@ -421,8 +393,9 @@ void GameServices::LoadSession() {
 void GameServices::SaveSession() const {
     auto path = DataFile(kSessionFileName);
     if (path.empty() || sessionToken_.empty()) return;
-    if (!WriteFileAtomically(path, sessionToken_ + "\n", 0600))
-        Log::Warning("Could not store the services session in \"" + path.string() + "\"; the next run signs in anew");
+    std::string error;
+    if (!WriteFileAtomically(path, sessionToken_ + "\n", error, kPrivateFile))
+        Log::Warning("Could not store the services session: " + error + "; the next run signs in anew");
 }
 
 bool GameServices::LoadConfigCache() {
@@ -446,8 +419,9 @@ void GameServices::SaveConfigCache() const {
     auto path = DataFile(kConfigCacheFileName);
     if (path.empty()) return;
     Json j = {{field::kSettings, config_.settings}};
-    if (!WriteFileAtomically(path, j.dump(), 0600))
-        Log::Warning("Could not cache the remote configuration in \"" + path.string() + "\"");
+    std::string error;
+    if (!WriteFileAtomically(path, j.dump(), error, kPrivateFile))
+        Log::Warning("Could not cache the remote configuration: " + error);
 }
 
 void GameServices::SignOut() {

@@ -1,7 +1,9 @@
 #include "engine/services/LocalNotifications.h"
 
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/core/System.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/services/Application.h"
 
@@ -90,22 +92,12 @@ void WriteString(std::string& out, const std::string& s) {
             ++i;
             continue;
         }
-        std::size_t length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-        bool ok = length > 0 && i + length <= s.size();
-        for (std::size_t k = 1; ok && k < length; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-        if (ok && length == 3) {
-            unsigned char d = static_cast<unsigned char>(s[i + 1]);
-            ok = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d >= 0xA0);
-        }
-        if (ok && length == 4) {
-            unsigned char d = static_cast<unsigned char>(s[i + 1]);
-            ok = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90);
-        }
-        if (ok) {
-            out.append(s, i, length);
-            i += length;
+        const Utf8Sequence seq = Utf8Next(std::string_view(s).substr(i));
+        if (seq.valid) {
+            out.append(s, i, seq.length);
+            i += seq.length;
         } else {
-            out += "\\ufffd";
+            out += "\\ufffd";  // one for each bad byte
             ++i;
         }
     }
@@ -216,15 +208,11 @@ public:
             nextId = std::max<std::int64_t>(1, next);
         } catch (const std::exception& e) {
             // Kept for a look, never deleted: the service starts over beside it.
-            std::filesystem::path aside;
-            for (int i = 1;; ++i) {
-                aside = file;
-                aside += ".broken-" + std::to_string(i);
-                if (!std::filesystem::exists(aside, ec)) break;
-            }
-            std::filesystem::rename(file, aside, ec);
-            Log::Error("Notifications file " + file.string() + " is unreadable (" + e.what() + "); moved aside as " +
-                       aside.filename().string() + ", starting with no notifications");
+            const std::filesystem::path aside = MoveAside(file);
+            Log::Error("Notifications file " + file.string() + " is unreadable (" + e.what() + "); " +
+                       (aside.empty() ? std::string("it cannot be moved aside")
+                                      : "moved aside as " + aside.filename().string()) +
+                       ", starting with no notifications");
         }
     }
 
@@ -249,26 +237,10 @@ public:
             WriteNotification(text, delivered[i]);
         }
         text += "]}";
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
-        std::filesystem::path temp = file;
-        temp += ".tmp";
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            out.flush();
-            if (!out) {
-                if (!saveFailed) Log::Error("Notifications cannot be written to " + temp.string() + "; kept in memory");
-                saveFailed = true;
-                std::filesystem::remove(temp, ec);
-                return;
-            }
-        }
-        std::filesystem::rename(temp, file, ec);
-        if (ec) {
-            if (!saveFailed) Log::Error("Notifications cannot replace " + file.string() + ": " + ec.message());
+        std::string error;
+        if (!WriteFileAtomically(file, text, error, {.createFolders = true, .sync = false, .mode = {}})) {
+            if (!saveFailed) Log::Error("Notifications " + error + "; kept in memory");
             saveFailed = true;
-            std::filesystem::remove(temp, ec);
             return;
         }
         saveFailed = false;

@@ -200,7 +200,8 @@ RaycastResult EventSystem::ResultFor(CanvasEntry& entry, std::size_t index, cons
     return r;
 }
 
-std::optional<RaycastResult> EventSystem::Raycast(const glm::vec2& screenPoint) {
+template <class OnHit>
+void EventSystem::ForEachHit(const glm::vec2& screenPoint, OnHit&& onHit) {
     auto stacked = StackedCanvases();
     for (auto it = stacked.rbegin(); it != stacked.rend(); ++it) {
         CanvasEntry& e = **it;
@@ -208,24 +209,26 @@ std::optional<RaycastResult> EventSystem::Raycast(const glm::vec2& screenPoint) 
         for (std::size_t i = e.shapes.size(); i-- > 0;) {
             const Shape& s = e.shapes[i];
             if (s.quadValid && s.graphic->raycastTarget && s.graphic->Enabled() && QuadContains(s.quad, screenPoint))
-                return ResultFor(e, i, screenPoint);
+                if (!onHit(ResultFor(e, i, screenPoint))) return;
         }
     }
-    return std::nullopt;
+}
+
+std::optional<RaycastResult> EventSystem::Raycast(const glm::vec2& screenPoint) {
+    std::optional<RaycastResult> top;
+    ForEachHit(screenPoint, [&](RaycastResult&& hit) {
+        top = std::move(hit);
+        return false;
+    });
+    return top;
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const glm::vec2& screenPoint) {
     std::vector<RaycastResult> out;
-    auto stacked = StackedCanvases();
-    for (auto it = stacked.rbegin(); it != stacked.rend(); ++it) {
-        CanvasEntry& e = **it;
-        Walk(e);
-        for (std::size_t i = e.shapes.size(); i-- > 0;) {
-            const Shape& s = e.shapes[i];
-            if (s.quadValid && s.graphic->raycastTarget && s.graphic->Enabled() && QuadContains(s.quad, screenPoint))
-                out.push_back(ResultFor(e, i, screenPoint));
-        }
-    }
+    ForEachHit(screenPoint, [&](RaycastResult&& hit) {
+        out.push_back(std::move(hit));
+        return true;
+    });
     return out;
 }
 

@@ -183,6 +183,10 @@ private:
     void Recompute(CanvasEntry& entry, std::size_t index, Transform* t, int parent, Camera* camera);
     static bool QuadContains(const glm::vec2 (&quad)[4], const glm::vec2& p);
     RaycastResult ResultFor(CanvasEntry& entry, std::size_t index, const glm::vec2& screenPoint);
+    // Hands each raycast target under the point to `onHit`, topmost first,
+    // until it returns false.
+    template <class OnHit>
+    void ForEachHit(const glm::vec2& screenPoint, OnHit&& onHit);
     void UpdateHover(GameObject* hit, Camera* camera);
     void ProcessDrag();
 

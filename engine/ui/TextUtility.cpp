@@ -1,5 +1,7 @@
 #include "engine/ui/TextUtility.h"
 
+#include "engine/core/Utf8.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -13,60 +15,24 @@ namespace engine {
 std::u32string Utf8Decode(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || s.size() - i <= static_cast<std::size_t>(extra)) {
-            out.push_back(U'\uFFFD');  // a broken sequence reads as the replacement character
-            ++i;
-            continue;
-        }
-        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            auto cb = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((cb & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (cb & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += static_cast<std::size_t>(extra) + 1;
+    while (!s.empty()) {
+        const Utf8Sequence seq = Utf8Next(s);
+        out.push_back(seq.codePoint);
+        s.remove_prefix(seq.valid ? seq.length : 1);  // a broken sequence reads as one replacement a byte
     }
     return out;
 }
 
 std::string Utf8Encode(char32_t c) {
     std::string out;
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    AppendUtf8(out, c);
     return out;
 }
 
 std::string Utf8Encode(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char32_t c : text) out += Utf8Encode(c);
+    for (char32_t c : text) AppendUtf8(out, c);
     return out;
 }
 
@@ -121,21 +87,13 @@ char32_t ToUpperInvariant(char32_t c) {
 std::string ToUpperInvariant(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-    const auto size = static_cast<utf8proc_ssize_t>(text.size());
-    utf8proc_ssize_t i = 0;
-    while (i < size) {
-        utf8proc_int32_t c = 0;
-        const utf8proc_ssize_t n = utf8proc_iterate(bytes + i, size - i, &c);
-        if (n <= 0 || c < 0) {
-            out.push_back(text[std::size_t(i)]);  // not UTF-8: keep the byte
-            ++i;
-            continue;
-        }
-        utf8proc_uint8_t buf[4];
-        const utf8proc_ssize_t m = utf8proc_encode_char(SimpleUpper(c), buf);
-        out.append(reinterpret_cast<const char*>(buf), std::size_t(m));
-        i += n;
+    while (!text.empty()) {
+        const Utf8Sequence seq = Utf8Next(text);
+        if (seq.valid)
+            AppendUtf8(out, static_cast<char32_t>(SimpleUpper(static_cast<utf8proc_int32_t>(seq.codePoint))));
+        else
+            out.push_back(text[0]);  // not UTF-8: keep the byte
+        text.remove_prefix(seq.valid ? seq.length : 1);
     }
     return out;
 }

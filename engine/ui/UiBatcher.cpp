@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/AssetCatalogue.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Toggle.h"
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 #include <cmath>
 
 namespace engine {
@@ -71,6 +73,10 @@ std::vector<glm::vec2> RadialOutline(float amount, int origin, bool clockwise) {
 
 Font* UiBatcher::FontFor(Text& text, World& world) {
     if (text.font) return text.font.get();
+    return DefaultFont(world);
+}
+
+Font* UiBatcher::DefaultFont(World& world) {
     if (!defaultFont_) defaultFont_ = world.Assets().Find<Font>("DejaVu Sans");
     if (!defaultFont_ && !warnedNoFont_) {
         warnedNoFont_ = true;
@@ -124,6 +130,7 @@ const UiDrawList& UiBatcher::Build(World& world, int frameWidth, int frameHeight
 
     const glm::vec2 frameScale(Screen::Width() > 0 ? static_cast<float>(frameWidth) / static_cast<float>(Screen::Width()) : 1.0f,
                                Screen::Height() > 0 ? static_cast<float>(frameHeight) / static_cast<float>(Screen::Height()) : 1.0f);
+    EmitTextMeshes(world);
     for (Canvas* c : canvases) {
         Space space;
         space.canvas = c;
@@ -286,16 +293,53 @@ void UiBatcher::EmitImage(Image& image, const Rect& rect, const Color& color) {
     }
 }
 
-const TextLayout* UiBatcher::LayOut(Text& text, Font& font, const TextLayoutSettings& settings) {
-    CachedText& c = texts_[&text];
+void UiBatcher::EmitTextMeshes(World& world) {
+    Camera* camera = Camera::Main();
+    if (!camera) return;
+    world.ForEachObject([&](GameObject& g) {
+        for (const auto& comp : g.Components()) {
+            if (&comp->GetClass() != &TextMesh::StaticClass() || !comp->Enabled()) continue;
+            auto& mesh = static_cast<TextMesh&>(*comp);
+            if (mesh.text.empty()) continue;
+            Font* font = DefaultFont(world);
+            if (!font) return false;
+            // Laid out in font units rasterised twice as sharp, then scaled to metres.
+            constexpr float kSharpness = 2.0f;
+            const float size = static_cast<float>(mesh.fontSize > 0 ? mesh.fontSize : 13);
+            const float metresPerUnit = mesh.characterSize * 0.1f;
+            TextLayoutSettings s;
+            s.rect = Rect(0.0f, 0.0f, 0.0f, 0.0f);
+            s.fontSize = size;
+            s.pixelsPerUnit = kSharpness;
+            s.alignment = TextAnchor::MiddleCenter;
+            s.horizontalOverflow = HorizontalWrapMode::Overflow;
+            s.verticalOverflow = VerticalWrapMode::Overflow;
+            const TextLayout* layout = LayOut(&mesh, mesh.InstanceId(), mesh.text, *font, s);
+            Space space;
+            space.camera = camera;
+            currentSpace_ = space;
+            const std::size_t before = list_.indices.size();
+            toSpace_ = g.transform()->LocalToWorldMatrix() *
+                       glm::scale(glm::mat4(1.0f), glm::vec3(metresPerUnit, metresPerUnit, 1.0f));
+            EmitGlyphs(*font, *layout, mesh.color);
+            if (list_.indices.size() != before) ++list_.widgets;
+        }
+        return true;
+    });
+    if (!list_.batches.empty() && list_.batches.back().indexCount == 0) list_.batches.pop_back();
+}
+
+const TextLayout* UiBatcher::LayOut(const void* key, std::uint64_t instanceId, const std::string& string, Font& font,
+                                    const TextLayoutSettings& settings) {
+    CachedText& c = texts_[key];
     c.used = true;
-    if (c.instanceId == text.InstanceId() && c.font == &font && c.settings == settings && c.text == text.GetText() &&
+    if (c.instanceId == instanceId && c.font == &font && c.settings == settings && c.text == string &&
         c.layout.atlasGeneration == font.Atlas().Generation())
         return &c.layout;
-    c.instanceId = text.InstanceId();
+    c.instanceId = instanceId;
     c.font = &font;
     c.settings = settings;
-    c.text = text.GetText();
+    c.text = string;
     c.layout = LayOutText(font, c.text, settings);
     ++list_.textLayouts;
     return &c.layout;
@@ -313,19 +357,9 @@ void UiBatcher::EmitText(Text& text, const Rect& rect, const Color& color, float
     s.alignment = text.alignment;
     s.horizontalOverflow = text.horizontalOverflow;
     s.verticalOverflow = text.verticalOverflow;
-    const TextLayout* layout = LayOut(text, *font, s);
+    const TextLayout* layout = LayOut(&text, text.InstanceId(), text.GetText(), *font, s);
     const glm::mat4 toSpace = toSpace_;
-    UiTexture atlas;
-    atlas.kind = UiTexture::Kind::GlyphAtlas;
-    atlas.atlas = &font->Atlas();
-    // The atlas is read for its size only after the layout, which may have grown it.
-    const float aw = static_cast<float>(font->Atlas().Width()), ah = static_cast<float>(font->Atlas().Height());
-    BeginGraphic(atlas, toSpace, currentSpace_);
-    for (const GlyphQuad& q : layout->quads) {
-        // Atlas rows run from the top; texture coordinates from the bottom.
-        Rect uv(q.atlasX / aw, 1.0f - (q.atlasY + q.atlasHeight) / ah, q.atlasWidth / aw, q.atlasHeight / ah);
-        Quad(q.rect, uv, color);
-    }
+    EmitGlyphs(*font, *layout, color);
     if (caretOf) {
         const double t = world_->TimeData().unscaledTime;
         const float rate = caretOf->caretBlinkRate;
@@ -335,6 +369,20 @@ void UiBatcher::EmitText(Text& text, const Rect& rect, const Color& color, float
             Quad(Rect(layout->caret.x, layout->caret.y, caretOf->caretWidth, layout->caretHeight), Rect(0, 0, 1, 1),
                  caretOf->caretColor);
         }
+    }
+}
+
+void UiBatcher::EmitGlyphs(Font& font, const TextLayout& layout, const Color& color) {
+    UiTexture atlas;
+    atlas.kind = UiTexture::Kind::GlyphAtlas;
+    atlas.atlas = &font.Atlas();
+    // The atlas is read for its size only after the layout, which may have grown it.
+    const float aw = static_cast<float>(font.Atlas().Width()), ah = static_cast<float>(font.Atlas().Height());
+    BeginGraphic(atlas, toSpace_, currentSpace_);
+    for (const GlyphQuad& q : layout.quads) {
+        // Atlas rows run from the top; texture coordinates from the bottom.
+        Rect uv(q.atlasX / aw, 1.0f - (q.atlasY + q.atlasHeight) / ah, q.atlasWidth / aw, q.atlasHeight / ah);
+        Quad(q.rect, uv, color);
     }
 }
 

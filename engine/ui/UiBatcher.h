@@ -18,6 +18,7 @@ class Graphic;
 class Image;
 class InputField;
 class Text;
+class TextMesh;
 class Transform;
 class World;
 
@@ -31,6 +32,11 @@ class World;
 // graphics on one texture share a batch. Positions on the screen are scaled
 // from the screen's size (the layout's, 1080 x 1920 unless changed) to the
 // frame's.
+//
+// Text meshes (labels floating in the scene) come first, through the main
+// camera: each is laid out in its object's x-y plane, centred on it, its
+// lines `fontSize` times `characterSize` tenths of a metre high (a font size
+// of 0 is 13), in its colour, from the same fonts as the canvases' texts.
 //
 // Each text keeps its last layout; a frame where a text's string, font,
 // size, rectangle and wrapping are as before lays nothing out again.
@@ -64,8 +70,13 @@ private:
     void EmitGraphic(Graphic& graphic, Transform& t, const Space& space);
     void EmitImage(Image& image, const Rect& rect, const Color& color);
     void EmitText(Text& text, const Rect& rect, const Color& color, float pixelsPerUnit, const InputField* caretOf);
-    const TextLayout* LayOut(Text& text, Font& font, const TextLayoutSettings& settings);
+    const TextLayout* LayOut(const void* key, std::uint64_t instanceId, const std::string& string, Font& font,
+                             const TextLayoutSettings& settings);
     Font* FontFor(Text& text, World& world);
+    Font* DefaultFont(World& world);
+    void EmitTextMeshes(World& world);
+    // A layout's glyph quads (and nothing else) into the current space.
+    void EmitGlyphs(Font& font, const TextLayout& layout, const Color& color);
 
     // Geometry in the current graphic's own space, moved to the batch's space on the way in.
     void BeginGraphic(const UiTexture& texture, const glm::mat4& toSpace, const Space& space);
@@ -77,7 +88,7 @@ private:
     UiDrawList list_;
     std::shared_ptr<Font> defaultFont_;
     bool warnedNoFont_ = false;
-    std::unordered_map<const Text*, CachedText> texts_;
+    std::unordered_map<const void*, CachedText> texts_;  // by Text or TextMesh
     std::unordered_set<const Graphic*> hidden_;
     std::unordered_map<const Graphic*, Color> tints_;
     std::unordered_map<const Text*, const InputField*> carets_;

@@ -1,5 +1,6 @@
 #include "game/online/WebRequestExample.h"
 
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkSystem.h"
@@ -9,7 +10,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -43,37 +43,6 @@ std::optional<fs::path> DataFilePath(std::string& why) {
         return std::nullopt;
     }
     return parent / "data.txt";
-}
-
-// Replaces `path` whole or not at all: the text goes to a temporary file in
-// the same folder, which is then renamed over the old one.
-bool WriteAtomically(const fs::path& path, const std::string& text, std::string& why) {
-    fs::path temp = path;
-    temp += ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            why = "cannot create " + temp.string();
-            return false;
-        }
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            why = "cannot write " + temp.string();
-            out.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        why = "cannot replace " + path.string() + ": " + ec.message();
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -139,7 +108,7 @@ void WebRequestExample::ResponseCallback(const std::string& data) {
         return;
     }
     Log::Debug(path->string(), this);
-    if (!WriteAtomically(*path, data, why)) {
+    if (!engine::WriteFileAtomically(*path, data, why)) {
         Log::Error("Web request: " + why, this);
         return;
     }

@@ -75,7 +75,9 @@ TEST_F(ChapterScriptsTest, EachChaptersScriptPlaysItFromItsSceneToItsEnd) {
         {"LichLair",
          15,
          {"Defeat the Lich"},
-         {"Dialog: THE LICH WAITS PAST THE GATE.", "Sucker Counter: 4", "MagicPoof on AudioPlayer/SFX"}},
+         // The goal's dialog is tapped away, as on every chapter's HUD.
+         {"Dialog: THE LICH WAITS PAST THE GATE.", "Click on Canvas/BossHUDScreen(Clone)/ObjectiveDialog: 2 handler(s)",
+          "Sucker Counter: 4", "MagicPoof on AudioPlayer/SFX"}},
     };
     std::set<std::string> covered;
     for (const Case& c : cases) covered.insert(c.chapter);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/RunLantern.h"
+#include "support/TestScenes.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +22,7 @@ protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("lantern-enemies-" + std::to_string(::getpid()));
         fs::remove_all(root);
-        fs::create_directories(root);
-        fs::copy(LANTERN_CONTENT_DIR, root / "content", fs::copy_options::recursive);
+        testing_support::CopyContentWithTestScenes(root / "content");
         // The test scene is the only scene of this copy, so the run starts in it.
         std::ofstream(root / "content" / "build.json") << R"({"scenes": ["EnemyPatrol"]})";
     }

@@ -66,6 +66,7 @@ TEST_F(FullPlayThroughTest, APlayerMeetsEveryPartOfTheGameAndEndsOnTheHomeScreen
         "Dialog: RACE YOU OVER THE RAMP!",
         "Objective completed: Win the Race",          // the arcade race's end
         "Dialog: THE LICH WAITS PAST THE GATE.",
+        "Click on Canvas/BossHUDScreen(Clone)/ObjectiveDialog",  // the lair's goal tapped away
         "Sucker Counter: 4",                          // four wisps in the vacuum
         "MagicPoof on AudioPlayer/SFX",               // a shot
         "Effect played: bossHit",                     // it strikes the Lich

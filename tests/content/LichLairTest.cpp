@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
+#include "game/blocks/LightFlicker.h"
 #include "game/enemies/CompanionAI.h"
 #include "game/enemies/WaypointPatrol.h"
 #include "game/play/GameManager.h"
@@ -11,6 +12,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 // The shipped lair, loaded on its own: who moves there before the hero does
 // anything, and the companion's walk after the hero.
@@ -70,5 +72,26 @@ TEST_F(LichLairTest, TheLanternTurnsThePatrollingGuardBackWhileTheHeroKeepsAway)
     EXPECT_TRUE(feared) << "its north waypoint lies inside the lantern's light";
     EXPECT_LT(farthestNorth, 16.5f) << "the lantern sent it back before it reached the waypoint at 18";
     EXPECT_EQ(guard->EnemyState(), EnemyState::Patrol) << "and it went back to its patrol";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(LichLairTest, TheLanternsLightBreathesAlongItsCurveAndLoops) {
+    LightFlicker* flicker = world->FindFirstObjectOfType<LightFlicker>();
+    ASSERT_TRUE(flicker && flicker->flickeringLight.Get());
+    const engine::Light* light = flicker->flickeringLight.Get();
+    float low = 100.0f, high = 0.0f, steepest = 0.0f, last = light->Intensity();
+    for (int i = 0; i < 60 * 5; ++i) {  // two and a half loops of the two-second curve
+        world->Step(1.0 / 60.0);
+        const float now = light->Intensity();
+        low = std::min(low, now);
+        high = std::max(high, now);
+        steepest = std::max(steepest, std::abs(now - last));
+        last = now;
+    }
+    EXPECT_NEAR(low, 1.2f, 0.05f);
+    EXPECT_NEAR(high, 2.2f, 0.05f);
+    // A random flicker jumps by up to a whole unit between holds; the curve
+    // moves at most about a twentieth a frame.
+    EXPECT_LT(steepest, 0.06f);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }

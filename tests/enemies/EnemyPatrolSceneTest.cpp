@@ -1,7 +1,8 @@
-// The shipped enemy test scene, left to itself: the guard patrols, the
+// The enemy test scene, left to itself: the guard patrols, the
 // lantern at the east end of its route frightens it back, the roamer roams
 // its area, and nobody is caught while the hero stays away.
 #include "support/GameFixture.h"
+#include "support/TestScenes.h"
 
 #include <filesystem>
 
@@ -17,10 +18,10 @@ class EnemyPatrolSceneTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        // The shipped content with the test scene as its only scene.
+        // The shipped content and the test scenes, with the enemy test scene as its only scene.
+        WriteContent({});
+        testing_support::CopyContentWithTestScenes(contentDir);
         WriteContent({{"build.json", R"({"scenes": ["EnemyPatrol"]})"}});
-        std::filesystem::copy(LANTERN_CONTENT_DIR, contentDir,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
         OpenContent();
         world->Scenes().LoadNow("EnemyPatrol", engine::LoadSceneMode::Single);
     }

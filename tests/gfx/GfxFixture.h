@@ -88,15 +88,22 @@ public:
 
     engine::World& W() { return *world; }
 
+    // One renderer per test, so that what it keeps from frame to frame (the
+    // interface's texts) is kept as in a run.
+    engine::gfx::FrameRenderer& Renderer() {
+        if (!renderer) renderer = std::make_unique<engine::gfx::FrameRenderer>(*device);
+        return *renderer;
+    }
+
     engine::gfx::Image Draw() {
-        engine::gfx::FrameRenderer renderer(*device);
-        stats = renderer.Draw(*world);
+        stats = Renderer().Draw(*world);
         engine::gfx::Image image = device->ReadPixels();
         KeepPicture(image);
         return image;
     }
 
     engine::gfx::Device* device = nullptr;
+    std::unique_ptr<engine::gfx::FrameRenderer> renderer;
     engine::gfx::FrameStats stats;
 };
 

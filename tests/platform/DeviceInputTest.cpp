@@ -9,6 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/platform/DeviceInputSource.h"
+#include "engine/platform/GameWindow.h"
 #include "engine/services/Application.h"
 #include "engine/services/LocalNotifications.h"
 #include "engine/ui/Button.h"
@@ -452,3 +453,30 @@ TEST_F(DeviceInputTest, LosingAndRegainingTheWindowsFocusReschedulesTheNotificat
     world.reset();
     std::filesystem::remove_all(dataDir);
 }
+
+namespace {
+
+// The game's portrait screen in any window: as large as fits, centred, its shape kept.
+TEST(WindowLetterbox, TheScreenFitsTheWindowCentredWithItsShapeKept) {
+    using R = engine::GameWindow::Rect;
+    struct Case {
+        int ww, wh, sw, sh;
+        R want;
+    };
+    const Case cases[] = {
+        {540, 960, 1080, 1920, {0, 0, 540, 960}},      // the same shape: the whole window
+        {960, 540, 1080, 1920, {328, 0, 303, 540}},    // landscape: bars at the sides
+        {540, 1200, 1080, 1920, {0, 120, 540, 960}},   // taller: bars above and below
+        {541, 960, 1080, 1920, {0, 0, 540, 960}},      // a pixel over: the odd one is a bar
+        {8, 8, 1080, 1920, {-4, -10, 16, 28}},         // tiny: the smallest frame, hanging over
+        {0, 960, 1080, 1920, {0, 0, 0, 0}},            // no window
+        {300, 400, 0, 0, {0, 0, 300, 400}},            // no screen size: the whole window
+    };
+    for (const Case& c : cases) {
+        const R got = engine::GameWindow::Letterbox(c.ww, c.wh, c.sw, c.sh);
+        EXPECT_EQ(got, c.want) << c.ww << "x" << c.wh << ": " << got.x << "," << got.y << " " << got.width << "x"
+                               << got.height;
+    }
+}
+
+}  // namespace

@@ -15,11 +15,14 @@
 namespace testing_support {
 
 // A world with the user-interface classes on an 800 x 600 screen, and
-// helpers that build canvases and widgets in code.
-class UiTest : public WorldTest {
+// helpers that build canvases and widgets in code; on top of another
+// fixture (the drawing tests' one) with UiTestOn<Base>.
+template <class Base>
+class UiTestOn : public Base {
 protected:
+    using Base::world;
     void SetUp() override {
-        WorldTest::SetUp();
+        Base::SetUp();
         engine::RegisterRenderClasses();
         engine::RegisterUiClasses();
         engine::Screen::SetResolution(800, 600);
@@ -48,11 +51,13 @@ protected:
         return Widget(parent->gameObject(), name, x, y, w, h);
     }
 
-    engine::EventSystem& Events() { return *world->EnsureSystem<engine::EventSystem>(); }
+    engine::EventSystem& Events() { return *world->template EnsureSystem<engine::EventSystem>(); }
     void Tap(glm::vec2 p) {
         Events().PointerDown(p);
         Events().PointerUp(p);
     }
 };
+
+class UiTest : public UiTestOn<WorldTest> {};
 
 }  // namespace testing_support

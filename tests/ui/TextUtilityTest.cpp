@@ -86,3 +86,27 @@ TEST(TextUtilityTest, WholeNumbersShowAtLeastTwoDigitsRoundedHalfAwayFromZero) {
     EXPECT_EQ(FormatWholeNumber(7, 0), "7");
     EXPECT_EQ(FormatWholeNumber(-7, -1), "-7");
 }
+
+// Widgets count what they show: each byte of a broken sequence is one
+// replacement character, and the text they keep stays well-formed.
+TEST(TextUtilityTest, BrokenBytesReadAsOneReplacementEach) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::u32string chars;
+    } cases[] = {
+        {"well-formed", "\xC3\xA9t\xF0\x9F\x94\xA5", U"\u00E9t\U0001F525"},
+        {"cut short at the end", "a\xE2\x82", U"a\uFFFD\uFFFD"},
+        {"cut short before a letter", "\xF0\x9F\x98" "b", U"\uFFFD\uFFFD\uFFFD" "b"},
+        {"overlong", "\xC0\xAF", U"\uFFFD\uFFFD"},
+        {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"stray continuation", "\x80", U"\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utf8Decode(c.text), c.chars);
+        EXPECT_EQ(Utf8Length(c.text), c.chars.size());
+        EXPECT_EQ(Utf8Decode(Utf8Encode(c.chars)), c.chars) << "what is written reads back the same";
+    }
+}
