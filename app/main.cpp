@@ -220,9 +220,12 @@ int main(int argc, char** argv) {
         return cli.exit(e) == 0 ? 0 : 2;
     }
     if (*edit) {
-        if (!editCommand.bakeNav && (editCommand.object.empty() || editCommand.command.empty())) {
-            std::fprintf(stderr, "lantern edit: needs --object and --command, or --bake-nav\n");
-            return 2;
+        // An authoring command needs both; --bake-nav neither (CLI refuses them together).
+        for (const auto& [value, name] : {std::pair{&editCommand.object, "--object"}, {&editCommand.command, "--command"}}) {
+            if (!editCommand.bakeNav && value->empty()) {
+                std::fprintf(stderr, "lantern edit: %s is required (or --bake-nav)\n", name);
+                return 2;
+            }
         }
         return editCommand.Run(content);
     }
