@@ -81,7 +81,8 @@ void* BlockPool::Allocate(std::size_t size) {
 void BlockPool::Free(void* p, std::size_t size) noexcept {
     if (!p) return;
     if (size > kLargest) {
-        ::operator delete(p, size);
+        // The unsized form: clang declares the sized one only with -fsized-deallocation.
+        ::operator delete(p);
         return;
     }
     const std::size_t index = ClassOf(size);

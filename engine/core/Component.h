@@ -39,9 +39,7 @@ public:
     static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
     static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(p, size, align);
-    }
+    static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept { ::operator delete(p, align); }
 
     // ---- lifecycle ----
     virtual void Awake() {}
