@@ -8,16 +8,22 @@
 #include "engine/gfx/Device.h"
 #include "engine/gfx/FrameRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugBuild.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/Application.h"
 #include "engine/ui/Image.h"
 #include "game/flow/LoadingScreen.h"
 #include "game/flow/ToastsManager.h"
 #include "game/indicators/UITarget.h"
 #include "game/indicators/UITargetsOperator.h"
 #include "game/menus/MenuManager.h"
+#include "game/online/OnlineSettings.h"
 
 #include <algorithm>
+#include <unistd.h>
+
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,14 +39,16 @@ struct Box {
     int x0, y0, x1, y1;
 };
 
-int BrightPixels(const gfx::Image& image, Box b) {
+template <class Test>
+int Pixels(const gfx::Image& image, Box b, Test test) {
     int n = 0;
     for (int y = std::max(0, b.y0); y < std::min(image.height, b.y1); ++y)
-        for (int x = std::max(0, b.x0); x < std::min(image.width, b.x1); ++x) {
-            const gfx::Rgba8 p = image.At(x, y);
-            if (p.r > 200 && p.g > 200 && p.b > 200) ++n;
-        }
+        for (int x = std::max(0, b.x0); x < std::min(image.width, b.x1); ++x)
+            if (test(image.At(x, y))) ++n;
     return n;
+}
+int BrightPixels(const gfx::Image& image, Box b) {
+    return Pixels(image, b, [](gfx::Rgba8 p) { return p.r > 200 && p.g > 200 && p.b > 200; });
 }
 
 std::uint32_t GlyphIndices(const UiDrawList& ui) {
@@ -175,6 +183,34 @@ TEST_F(OverlayFrames, ATargetFarToTheLeftIsShownByAnArrowOnTheLeftEdgePointingLe
     EXPECT_GT(left + right, 40) << "the white arrow";
     EXPECT_GT(right, left) << "its tip on the left, its wide end on the right";
     EXPECT_GT(GlyphIndices(ui), 0u);
+}
+
+TEST_F(OverlayFrames, ADebugBuildShowsTheWebRequestScreenWithItsAddressAndButton) {
+    // The screen writes its reply beside the data folder: a scratch one.
+    const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                       ("lantern-overlay-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "data");
+    Application::SetDataPath((root / "data").string());
+    // An address nobody answers on this machine: the screen shows it all the same.
+    const OnlineSettings saved = OnlineSettings::Current();
+    OnlineSettings::Current().debugRequestUrl = "http://127.0.0.1:9/store";
+    DebugBuild::Set(true);
+    ASSERT_NO_FATAL_FAILURE(Open({"UI"}));
+    Frames(30);
+    const gfx::Image image = Draw();
+    DebugBuild::Set(DebugBuild::CompiledAsDebug());
+    OnlineSettings::Current() = saved;
+    std::filesystem::remove_all(root);
+
+    // The panel's 1040 x 330 layout pixels at the bottom: the address field
+    // at its top (dark letters on light), the button at its foot (green letters).
+    const Box field{20, kH - 165, kW - 20, kH - 130};
+    const Box button{20, kH - 55, kW - 20, kH - 20};
+    EXPECT_GT(BrightPixels(image, field), 1000) << "the field's light face";
+    EXPECT_GT(Pixels(image, field, [](gfx::Rgba8 p) { return p.r < 90 && p.g < 90 && p.b < 90; }), 50)
+        << "the address's letters";
+    EXPECT_GT(Pixels(image, button, [](gfx::Rgba8 p) { return p.g > 180 && p.r < 120 && p.b < 120; }), 50)
+        << "the button's green label";
 }
 
 }  // namespace
