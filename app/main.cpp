@@ -194,15 +194,23 @@ int main(int argc, char** argv) {
     // A later --seconds, --dt, --seed, --input or --data wins, so `make play ARGS=...` can override its own.
     for (const char* name : {"--seconds", "--dt", "--seed", "--input", "--data"})
         cli.get_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    // Authoring: `lantern edit --scene NAME --object PATH --command NAME`.
+    // Authoring: `lantern edit --scene NAME --object PATH --command NAME`,
+    // or `lantern edit --scene ENV,STORY --bake-nav`.
     EditCommand editCommand;
     CLI::App* edit = cli.add_subcommand(
-        "edit", "runs an authoring command on a component of a scene, in edit mode, and saves the scene");
-    edit->add_option("--scene", editCommand.scene, "the scene to edit (a name of content/build.json)")->required();
+        "edit", "runs an authoring command on a component of a scene, in edit mode, and saves the scene; or bakes "
+                "the navigation of scenes into content/nav/");
+    edit->add_option("--scene", editCommand.scene,
+                     "the scene to edit (a name of content/build.json); with --bake-nav, the scenes loaded together, "
+                     "comma-separated (\"Chapter1Env,Chapter1\")")
+        ->required();
+    CLI::Option* bakeNav =
+        edit->add_flag("--bake-nav", editCommand.bakeNav,
+                       "bake the navigation mesh of the scenes and write it beside them as content/nav/SCENE.navmesh");
     edit->add_option("--object", editCommand.object, "the object, by its path in the scene (\"Root/Child\")")
-        ->required();
+        ->excludes(bakeNav);
     edit->add_option("--command", editCommand.command, "the command, as its component offers it (\"Create Fence\")")
-        ->required();
+        ->excludes(bakeNav);
     edit->fallthrough();  // --content may follow the subcommand too
     try {
         cli.parse(argc, argv);
@@ -211,7 +219,16 @@ int main(int argc, char** argv) {
         // exits 2 like every value refused below.
         return cli.exit(e) == 0 ? 0 : 2;
     }
-    if (*edit) return editCommand.Run(content);
+    if (*edit) {
+        // An authoring command needs both; --bake-nav neither (CLI refuses them together).
+        for (const auto& [value, name] : {std::pair{&editCommand.object, "--object"}, {&editCommand.command, "--command"}}) {
+            if (!editCommand.bakeNav && value->empty()) {
+                std::fprintf(stderr, "lantern edit: %s is required (or --bake-nav)\n", name);
+                return 2;
+            }
+        }
+        return editCommand.Run(content);
+    }
     if (!record.empty() && realtime) {
         std::fprintf(stderr, "lantern: --record needs stepped frames; it cannot follow the wall clock (--realtime)\n");
         return 2;

@@ -33,7 +33,7 @@
 #include "game/blocks/VFXHolder.h"
 #include "game/enemies/Observer.h"
 #include "game/enemies/RandomNavMeshAgent.h"
-#include "game/enemies/SuckObject.h"
+#include "game/player/SuckObject.h"
 #include "game/enemies/WaypointPatrol.h"
 #include "game/story/GameEnding.h"
 

@@ -1,6 +1,6 @@
 // libFuzzer target over every reader of content: scene files, templates,
-// asset files, input scripts, the build list, config.json and the quality
-// file. The first
+// asset files, input scripts, the build list, config.json, the quality
+// file and the navigation bakes of content/nav/. The first
 // byte of an input picks the reader, the rest is the file's text. Bad
 // content must end as a ContentError: any other exception, a crash, a leak
 // or undefined behaviour is a finding.
@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/nav/NavMeshBake.h"
 #include "engine/net/ConnectivityProbe.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/QualitySettings.h"
@@ -32,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum Reader : std::uint8_t { Scene, Template, Assets, InputScript, BuildList, Config, Quality, kReaders };
+enum Reader : std::uint8_t { Scene, Template, Assets, InputScript, BuildList, Config, Quality, NavBake, kReaders };
 
 fs::path& Dir() {
     static fs::path dir;
@@ -134,6 +135,22 @@ void Run(Reader reader, const std::string& text) {
             engine::QualitySettings::SetLevels(engine::QualitySettings::ReadLevels(data, "quality.json"));
             for (int level = -1; level < 4; ++level) engine::QualitySettings::SetQualityLevel(level);
             s.Frames(1);
+            break;
+        }
+        case NavBake: {
+            // A bake that decodes is added as a load adds it, then walked.
+            const engine::NavMeshBake bake = engine::NavMeshBake::Decode(text, "nav/Fuzz.navmesh");
+            engine::NavMeshWorld nav;
+            std::string error;
+            if (!nav.ImportTiles(bake.tiles, {}, error)) break;
+            const glm::vec3 from(bake.tiles.origin[0], bake.tiles.origin[1], bake.tiles.origin[2]);
+            const glm::vec3 to = from + glm::vec3(bake.tiles.tileWidth, 0.0f, bake.tiles.tileHeight);
+            nav.SamplePosition(to, 5.0f, engine::kNavAllAreas);
+            engine::NavMeshPath path;
+            nav.CalculatePath(from, to, engine::kNavAllAreas, path);
+            const engine::NavAgentId agent = nav.AddAgent(from);
+            nav.SetDestination(agent, to);
+            for (int i = 0; i < 5; ++i) nav.Update(0.25f);
             break;
         }
         case kReaders: break;

@@ -22,5 +22,6 @@ for f in "$content"/input/*.json; do seed 003 "$f"; done
 seed 004 "$content/build.json"
 [ -f "$content/config.json" ] && seed 005 "$content/config.json"
 [ -f "$content/quality.json" ] && seed 006 "$content/quality.json"
+for f in "$content"/nav/*.navmesh; do seed 007 "$f"; done
 cp "$(dirname "$0")"/seeds/* "$out"/
 echo "seed corpus: $(ls "$out" | wc -l) files in $out"

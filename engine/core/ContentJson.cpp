@@ -48,7 +48,7 @@ namespace {
 
 }  // namespace
 
-Json ReadContentFile(const std::filesystem::path& path) {
+std::string ReadContentBytes(const std::filesystem::path& path) {
     const std::string file = path.string();
     errno = 0;
     std::ifstream in(path, std::ios::binary);
@@ -57,7 +57,11 @@ Json ReadContentFile(const std::filesystem::path& path) {
     errno = 0;
     ss << in.rdbuf();
     if (in.bad()) ThrowUnreadable(file, errno);
-    return ParseContentJson(ss.str(), file);
+    return std::move(ss).str();
+}
+
+Json ReadContentFile(const std::filesystem::path& path) {
+    return ParseContentJson(ReadContentBytes(path), path.string());
 }
 
 namespace detail {

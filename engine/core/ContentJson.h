@@ -29,6 +29,8 @@ std::string JsonKindName(const Json& j);
 Json ParseContentJson(const std::string& text, const std::string& file);
 // Reads and parses a content file; throws ContentError naming it.
 Json ReadContentFile(const std::filesystem::path& path);
+// The whole file as it is (binary content); unreadable as ReadContentFile says.
+std::string ReadContentBytes(const std::filesystem::path& path);
 
 // Runs a reader over parsed content. An exception of the JSON library that
 // the reader let through (a look-up of the wrong kind, say) becomes a

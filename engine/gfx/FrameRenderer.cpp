@@ -34,6 +34,9 @@ namespace {
 // The outline ring's width: a share of the frame's height, at least 3 pixels.
 constexpr float kOutlineShare = 0.006f;
 constexpr float kOutlineLeastPixels = 3.0f;
+// How much of the surface's colour a fully opaque inner glow replaces: the
+// object stays readable under its tint.
+constexpr float kInnerGlowStrength = 0.5f;
 
 int EmissionID() {
     static const int id = Material::PropertyToID("_EmissionColor");
@@ -90,7 +93,7 @@ void FrameRenderer::Extract(const World& world) {
                 const Material* m = r->SharedMaterial().get();
                 const bool transparent = m && m->GetColor().a < 0.999f;
                 meshes_.push_back({std::move(mesh), m, &g, g.transform()->LocalToWorldMatrix(), g.Layer(), transparent,
-                                   false, Color::White()});
+                                   false, Color::White(), false, Color::White()});
             } else if (&cls == &TerrainCollider::StaticClass()) {
                 // Ground from a height grid, in the material of the object's renderer when it has one.
                 const auto& data = static_cast<TerrainCollider*>(comp)->terrainData;
@@ -100,7 +103,7 @@ void FrameRenderer::Extract(const World& world) {
                 const Renderer* r = g.GetComponent<Renderer>();
                 const Material* m = r && r->SharedMaterial() ? r->SharedMaterial().get() : TerrainLook();
                 meshes_.push_back({std::move(mesh), m, &g, g.transform()->LocalToWorldMatrix(), g.Layer(),
-                                   m && m->GetColor().a < 0.999f, false, Color::White()});
+                                   m && m->GetColor().a < 0.999f, false, Color::White(), false, Color::White()});
             } else if (cls.IsA(Camera::StaticClass())) {
                 cameras_.push_back(static_cast<Camera*>(comp));
             } else if (&cls == &Light::StaticClass()) {
@@ -137,6 +140,8 @@ void FrameRenderer::Extract(const World& world) {
             if (o && o->IsShown()) {
                 item.outlined = true;
                 item.outlineColor = o->outlineColor;
+                item.glows = o->innerGlow;
+                item.glowColor = o->innerGlowColor;
             }
         }
     }
@@ -488,6 +493,22 @@ bool FrameRenderer::DrawCamera(const Camera& camera, FrameStats& stats) {
         glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
         stats.drawCalls += 2;
         glDisable(GL_STENCIL_TEST);
+        if (m.glows) {
+            // The glow over the object's own visible surface: the same mesh
+            // again, pulled a hair towards the eye so it wins the depth test
+            // against itself and nothing else.
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -1.0f);
+            glUniformMatrix4fv(unlit.model, 1, GL_FALSE, glm::value_ptr(m.model));
+            glUniform4f(unlit.color, m.glowColor.r, m.glowColor.g, m.glowColor.b,
+                        std::clamp(m.glowColor.a, 0.0f, 1.0f) * kInnerGlowStrength);
+            glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glDisable(GL_BLEND);
+        }
         glDepthMask(GL_TRUE);
     }
 

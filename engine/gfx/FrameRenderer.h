@@ -72,6 +72,8 @@ private:
         bool transparent;
         bool outlined;
         Color outlineColor;
+        bool glows;  // the outline's inner glow tints the surface
+        Color glowColor;
     };
     struct LightItem {
         glm::vec4 pos, color, spot;

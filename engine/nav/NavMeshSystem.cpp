@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavMeshWalkable.h"
+#include "engine/scene/AssetCatalogue.h"
+#include "engine/scene/ContentError.h"
 
 namespace engine {
 
@@ -50,10 +54,20 @@ struct BakeHash {
 NavMeshSystem::Bake NavMeshSystem::Gather() const {
     Bake bake;
     bool haveSettings = false;
+    std::vector<const Scene*> owners;
     world_->ForEachObject([&](GameObject& g) {
         for (const auto& c : g.Components()) {
             if (!c->IsActiveAndEnabled()) continue;
-            if (auto* w = dynamic_cast<NavMeshWalkable*>(c.get())) w->CollectSources(bake.sources);
+            if (auto* w = dynamic_cast<NavMeshWalkable*>(c.get())) {
+                const std::size_t before = bake.sources.size();
+                w->CollectSources(bake.sources);
+                const Scene* scene = g.GetScene();
+                if (bake.sources.size() > before && scene &&
+                    std::find(owners.begin(), owners.end(), scene) == owners.end()) {
+                    owners.push_back(scene);
+                    bake.owner += (bake.owner.empty() ? "" : "+") + scene->Name();
+                }
+            }
             if (auto* s = dynamic_cast<NavMeshSurface*>(c.get()); s && !haveSettings) {
                 bake.settings = s->Settings();
                 haveSettings = true;
@@ -75,21 +89,63 @@ NavMeshSystem::Bake NavMeshSystem::Gather() const {
     return bake;
 }
 
-bool NavMeshSystem::Apply(const Bake& bake) {
+bool NavMeshSystem::Apply(const Bake& bake, Shipped shipped) {
     baked_ = bake.hash;
     if (bake.sources.empty()) {
         nav_.Clear();
         return false;
     }
+    if (shipped != Shipped::Ignore && ApplyShipped(bake, shipped == Shipped::Load)) return true;
     ++bakes_;
     return nav_.Build(bake.sources, bake.settings);
+}
+
+bool NavMeshSystem::ApplyShipped(const Bake& bake, bool staleIsError) {
+    const std::filesystem::path& contentDir = world_->Assets().ContentDir();
+    if (contentDir.empty() || bake.owner.empty()) return false;
+    const std::filesystem::path file = NavMeshBake::FileFor(contentDir, bake.owner);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    try {
+        const NavMeshBake shipped = NavMeshBake::Read(file);
+        if (shipped.sourcesHash != bake.hash) {
+            if (!staleIsError) return false;
+            std::string list;
+            for (const std::string& s : shipped.scenes) list += (list.empty() ? "" : ",") + s;
+            throw ContentError("Scene '" + bake.owner + "': the shipped navigation bake " + file.string() +
+                               " was made from other walkable ground or settings than the scene has now; bake it "
+                               "again with `lantern edit --scene " + list + " --bake-nav`");
+        }
+        std::string error;
+        if (!nav_.ImportTiles(shipped.tiles, bake.settings, error))
+            throw ContentError(file.string() + ": the shipped navigation tiles could not be added: " + error);
+        ++shipped_;
+        return true;
+    } catch (const ContentError& e) {
+        Log::Error(e.what());
+        return false;
+    }
+}
+
+NavMeshBake NavMeshSystem::BakeToShip(std::string& name) {
+    if (!world_) throw ContentError("no world to bake the navigation of");
+    waiting_.reset();
+    const Bake bake = Gather();
+    if (bake.sources.empty()) throw ContentError("the scenes hold no walkable ground to bake");
+    if (!Apply(bake, Shipped::Ignore))
+        throw ContentError("Scene '" + bake.owner + "': its walkable ground makes no navigation mesh");
+    name = bake.owner;
+    NavMeshBake out;
+    out.sourcesHash = bake.hash;
+    out.tiles = nav_.ExportTiles();
+    return out;
 }
 
 void NavMeshSystem::Settle() {
     if (!waiting_) return;
     const Bake bake = std::move(*waiting_);
     waiting_.reset();
-    Apply(bake);
+    Apply(bake, Shipped::Load);
 }
 
 NavMeshWorld& NavMeshSystem::Navigation() {
@@ -100,7 +156,7 @@ NavMeshWorld& NavMeshSystem::Navigation() {
 bool NavMeshSystem::Rebuild() {
     if (!world_) return false;
     waiting_.reset();
-    return Apply(Gather());
+    return Apply(Gather(), Shipped::Rebuild);
 }
 
 void NavMeshSystem::SceneLoaded(Scene&) {

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/System.h"
+#include "engine/nav/NavMeshBake.h"
 #include "engine/nav/NavMeshWorld.h"
 
 namespace engine {
@@ -20,6 +22,12 @@ class World;
 // for the first use of the mesh (a query, an agent joining or moving). Loading
 // an environment and then its chapter therefore bakes once, after both, and a
 // load whose sources and settings hash as the baked ones keeps that bake.
+//
+// The bake is the shipped one (NavMeshBake) when the content has one for the
+// scenes holding the walkable ground and its hash is the sources' hash: its
+// tiles are added and nothing is voxelised. A shipped bake of other sources is
+// stale, an error line naming the scene and how to bake it again, and so is a
+// file that does not decode; either way the mesh is baked as if none were shipped.
 class NavMeshSystem final : public System {
 public:
     NavMeshSystem() = default;
@@ -33,8 +41,14 @@ public:
     // Bakes again at once from every enabled NavMeshWalkable of the loaded
     // scenes, with the first NavMeshSurface's settings.
     bool Rebuild();
-    // Bakes run so far, for benchmarks and tests.
+    // Recast bakes run so far, and meshes made from shipped tiles, for benchmarks and tests.
     int BakeCount() const { return bakes_; }
+    int ShippedCount() const { return shipped_; }
+
+    // Bakes the loaded scenes' navigation with Recast, whatever is shipped, as
+    // a bake to ship (its scene list left to the caller), and says the name it
+    // ships under. Throws ContentError when nothing walkable comes out.
+    NavMeshBake BakeToShip(std::string& name);
 
     void Update(float dtSeconds) override;
     void SceneLoaded(Scene& scene) override;
@@ -48,9 +62,14 @@ private:
         std::vector<NavMeshBuildSource> sources;
         NavMeshBuildSettings settings;
         std::uint64_t hash = 0;
+        std::string owner;  // the scenes holding the sources, as a shipped bake is named
     };
+    // What to make of a shipped bake: at a load, one of other sources is
+    // stale content; a rebuild asked for at run time just bakes.
+    enum class Shipped { Load, Rebuild, Ignore };
     Bake Gather() const;
-    bool Apply(const Bake& bake);
+    bool Apply(const Bake& bake, Shipped shipped);
+    bool ApplyShipped(const Bake& bake, bool staleIsError);
     void Settle();
 
     World* world_ = nullptr;
@@ -59,6 +78,7 @@ private:
     std::optional<Bake> waiting_;      // noted by a load, baked on first use
     std::optional<std::uint64_t> baked_;  // hash of what nav_ was last built from
     int bakes_ = 0;
+    int shipped_ = 0;
 };
 
 }  // namespace engine

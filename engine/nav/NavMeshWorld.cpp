@@ -9,6 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -408,11 +412,209 @@ bool NavMeshWorld::Build(const std::vector<NavMeshBuildSource>& sources, const N
         return false;
     }
 
+    FinishMesh();
+    return true;
+}
+
+// The query and crowd over a new mesh, with the agents placed on it.
+void NavMeshWorld::FinishMesh() {
     impl_->query.reset(dtAllocNavMeshQuery());
     impl_->query->init(impl_->mesh.get(), std::max(settings_.maxSearchNodes, 64));
     filterMasks_.clear();
     impl_->crowd = MakeCrowd(CrowdCapacityFor(int(agents_.size())));
     for (NavAgentId id : agentOrder_) PlaceInCrowd(agents_.at(id));
+}
+
+namespace {
+
+// Byte sizes of the parts of a tile's data, in Detour's order.
+struct TileLayout {
+    std::uint64_t header, verts, polys, links, detailMeshes, detailVerts, detailTris, bvTree, offMesh;
+    explicit TileLayout(const dtMeshHeader& h) {
+        auto part = [](std::uint64_t bytes) { return (bytes + 3) & ~std::uint64_t(3); };
+        header = part(sizeof(dtMeshHeader));
+        verts = part(sizeof(float) * 3 * std::uint64_t(h.vertCount));
+        polys = part(sizeof(dtPoly) * std::uint64_t(h.polyCount));
+        links = part(sizeof(dtLink) * std::uint64_t(h.maxLinkCount));
+        detailMeshes = part(sizeof(dtPolyDetail) * std::uint64_t(h.detailMeshCount));
+        detailVerts = part(sizeof(float) * 3 * std::uint64_t(h.detailVertCount));
+        detailTris = part(4 * std::uint64_t(h.detailTriCount));
+        bvTree = part(sizeof(dtBVNode) * std::uint64_t(h.bvNodeCount));
+        offMesh = part(sizeof(dtOffMeshConnection) * std::uint64_t(h.offMeshConCount));
+    }
+    std::uint64_t Total() const {
+        return header + verts + polys + links + detailMeshes + detailVerts + detailTris + bvTree + offMesh;
+    }
+};
+
+bool Finite(const float* v, std::uint64_t n) {
+    for (std::uint64_t i = 0; i < n; ++i)
+        if (!std::isfinite(v[i])) return false;
+    return true;
+}
+
+// The faults Detour does not look for itself: it trusts a tile's counts and
+// indices, so a wrong one reads or writes past the data.
+std::string CheckTile(const std::vector<unsigned char>& data, const NavMeshTiles& grid) {
+    if (data.size() < sizeof(dtMeshHeader)) return "shorter than a tile header";
+    // Read as Detour reads it: a vector's bytes start aligned for any type.
+    const unsigned char* base = data.data();
+    const auto& h = *reinterpret_cast<const dtMeshHeader*>(base);
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return "not tile data of this mesh version";
+    constexpr int kMostCount = 1 << 22;
+    for (int count : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount, h.detailTriCount,
+                      h.bvNodeCount}) {
+        if (count < 0 || count > kMostCount) return "a count out of range";
+    }
+    if (h.polyCount < 1 || h.polyCount > grid.maxPolys) return "a polygon count out of range";
+    if (h.maxLinkCount < 1) return "no room for links";
+    if (h.vertCount > 0xffff) return "more vertices than a polygon can index";
+    if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount) return "off-mesh connections, which bakes never make";
+    if (h.layer != 0 || h.x < 0 || h.y < 0 || h.x > 0xffff || h.y > 0xffff) return "a tile position out of range";
+    if (h.detailMeshCount != h.polyCount) return "a detail mesh count other than the polygon count";
+    const TileLayout layout(h);
+    if (layout.Total() != data.size()) return "a size other than its counts make";
+    if (!std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) || !std::isfinite(h.walkableClimb) ||
+        !Finite(h.bmin, 3) || !Finite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor) || !(h.bvQuantFactor > 0.0f)) {
+        return "a bound or setting that is not a finite number";
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        // The bounding-volume search turns a point inside the bounds into 16-bit steps.
+        const double span = double(h.bmax[axis]) - double(h.bmin[axis]);
+        if (!(span >= 0.0) || span * double(h.bvQuantFactor) + 1.0 >= 65535.0) return "bounds too wide to search";
+    }
+    const unsigned char* at = base + layout.header;
+    const auto* verts = reinterpret_cast<const float*>(at);
+    at += layout.verts;
+    const auto* polys = reinterpret_cast<const dtPoly*>(at);
+    at += layout.polys + layout.links;
+    const auto* details = reinterpret_cast<const dtPolyDetail*>(at);
+    at += layout.detailMeshes;
+    const auto* detailVerts = reinterpret_cast<const float*>(at);
+    at += layout.detailVerts;
+    const unsigned char* detailTris = at;
+    at += layout.detailTris;
+    const auto* nodes = reinterpret_cast<const dtBVNode*>(at);
+    if (!Finite(verts, 3 * std::uint64_t(h.vertCount)) || !Finite(detailVerts, 3 * std::uint64_t(h.detailVertCount)))
+        return "a vertex that is not a finite number";
+    for (int i = 0; i < h.polyCount; ++i) {
+        const dtPoly& p = polys[i];
+        if (p.getType() != DT_POLYTYPE_GROUND) return "a polygon that is not ground";
+        if (p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON) return "a polygon with a bad corner count";
+        for (int j = 0; j < p.vertCount; ++j) {
+            if (p.verts[j] >= h.vertCount) return "a polygon corner past the vertices";
+            const unsigned short nei = p.neis[j];
+            if (nei & DT_EXT_LINK) {
+                const int side = nei & 0xff;
+                if (side > 7 && side != 0xff) return "a polygon edge toward no side";
+            } else if (nei > h.polyCount) {
+                return "a polygon neighbour past the polygons";
+            }
+        }
+        const dtPolyDetail& d = details[i];
+        if (std::uint64_t(d.vertBase) + d.vertCount > std::uint64_t(h.detailVertCount) ||
+            std::uint64_t(d.triBase) + d.triCount > std::uint64_t(h.detailTriCount)) {
+            return "a detail mesh past the detail data";
+        }
+        for (std::uint64_t t = d.triBase; t < std::uint64_t(d.triBase) + d.triCount; ++t) {
+            for (int k = 0; k < 3; ++k)
+                if (detailTris[t * 4 + std::uint64_t(k)] >= p.vertCount + d.vertCount)
+                    return "a detail triangle corner past its vertices";
+        }
+    }
+    for (int n = 0; n < h.bvNodeCount; ++n) {
+        const int i = nodes[n].i;
+        if (i >= 0 ? i >= h.polyCount : (i == std::numeric_limits<int>::min() || n - std::int64_t(i) > h.bvNodeCount))
+            return "a bounding-volume node past the tree";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string NavMeshWorld::CheckTiles(const NavMeshTiles& t) {
+    if (!std::isfinite(t.origin[0]) || !std::isfinite(t.origin[1]) || !std::isfinite(t.origin[2]) ||
+        !std::isfinite(t.tileWidth) || !std::isfinite(t.tileHeight) || !(t.tileWidth > 0.0f) ||
+        !(t.tileHeight > 0.0f)) {
+        return "the tile grid's origin or tile size is not a finite positive number";
+    }
+    // As Build sizes them: tile and polygon numbers share 22 bits of a reference.
+    if (t.maxTiles < 1 || t.maxPolys < 1 || t.maxTiles > (1 << 14) || (t.maxTiles & (t.maxTiles - 1)) ||
+        (t.maxPolys & (t.maxPolys - 1)) || std::int64_t(t.maxTiles) * t.maxPolys > (std::int64_t(1) << 22)) {
+        return "the tile grid's tile or polygon limit is out of range";
+    }
+    if (t.tiles.empty()) return "no tiles";
+    if (t.tiles.size() > std::size_t(t.maxTiles)) return "more tiles than the grid holds";
+    for (std::size_t i = 0; i < t.tiles.size(); ++i) {
+        if (std::string fault = CheckTile(t.tiles[i], t); !fault.empty())
+            return "tile " + std::to_string(i) + ": " + fault;
+    }
+    return {};
+}
+
+NavMeshTiles NavMeshWorld::ExportTiles() const {
+    NavMeshTiles out;
+    if (!impl_->mesh) return out;
+    const dtNavMesh& mesh = *impl_->mesh;
+    const dtNavMeshParams& p = *mesh.getParams();
+    out.origin = {p.orig[0], p.orig[1], p.orig[2]};
+    out.tileWidth = p.tileWidth;
+    out.tileHeight = p.tileHeight;
+    out.maxTiles = p.maxTiles;
+    out.maxPolys = p.maxPolys;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (!tile || !tile->header) continue;
+        std::vector<unsigned char> data(tile->data, tile->data + tile->dataSize);
+        // Links are the mesh's own bookkeeping, made again when a tile is
+        // added; cleared, a tile's data is what the bake made of it alone.
+        const TileLayout layout(*tile->header);
+        std::fill_n(data.begin() + std::ptrdiff_t(layout.header + layout.verts + layout.polys),
+                    std::ptrdiff_t(layout.links), static_cast<unsigned char>(0));
+        for (int j = 0; j < tile->header->polyCount; ++j) {
+            const std::size_t at = std::size_t(layout.header + layout.verts) + std::size_t(j) * sizeof(dtPoly) +
+                                   offsetof(dtPoly, firstLink);
+            std::fill_n(data.begin() + std::ptrdiff_t(at), sizeof(unsigned int), static_cast<unsigned char>(0));
+        }
+        out.tiles.push_back(std::move(data));
+    }
+    return out;
+}
+
+bool NavMeshWorld::ImportTiles(const NavMeshTiles& tiles, const NavMeshBuildSettings& settings, std::string& error) {
+    Clear();
+    error = CheckTiles(tiles);
+    if (!error.empty()) return false;
+    buildSettings_ = Bounded(settings);
+    dtNavMeshParams params{};
+    std::copy(tiles.origin.begin(), tiles.origin.end(), params.orig);
+    params.tileWidth = tiles.tileWidth;
+    params.tileHeight = tiles.tileHeight;
+    params.maxTiles = tiles.maxTiles;
+    params.maxPolys = tiles.maxPolys;
+    impl_->mesh.reset(dtAllocNavMesh());
+    if (!impl_->mesh || dtStatusFailed(impl_->mesh->init(&params))) {
+        error = "the tile grid could not be set up";
+        impl_->mesh.reset();
+        return false;
+    }
+    for (std::size_t i = 0; i < tiles.tiles.size(); ++i) {
+        const std::vector<unsigned char>& data = tiles.tiles[i];
+        auto* copy = static_cast<unsigned char*>(dtAlloc(data.size(), DT_ALLOC_PERM));
+        if (!copy) {
+            error = "no memory for tile " + std::to_string(i);
+            impl_->mesh.reset();
+            return false;
+        }
+        std::memcpy(copy, data.data(), data.size());
+        if (dtStatusFailed(impl_->mesh->addTile(copy, int(data.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(copy);
+            error = "tile " + std::to_string(i) + " could not be added (a place taken twice?)";
+            impl_->mesh.reset();
+            return false;
+        }
+    }
+    FinishMesh();
     return true;
 }
 

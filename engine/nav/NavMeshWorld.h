@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +15,18 @@
 class dtCrowd;
 
 namespace engine {
+
+// A baked mesh as its Detour tiles: the layout of the tile grid and each
+// tile's data (links cleared), in the order the bake added them, so a mesh
+// made from them again numbers its polygons as the bake did.
+struct NavMeshTiles {
+    std::array<float, 3> origin{0.0f, 0.0f, 0.0f};
+    float tileWidth = 0.0f;
+    float tileHeight = 0.0f;
+    int maxTiles = 0;
+    int maxPolys = 0;
+    std::vector<std::vector<unsigned char>> tiles;
+};
 
 // The navigation mesh of a scene, built from triangles by voxelising them,
 // with its queries and the agents that walk it. Everything on the caller's thread.
@@ -29,6 +42,16 @@ public:
     bool Build(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& settings = {});
     void Clear();
     bool HasMesh() const;
+
+    // The tiles of the mesh there is (none without one).
+    NavMeshTiles ExportTiles() const;
+    // Replaces the mesh with tiles a bake exported, as Build would with the
+    // settings they were baked with, without voxelising anything. False, with
+    // `error` saying why and no mesh, when they are not sound (CheckTiles).
+    bool ImportTiles(const NavMeshTiles& tiles, const NavMeshBuildSettings& settings, std::string& error);
+    // Empty when every tile is one this build of Detour can add and query
+    // safely (layout, counts, indices, finite numbers); else the first fault.
+    static std::string CheckTiles(const NavMeshTiles& tiles);
     int PolygonCount() const;
     const NavMeshBuildSettings& BuildSettings() const { return buildSettings_; }
 
@@ -114,6 +137,7 @@ private:
     int FilterIndexFor(int areaMask);
     float PathRemaining(const Agent& agent) const;
     int CrowdCapacityFor(int agents) const;
+    void FinishMesh();
     std::unique_ptr<dtCrowd, CrowdDeleter> MakeCrowd(int capacity) const;
     bool GrowCrowd();
 

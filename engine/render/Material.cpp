@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/SerialTypes.h"
+#include "engine/render/Picture.h"
 
 namespace engine {
 
@@ -227,7 +228,15 @@ std::shared_ptr<Asset> Material::Load(const std::string&, const Json& data, std:
             error = "member \"mainTexture\": expected a file under the content folder";
             return nullptr;
         }
-        m->SetMainTexture(it->get<std::string>());
+        // A picture that does not decode is said now, naming its file, not
+        // found out the first time something draws the surface.
+        const std::string& file = it->get_ref<const std::string&>();
+        Picture picture;
+        if (!ReadContentPicture(file, picture, error)) {
+            error = "member \"mainTexture\": " + error;
+            return nullptr;
+        }
+        m->SetMainTexture(file);
     }
     return m;
 }

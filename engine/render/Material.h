@@ -29,7 +29,9 @@ namespace engine {
 //                               "mainTexture": "textures/bark.png",
 //                               "mainTextureScale": [1, 1]}}}
 // The main texture is a PNG (or another image stb_image reads) under the
-// content folder; the drawing side decodes it the first time it is drawn.
+// content folder: a file that is missing or does not decode is a content
+// error when the material loads; the drawing side uploads it the first time
+// it is drawn.
 class Material final : public Asset {
 public:
     Material() = default;

@@ -23,6 +23,7 @@ void OutlineEffect::SetHighlighted(bool value) {
 
 void OutlineEffect::Bind(ClassBuilder<OutlineEffect>& b) {
     b.Field("highlighted", &OutlineEffect::highlighted)
+        .Field("innerGlow", &OutlineEffect::innerGlow)
         .Field("innerGlowColor", &OutlineEffect::innerGlowColor)
         .Field("outlineColor", &OutlineEffect::outlineColor)
         .Handler("SetHighlighted", &OutlineEffect::SetHighlighted);

@@ -7,9 +7,10 @@ namespace engine {
 
 // The outline that marks an object the player should notice, headless: the
 // state only. Objectives switch it on for the objects they point at; the
-// inner glow is the tint inside the outline.
+// inner glow, when switched on, tints the object's own surface inside the
+// outline: its colour's alpha is how strongly.
 //
-// Scene data: "highlighted", "innerGlowColor", "outlineColor".
+// Scene data: "highlighted", "innerGlow", "innerGlowColor", "outlineColor".
 class OutlineEffect final : public Component {
     ENGINE_COMPONENT(OutlineEffect, Component)
 
@@ -28,6 +29,7 @@ public:
     bool IsShown() const { return highlighted && IsActiveAndEnabled(); }
 
     bool highlighted = false;
+    bool innerGlow = false;
     Color innerGlowColor = Color::White();
     Color outlineColor = Color::White();
 };

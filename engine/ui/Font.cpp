@@ -2,7 +2,7 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
-#include "engine/ui/ContentFile.h"
+#include "engine/scene/ContentFile.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,9 +1,7 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/core/SerialTypes.h"
-#include "engine/ui/ContentFile.h"
-
-#include <stb_image.h>
+#include "engine/render/Picture.h"
 
 #include <algorithm>
 
@@ -29,17 +27,11 @@ bool ReadColors(const Json& list, std::vector<Color>& out, std::string& error, c
 
 // A PNG (or any picture stb_image reads) as a readable texture.
 bool ReadPictureFile(const std::string& relative, Texture2D& texture, std::string& error) {
-    std::filesystem::path path;
-    if (!ResolveContentFile(relative, path, error)) return false;
-    int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
-    if (!data) {
-        error = path.string() + " does not decode as a picture (" + stbi_failure_reason() + ")";
-        return false;
-    }
-    std::unique_ptr<unsigned char, void (*)(void*)> owner(data, stbi_image_free);
+    Picture picture;
+    if (!ReadContentPicture(relative, picture, error)) return false;
+    const int w = picture.width, h = picture.height;
     if (w < 1 || h < 1 || w > Sprite::kMaxSide || h > Sprite::kMaxSide) {
-        error = path.string() + " is " + std::to_string(w) + " x " + std::to_string(h) +
+        error = relative + " is " + std::to_string(w) + " x " + std::to_string(h) +
                 " pixels; a sprite's side is 1 to " + std::to_string(Sprite::kMaxSide);
         return false;
     }
@@ -48,7 +40,7 @@ bool ReadPictureFile(const std::string& relative, Texture2D& texture, std::strin
     // The file's rows run from the top; a texture's from the bottom.
     for (int y = h - 1; y >= 0; --y)
         for (int x = 0; x < w; ++x) {
-            const unsigned char* p = data + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 4;
+            const std::uint8_t* p = picture.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 4;
             pixels.emplace_back(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
         }
     texture.SetPixels(w, h, std::move(pixels));

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "game/blocks/HudBinding.h"
 #include "engine/ui/TextUtility.h"
-#include "game/play/GameManager.h"
+#include "game/flow/PlayEvents.h"
 
 #include <limits>
 #include <string>
@@ -27,15 +27,20 @@ void Counter::OnEnable() {
     SetMaxCount(maxCount);
     StartCoroutine(ExecuteAfterCondition([this] { return HudBinding::Ready(*this); },
                                          [this] {
-                                             if (!counterText)
-                                                 counterText = GameManager::Instance()->HudMenu()->ScoreText();
-                                             if (engine::Text* label = counterText.Get())
+                                             if (!counterText) {
+                                                 onHudScore_ = true;
+                                                 PlayEvents::Raise(&PlayEvents::scoreShown, showCrrScoreText);
+                                             } else if (engine::Text* label = counterText.Get()) {
                                                  label->gameObject()->SetActive(showCrrScoreText);
+                                             }
                                          }));
 }
 
 void Counter::OnDisable() {
-    if (engine::Text* label = counterText.Get()) label->gameObject()->SetActive(false);
+    if (engine::Text* label = counterText.Get())
+        label->gameObject()->SetActive(false);
+    else if (onHudScore_)
+        PlayEvents::Raise(&PlayEvents::scoreShown, false);
 }
 
 engine::Routine Counter::ExecuteAfterCondition(std::function<bool()> condition, std::function<void()> action) {
@@ -50,10 +55,11 @@ void Counter::SetCount(int value) {
     if (count > maxCount) count = maxCount;
     if (count < 0) count = 0;
     onCountChanged.Invoke(count);
-    if (engine::Text* label = counterText.Get()) {
-        long long shown = reverseCount ? static_cast<long long>(maxCount) - count : count;
+    const long long shown = reverseCount ? static_cast<long long>(maxCount) - count : count;
+    if (engine::Text* label = counterText.Get())
         label->SetText(engine::FormatWholeNumber(static_cast<double>(shown), 2));
-    }
+    else if (onHudScore_)
+        PlayEvents::Raise(&PlayEvents::scoreChanged, shown);
     if (count == 0 && maxCount != 0) onCountBecomesZero.Invoke();
 }
 

@@ -8,7 +8,8 @@
 #include <functional>
 
 // An integer count between 0 and a maximum, shown on a label. A counter
-// without a label of its own takes the HUD's score label once the HUD is up.
+// without a label of its own shows on the HUD's score label once the HUD is
+// up, through the play events.
 class Counter : public engine::Component {
     ENGINE_COMPONENT(Counter, engine::Component)
 
@@ -40,4 +41,6 @@ protected:
 
 private:
     engine::Routine ExecuteAfterCondition(std::function<bool()> condition, std::function<void()> action);
+
+    bool onHudScore_ = false;  // shown on the HUD's score label since the HUD was first up
 };

@@ -1,17 +1,12 @@
 #include "game/blocks/Timer.h"
 
-#include "engine/anim/Animator.h"
-#include "engine/core/Color.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/blocks/HudBinding.h"
-#include "engine/ui/TextUtility.h"
-#include "game/play/GameManager.h"
+#include "game/flow/PlayEvents.h"
 
 void Timer::Bind(engine::ClassBuilder<Timer>& b) {
     b.Field("initialTime", &Timer::initialTime)
         .Event("onTimerOver", &Timer::onTimerOver)
-        .Field("timerText", &Timer::timerText)
         .Field("showTimer", &Timer::showTimer)
         .Handler("SetStartTimer", &Timer::SetStartTimer)
         .Handler("Listener_AddSeconds", &Timer::Listener_AddSeconds);
@@ -19,12 +14,11 @@ void Timer::Bind(engine::ClassBuilder<Timer>& b) {
 
 void Timer::OnEnable() {
     // The first test runs inside this call, so with the HUD up the label is
-    // bound before the start time is written to it below.
+    // taken before the start time is shown on it below.
     StartCoroutine(ExecuteAfterCondition([this] { return HudBinding::Ready(*this); },
                                          [this] {
-                                             timerText = GameManager::Instance()->HudMenu()->TimerText();
-                                             if (engine::Text* label = timerText.Get())
-                                                 label->gameObject()->SetActive(showTimer);
+                                             onHud_ = true;
+                                             PlayEvents::Raise(&PlayEvents::timeShown, showTimer);
                                              startTime = engine::Time::GetTime();
                                          }));
     SetCrrTime(initialTime);
@@ -32,7 +26,7 @@ void Timer::OnEnable() {
 }
 
 void Timer::OnDisable() {
-    if (engine::Text* label = timerText.Get()) label->gameObject()->SetActive(false);
+    if (onHud_) PlayEvents::Raise(&PlayEvents::timeShown, false);
 }
 
 engine::Routine Timer::ExecuteAfterCondition(std::function<bool()> condition, std::function<void()> action) {
@@ -52,14 +46,9 @@ void Timer::Update() {
 }
 
 void Timer::SetCrrTime(float value) {
-    engine::Text* label = timerText.Get();
-    if (value > crrTime && label)
-        if (auto* animator = label->GetComponent<engine::Animator>()) animator->SetTrigger("AddSeconds");
+    const bool added = value > crrTime;
     crrTime = value;
-    if (label) {
-        label->SetText(engine::FormatWholeNumber(crrTime, 2));
-        label->SetColor(crrTime > 10.0f ? engine::Color(1, 1, 1, 1) : engine::Color(1, 0, 0, 1));
-    }
+    if (onHud_) PlayEvents::Raise(&PlayEvents::timeChanged, PlayEvents::Countdown{crrTime, added});
 }
 
 float Timer::TotalTime() const {

@@ -2,12 +2,11 @@
 
 #include "engine/core/BindableEvent.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/ui/Text.h"
 
 #include <functional>
 
-// A count-down in scaled seconds shown on the HUD's timer label; raises
+// A count-down in scaled seconds shown on the HUD's timer label (through the
+// play events, once the HUD is up); raises
 // onTimerOver once per enabling when it runs out. Paused play (time scale 0)
 // freezes it.
 class Timer : public engine::Component {
@@ -28,7 +27,6 @@ public:
     float initialTime = 20.0f;  // seconds; where each enabling starts
     float crrTime = 0.0f;       // seconds left
     engine::BindableEvent<> onTimerOver;
-    engine::Ref<engine::Text> timerText;
     bool showTimer = true;
     bool timeOverCalled = false;
     float startTime = -1.0f;  // game time of the binding; below 0 until then
@@ -42,4 +40,5 @@ private:
     engine::Routine ExecuteAfterCondition(std::function<bool()> condition, std::function<void()> action);
 
     bool startTimer = false;
+    bool onHud_ = false;  // shown on the HUD's timer label since the HUD was first up
 };

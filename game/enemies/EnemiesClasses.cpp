@@ -11,12 +11,10 @@
 #include "game/enemies/ObjectThrower.h"
 #include "game/enemies/Throwable.h"
 #include "game/enemies/CompanionAI.h"
-#include "game/enemies/SuckObject.h"
 #include "game/enemies/SuckerCounterController.h"
 #include "game/enemies/WaypointPatrol.h"
 
 void RegisterEnemiesClasses() {
-    engine::ClassRegistry::Register<SuckObject>();
     engine::ClassRegistry::Register<WaypointPatrol>();
     engine::ClassRegistry::Register<RandomNavMeshAgent>();
     engine::ClassRegistry::Register<Observer>();

@@ -28,6 +28,8 @@ public:
     static void Bind(engine::ClassBuilder<EnemyMover>& b);
 
     engine::Ref<engine::NavMeshAgent> Agent() const { return navMeshAgent; }
+    // The shared radar a spawner's set-up hands over before the mover starts.
+    void SetRadar(ColliderEvents* shared) { radar = shared; }
     ::EnemyState EnemyState() const { return enemyState; }
     // Stores the state, lets the observer catch unless feared, and shows the
     // state's name above the enemy in debug builds.

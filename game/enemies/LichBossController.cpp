@@ -6,9 +6,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "game/play/GameManager.h"
-#include "game/blocks/FillBar.h"
-#include "game/menus/HUDMenu.h"
+#include "game/flow/PlayEvents.h"
+#include "game/flow/PlayHub.h"
+#include "game/player/PlayerHub.h"
 #include "game/player/PlayerHeath.h"
 #include "game/player/PlayerInventory.h"
 
@@ -34,15 +34,15 @@ void LichBossController::Bind(engine::ClassBuilder<LichBossController>& b) {
 }
 
 void LichBossController::OnEnable() {
-    GameManager* hub = GameManager::Instance().Get();
+    PlayerHub* hub = PlayerHub::Instance().Get();
     if (!hub) {
         engine::Log::Error("The boss needs the play scene's hub (GameManager)", this);
     } else {
-        if (HUDMenu* hud = hub->HudMenu().Get()) {
-            if (FillBar* bar = hud->BossHealthBar().Get()) bar->gameObject()->SetActive(true);
-        } else {
+        if (PlayHub::AskHud().up)
+            PlayEvents::Raise(&PlayEvents::bossHealthChanged,
+                              PlayEvents::Health{0.0f, 0.0f, PlayEvents::Health::Show::Show, false});
+        else
             engine::Log::Error("The boss found no HUD screen for its health bar", this);
-        }
         // The boss's projectiles hurt the hero only through its health object.
         engine::GameObject* player = hub->Player().Get();
         PlayerInventory* inventory = player ? player->GetComponent<PlayerInventory>() : nullptr;
@@ -56,9 +56,7 @@ void LichBossController::OnEnable() {
 }
 
 void LichBossController::ShowHealth() const {
-    GameManager* hub = GameManager::Instance().Get();
-    HUDMenu* hud = hub ? hub->HudMenu().Get() : nullptr;
-    if (FillBar* bar = hud ? hud->BossHealthBar().Get() : nullptr) bar->SetFillAmount({crrHealth, maxHealth});
+    PlayEvents::Raise(&PlayEvents::bossHealthChanged, PlayEvents::Health{crrHealth, maxHealth});
 }
 
 void LichBossController::SetIsHidden(bool value) {

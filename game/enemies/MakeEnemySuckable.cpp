@@ -5,7 +5,7 @@
 #include "engine/core/SerialTypes.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/enemies/RandomNavMeshAgent.h"
+#include "game/enemies/EnemyMover.h"
 
 void MakeEnemySuckable::Bind(engine::ClassBuilder<MakeEnemySuckable>& b) {
     b.Field("overrideTag", &MakeEnemySuckable::overrideTag)
@@ -16,10 +16,10 @@ void MakeEnemySuckable::Listener_SetUp(engine::Transform* obj) {
     if (!obj || obj->IsPendingDestroy()) return;
     engine::GameObject* object = obj->gameObject();
     object->SetTag(overrideTag);
-    auto* roamer = object->GetComponent<RandomNavMeshAgent>();
-    if (!roamer) return;
-    roamer->SetEnabled(false);
-    if (engine::NavMeshAgent* agent = roamer->Agent().Get()) agent->SetEnabled(false);
+    auto* mover = object->GetComponent<EnemyMover>();
+    if (!mover) return;
+    mover->SetEnabled(false);
+    if (engine::NavMeshAgent* agent = mover->Agent().Get()) agent->SetEnabled(false);
     if (auto* body = object->GetComponent<engine::Rigidbody>())
         body->SetUseGravity(false);
     else

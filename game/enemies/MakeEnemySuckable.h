@@ -5,8 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
-// Turns a roaming enemy into something the vacuum can take: it gets the
-// capturable tag, stops roaming, floats and becomes a trigger.
+// Turns an enemy, of whichever mover, into something the vacuum can take: it gets the
+// capturable tag, stops moving, floats and becomes a trigger.
 class MakeEnemySuckable : public engine::Component {
     ENGINE_COMPONENT(MakeEnemySuckable, engine::Component)
 

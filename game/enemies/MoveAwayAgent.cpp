@@ -5,15 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SerialTypes.h"
-#include "game/enemies/RandomNavMeshAgent.h"
-#include "game/enemies/WaypointPatrol.h"
+#include "game/enemies/EnemyMover.h"
 
 namespace {
-// The mover of an object: a patroller before a roamer; none when it has
-// neither, or when its mover is switched off.
+// The mover of an object, whichever kind it is; none when it has none, or
+// when its mover is switched off.
 EnemyMover* MoverOf(engine::GameObject* object) {
-    EnemyMover* mover = object->GetComponent<WaypointPatrol>();
-    if (!mover) mover = object->GetComponent<RandomNavMeshAgent>();
+    EnemyMover* mover = object->GetComponent<EnemyMover>();
     if (!mover || !mover->IsActiveAndEnabled() || mover->IsPendingDestroy()) return nullptr;
     return mover;
 }

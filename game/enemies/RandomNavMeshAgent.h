@@ -13,8 +13,6 @@ public:
     static void Bind(engine::ClassBuilder<RandomNavMeshAgent>& b);
 
     engine::Ref<::Observer> Observer() const { return observer; }
-    // The shared radar a spawner's set-up hands over before the roamer starts.
-    void SetRadar(ColliderEvents* shared) { radar = shared; }
 
     // How many random draws one frame may make before it gives up until the next.
     static constexpr int kDrawsPerFrame = 3;

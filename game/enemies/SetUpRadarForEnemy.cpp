@@ -1,7 +1,7 @@
 #include "game/enemies/SetUpRadarForEnemy.h"
 
 #include "engine/core/SerialTypes.h"
-#include "game/enemies/RandomNavMeshAgent.h"
+#include "game/enemies/EnemyMover.h"
 
 void SetUpRadarForEnemy::Bind(engine::ClassBuilder<SetUpRadarForEnemy>& b) {
     b.Field("colliderEvents", &SetUpRadarForEnemy::colliderEvents)
@@ -10,5 +10,5 @@ void SetUpRadarForEnemy::Bind(engine::ClassBuilder<SetUpRadarForEnemy>& b) {
 
 void SetUpRadarForEnemy::Listener_SetupRadar(engine::GameObject* createdObject) {
     if (!createdObject) return;
-    if (auto* roamer = createdObject->GetComponent<RandomNavMeshAgent>()) roamer->SetRadar(colliderEvents.Get());
+    if (auto* mover = createdObject->GetComponent<EnemyMover>()) mover->SetRadar(colliderEvents.Get());
 }

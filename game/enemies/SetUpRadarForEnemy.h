@@ -5,7 +5,8 @@
 #include "engine/core/Ref.h"
 #include "game/blocks/ColliderEvents.h"
 
-// Hands the roamers a spawner creates one radar volume shared by all of them.
+// Hands the enemies a spawner creates, of whichever mover, one radar volume
+// shared by all of them.
 class SetUpRadarForEnemy : public engine::Component {
     ENGINE_COMPONENT(SetUpRadarForEnemy, engine::Component)
 

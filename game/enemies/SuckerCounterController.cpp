@@ -4,9 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SerialTypes.h"
-#include "engine/ui/Button.h"
-#include "game/play/GameManager.h"
-#include "game/menus/HUDMenu.h"
+#include "game/flow/PlayEvents.h"
 
 void SuckerCounterController::Bind(engine::ClassBuilder<SuckerCounterController>& b) {
     b.Field("suckerCollider", &SuckerCounterController::suckerCollider)
@@ -19,9 +17,5 @@ void SuckerCounterController::Listener_UpdateSucker(int currentCount) {
     // A full vacuum stops capturing.
     if (engine::GameObject* volume = suckerCollider.Get(); volume && counter)
         volume->SetActive(currentCount != counter->MaxCount());
-    engine::Ref<GameManager> hub = GameManager::Instance();
-    HUDMenu* hud = hub ? hub->HudMenu().Get() : nullptr;
-    if (!hud) return;
-    if (engine::Button* shooter = hud->ShooterBtn().Get()) shooter->gameObject()->SetActive(currentCount > 0);
-    if (currentCount <= 0) hud->Listener_OnCloseShooterPanel();
+    PlayEvents::Raise(&PlayEvents::vacuumChargeChanged, currentCount);
 }

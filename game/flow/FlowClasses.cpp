@@ -4,6 +4,7 @@
 #include "game/flow/DontDestoryOnLoad.h"
 #include "game/flow/InitialSceneLoader.h"
 #include "game/flow/LoadingScreen.h"
+#include "game/flow/PlayHub.h"
 #include "game/flow/TextChanger.h"
 #include "game/flow/Toast.h"
 #include "game/flow/ToastsManager.h"
@@ -20,6 +21,7 @@ void RegisterFlowClasses() {
     engine::ClassRegistry::Register<Toast>();
     engine::ClassRegistry::Register<ToastsManager>();
     engine::ClassRegistry::Register<Starter>();
+    engine::ClassRegistry::Register<PlayHub>();
     engine::ClassRegistry::Register<AdjustQualitySettings>();
     engine::ClassRegistry::Register<lOW_END>();
     engine::ClassRegistry::Register<QualityObject>();

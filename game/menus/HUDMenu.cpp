@@ -1,12 +1,14 @@
 #include "game/menus/HUDMenu.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/core/Color.h"
 #include "engine/core/World.h"
 #include "engine/ui/TextUtility.h"
 #include "game/ads/AdsInitializer.h"
 #include "game/ads/RewardedAd.h"
 #include "game/blocks/AudioPlayer.h"
 #include "game/enemies/LichBossController.h"
-#include "game/enemies/SuckObject.h"
+#include "game/player/SuckObject.h"
 #include "game/story/StoryHub.h"
 #include "game/menus/MenuManager.h"
 #include "game/flow/ToastsManager.h"
@@ -49,12 +51,45 @@ void HUDMenu::Bind(engine::ClassBuilder<HUDMenu>& b) {
 }
 
 void HUDMenu::Awake() {
-    // The bars follow the play's health events from the moment the HUD exists.
+    // The bars, labels and the shooter follow the play events from the moment
+    // the HUD exists.
     PlayEvents& events = PlayEvents::Current();
     events.healthChanged.Subscribe(
         this, [this](PlayEvents::Health h) { ShowHealth(playerHealthBar.Get(), h); }, this);
     events.bossHealthChanged.Subscribe(
         this, [this](PlayEvents::Health h) { ShowHealth(bossHealthBar.Get(), h); }, this);
+    events.scoreShown.Subscribe(this, [this](bool shown) { SetActive(scoreText.Get(), shown); }, this);
+    events.scoreChanged.Subscribe(
+        this,
+        [this](long long shown) {
+            if (engine::Text* label = scoreText.Get())
+                label->SetText(engine::FormatWholeNumber(static_cast<double>(shown), 2));
+        },
+        this);
+    events.timeShown.Subscribe(this, [this](bool shown) { SetActive(timerText.Get(), shown); }, this);
+    events.timeChanged.Subscribe(this, [this](PlayEvents::Countdown c) { ShowTime(c); }, this);
+    events.vacuumChargeChanged.Subscribe(
+        this,
+        [this](int charges) {
+            SetActive(shooterBtn.Get(), charges > 0);
+            if (charges <= 0) Listener_OnCloseShooterPanel();
+        },
+        this);
+    events.shooterSwitched.Subscribe(
+        this, [this](bool on) { SetActive((on ? shooterPanel : normalPanel).Get(), true); }, this);
+    if (engine::Button* shoot = shootBtn.Get()) shoot->OnClick()->AddListener(this, &HUDMenu::RaiseShoot);
+}
+
+void HUDMenu::RaiseShoot() { PlayEvents::Current().shootPressed.Raise(); }
+
+void HUDMenu::ShowTime(const PlayEvents::Countdown& countdown) {
+    engine::Text* label = timerText.Get();
+    if (!label) return;
+    // A pulse on the label when seconds were added.
+    if (countdown.added)
+        if (auto* animator = label->GetComponent<engine::Animator>()) animator->SetTrigger("AddSeconds");
+    label->SetText(engine::FormatWholeNumber(countdown.secondsLeft, 2));
+    label->SetColor(countdown.secondsLeft > 10.0f ? engine::Color(1, 1, 1, 1) : engine::Color(1, 0, 0, 1));
 }
 
 void HUDMenu::ShowHealth(::FillBar* bar, const PlayEvents::Health& health) {
@@ -64,7 +99,7 @@ void HUDMenu::ShowHealth(::FillBar* bar, const PlayEvents::Health& health) {
         bar->gameObject()->SetActive(false);
         return;
     }
-    bar->SetFillAmount({health.current, health.max});
+    if (health.fill) bar->SetFillAmount({health.current, health.max});
 }
 
 void HUDMenu::OnMenuOpen() {

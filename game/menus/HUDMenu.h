@@ -69,4 +69,8 @@ private:
     // The reward of the navigation ad: the path to the target is drawn.
     void EnableNavigation();
     static void ShowHealth(::FillBar* bar, const PlayEvents::Health& health);
+    // The count-down on the timer label: white above 10 s, red from there.
+    void ShowTime(const PlayEvents::Countdown& countdown);
+    // The fire button: heard by the shooter while it is set up.
+    void RaiseShoot();
 };

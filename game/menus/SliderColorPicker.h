@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "game/flow/BodyColorData.h"
 
 #include <string>
 
@@ -19,23 +20,7 @@ class SliderColorPicker : public engine::Component {
 
 public:
     // The picked colour and the slider position it was picked at.
-    struct Data {
-        float sliderValue = 0.0f;
-        engine::Color color{0.0f, 0.0f, 0.0f, 0.0f};
-
-        template <class V>
-        void Visit(V& v) {
-            v("sliderValue", sliderValue);
-            v("color", color);
-        }
-
-        // The record's JSON text, also written to the debug log as one line.
-        std::string ToJson() const;
-        // Text that is not JSON, or whose members are of the wrong kind,
-        // reads as the default body colour rather than failing the caller.
-        static Data FromJson(const std::string& json);
-        static Data DefaultBodyColor();
-    };
+    using Data = BodyColorData;
 
     static void Bind(engine::ClassBuilder<SliderColorPicker>& b);
 

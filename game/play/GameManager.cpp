@@ -45,3 +45,8 @@ engine::Ref<HUDMenu> GameManager::HudMenu() {
         if (MenuSystem::Menu* current = registry->CurrentMenu().Get()) hUDMenu = current->GetComponent<HUDMenu>();
     return hUDMenu;
 }
+
+PlayHub::Hud GameManager::HudState() {
+    HUDMenu* hud = HudMenu().Get();
+    return {true, hud != nullptr, hud ? hud->PlayerHealthBar().Get() : nullptr};
+}

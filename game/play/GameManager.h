@@ -29,6 +29,7 @@ public:
 
 protected:
     void Awake() override;
+    Hud HudState() override;
 
 private:
     engine::Ref<HUDMenu> hUDMenu;

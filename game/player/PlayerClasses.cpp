@@ -21,6 +21,7 @@
 #include "game/player/PlayerVirtualCamera.h"
 #include "game/player/PlayerVirtualCameraOverride.h"
 #include "game/player/ShooterSetup.h"
+#include "game/player/SuckObject.h"
 #include "game/player/UIInputMapper.h"
 
 void RegisterPlayerClasses() {
@@ -45,4 +46,5 @@ void RegisterPlayerClasses() {
     engine::ClassRegistry::Register<ArcadeVehicleController>();
     engine::ClassRegistry::Register<GameHUDManager>();
     engine::ClassRegistry::Register<PlayerHub>();
+    engine::ClassRegistry::Register<SuckObject>();
 }

@@ -1,7 +1,7 @@
 #include "game/player/PlayerCustomizationApplier.h"
 
 #include "game/flow/GameConstants.h"
-#include "game/menus/SliderColorPicker.h"
+#include "game/flow/BodyColorData.h"
 
 void PlayerCustomizationApplier::Bind(engine::ClassBuilder<PlayerCustomizationApplier>& b) {
     b.Field("material", &PlayerCustomizationApplier::material)
@@ -19,5 +19,5 @@ void PlayerCustomizationApplier::OnDisable() {
 
 void PlayerCustomizationApplier::ChangeBodyColor() {
     if (!material) return;
-    material->SetColor(SliderColorPicker::Data::FromJson(GameConstants::PlayerBodyColorData()).color);
+    material->SetColor(BodyColorData::FromJson(GameConstants::PlayerBodyColorData()).color);
 }

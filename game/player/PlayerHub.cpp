@@ -10,6 +10,9 @@ void PlayerHub::Bind(engine::ClassBuilder<PlayerHub>& b) {
 
 engine::Ref<PlayerHub> PlayerHub::Instance() { return engine::SceneInstance<PlayerHub>::Get(); }
 
-void PlayerHub::Awake() { engine::SceneInstance<PlayerHub>::Register(*this); }
+void PlayerHub::Awake() {
+    PlayHub::Awake();
+    engine::SceneInstance<PlayerHub>::Register(*this);
+}
 
 PlayerHub::~PlayerHub() = default;

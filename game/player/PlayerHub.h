@@ -4,14 +4,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
+#include "game/flow/PlayHub.h"
 #include "game/player/GameHUDManager.h"
 
 // The part of the play scene's hub that the hero's own components need: the
 // hero, the gameplay camera and the touch controls. The hub itself
 // (GameManager) builds on it, so these folders reach the hero without
 // knowing the story or the screens above them.
-class PlayerHub : public engine::Component {
-    ENGINE_COMPONENT(PlayerHub, engine::Component)
+class PlayerHub : public PlayHub {
+    ENGINE_COMPONENT(PlayerHub, PlayHub)
 
 public:
     static void Bind(engine::ClassBuilder<PlayerHub>& b);

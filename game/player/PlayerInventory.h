@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/enemies/SuckObject.h"
+#include "game/player/SuckObject.h"
 #include "game/player/PlayerHeath.h"
 
 // What the hero can hold, each shown or hidden by the objectives and the HUD,

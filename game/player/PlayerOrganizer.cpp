@@ -5,8 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/play/GameManager.h"
-#include "game/menus/HUDMenu.h"
+#include "game/flow/PlayHub.h"
+#include "game/player/PlayerHub.h"
 #include "game/player/PlayerInventory.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerVirtualCamera.h"
@@ -24,14 +24,11 @@ void PlayerOrganizer::Bind(engine::ClassBuilder<PlayerOrganizer>& b) {
 
 void PlayerOrganizer::OnEnable() {
     waiting = StartCoroutine(WaitForConditionThenExecute(
-        [] {
-            engine::Ref<GameManager> hub = GameManager::Instance();
-            return hub && hub->HudMenu();
-        },
-        [this] { onFillBarAvailable.Invoke(GameManager::Instance()->HudMenu()->PlayerHealthBar().Get()); }));
+        [] { return PlayHub::AskHud().up; },
+        [this] { onFillBarAvailable.Invoke(PlayHub::AskHud().playerHealthBar); }));
 
     if (enablePlayerDamageReceiver) {
-        engine::Ref<GameManager> hub = GameManager::Instance();
+        engine::Ref<PlayerHub> hub = PlayerHub::Instance();
         engine::GameObject* player = hub ? hub->Player().Get() : nullptr;
         PlayerInventory* inventory = player ? player->GetComponent<PlayerInventory>() : nullptr;
         damageReceiver = inventory ? inventory->DamageReceiver() : engine::Ref<PlayerHeath>{};
@@ -53,7 +50,7 @@ engine::Routine PlayerOrganizer::WaitForConditionThenExecute(std::function<bool(
 
 void PlayerOrganizer::SetEnablePlayerMovement(bool value) {
     PlayerMovement* movement = nullptr;
-    if (engine::Ref<GameManager> hub = GameManager::Instance())
+    if (engine::Ref<PlayerHub> hub = PlayerHub::Instance())
         if (engine::GameObject* player = hub->Player().Get()) movement = player->GetComponent<PlayerMovement>();
     if (!movement) movement = engine::FindFirstObjectOfType<PlayerMovement>();
     if (!movement) {

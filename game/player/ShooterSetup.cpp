@@ -10,18 +10,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/blocks/AudioPlayer.h"
-#include "game/play/GameManager.h"
-#include "game/menus/HUDMenu.h"
+#include "game/flow/PlayEvents.h"
+#include "game/player/PlayerHub.h"
 #include "game/player/PlayerInventory.h"
+#include "game/player/SuckObject.h"
 
 namespace {
-HUDMenu* LiveHud() {
-    engine::Ref<GameManager> hub = GameManager::Instance();
-    HUDMenu* hud = hub ? hub->HudMenu().Get() : nullptr;
-    return hud && !hud->IsPendingDestroy() ? hud : nullptr;
-}
 PlayerInventory* HeroInventory() {
-    engine::Ref<GameManager> hub = GameManager::Instance();
+    engine::Ref<PlayerHub> hub = PlayerHub::Instance();
     engine::GameObject* hero = hub ? hub->Player().Get() : nullptr;
     return hero ? hero->GetComponent<PlayerInventory>() : nullptr;
 }
@@ -35,12 +31,9 @@ void ShooterSetup::Bind(engine::ClassBuilder<ShooterSetup>& b) {
 }
 
 void ShooterSetup::OnEnable() {
-    if (HUDMenu* hud = LiveHud()) {
-        if (engine::GameObject* panel = hud->ShooterPanel().Get()) panel->SetActive(true);
-        if (engine::Button* shoot = hud->ShootBtn().Get()) {
-            shoot->OnClick()->AddListener(this, &ShooterSetup::Shoot);
-            listenedButton_ = shoot;
-        }
+    if (PlayEvents* events = PlayEvents::Find()) {
+        events->shooterSwitched.Raise(true);
+        events->shootPressed.Subscribe(this, &ShooterSetup::Shoot);
     }
     if (PlayerInventory* inventory = HeroInventory())
         if (engine::GameObject* shooter = inventory->Shooter().Get()) shooter->SetActive(true);
@@ -48,10 +41,10 @@ void ShooterSetup::OnEnable() {
 
 void ShooterSetup::OnDisable() {
     // The shooter panel stays: the HUD's own mode switch hides it.
-    if (HUDMenu* hud = LiveHud())
-        if (engine::GameObject* panel = hud->NormalPanel().Get()) panel->SetActive(true);
-    if (engine::Button* shoot = listenedButton_.Get()) shoot->OnClick()->RemoveListener(this, &ShooterSetup::Shoot);
-    listenedButton_ = nullptr;
+    if (PlayEvents* events = PlayEvents::Find()) {
+        events->shooterSwitched.Raise(false);
+        events->shootPressed.Unsubscribe(this, &ShooterSetup::Shoot);
+    }
     if (PlayerInventory* inventory = HeroInventory())
         if (SuckObject* vacuum = inventory->Sucker().Get()) vacuum->gameObject()->SetActive(true);
 }
@@ -74,7 +67,7 @@ void ShooterSetup::Shoot() {
     onShoot.Invoke();
 
     glm::vec3 target = transform()->Position() + transform()->Forward() * kSkyShotDistance;
-    engine::Ref<GameManager> hub = GameManager::Instance();
+    engine::Ref<PlayerHub> hub = PlayerHub::Instance();
     if (engine::Camera* cam = hub ? hub->Cam().Get() : nullptr) {
         // Whole pixels: the centre of an odd-sized screen rounds down.
         const glm::vec3 centre(float(engine::Screen::Width() / 2), float(engine::Screen::Height() / 2), 0.0f);

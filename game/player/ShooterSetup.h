@@ -4,11 +4,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/Button.h"
 #include "game/blocks/Projectile.h"
 
 // Shooter mode: while enabled, the HUD's shooter panel shows and its shoot
-// button fires magic shots at whatever lies under the centre of the screen
+// button (heard through the play events) fires magic shots at whatever lies under the centre of the screen
 // (50 m straight ahead when nothing does). Each shot spends a vacuum charge
 // through onShoot.
 class ShooterSetup : public engine::Component {
@@ -29,8 +28,4 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    // The button the shot listener was added to, so disabling removes it from that one.
-    engine::Ref<engine::Button> listenedButton_;
 };

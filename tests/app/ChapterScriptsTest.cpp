@@ -34,18 +34,10 @@ std::set<std::string> StoryChapters() {
     return chapters;
 }
 
-class ChapterScriptsTest : public ::testing::Test {
+class ChapterScriptsTest : public testing_app::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        data = fs::temp_directory_path() / ("lantern-chapters-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-    }
-    void TearDown() override {
-        PlayerPrefs::Close();
-        PlayerPrefs::DeleteAll();
-        fs::remove_all(data);
-    }
-    fs::path data;
+    ChapterScriptsTest() : ScratchFolderTest("lantern-chapters") {}
+    const std::filesystem::path& data = root;
 };
 
 TEST_F(ChapterScriptsTest, EachChaptersScriptPlaysItFromItsSceneToItsEnd) {

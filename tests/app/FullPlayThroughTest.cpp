@@ -19,18 +19,10 @@ using testing_app::Occurrences;
 
 namespace {
 
-class FullPlayThroughTest : public ::testing::Test {
+class FullPlayThroughTest : public testing_app::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        data = fs::temp_directory_path() / ("lantern-full-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-    }
-    void TearDown() override {
-        PlayerPrefs::Close();
-        PlayerPrefs::DeleteAll();
-        fs::remove_all(data);
-    }
-    fs::path data;
+    FullPlayThroughTest() : ScratchFolderTest("lantern-full") {}
+    const std::filesystem::path& data = root;
 };
 
 TEST_F(FullPlayThroughTest, APlayerMeetsEveryPartOfTheGameAndEndsOnTheHomeScreensExit) {

@@ -396,6 +396,8 @@ TEST_F(LanternTest, EveryCommandLineMistakeExitsTwo) {
         {"--services-faults", "--services-faults: 1 required TEXT missing"},
         {"--content a --content b", "--content: At Most 1 required but received 2"},
         {"edit --scene Chapter1Fence --object Fence/Wire", "--command is required"},
+        {"edit --scene Chapter1Fence", "--object is required (or --bake-nav)"},
+        {"edit --scene Chapter1Env --bake-nav --object Fence/Wire", "--bake-nav excludes --object"},
         {"edit --scene", "--scene: 1 required TEXT missing"},
     };
     for (const Case& c : cases) {

@@ -31,18 +31,9 @@ struct Row {
     std::string metadata;
 };
 
-class MiniGameRunsTest : public ::testing::Test {
+class MiniGameRunsTest : public testing_app::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("lantern-minigames-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override {
-        PlayerPrefs::Close();
-        fs::remove_all(root);
-    }
+    MiniGameRunsTest() : ScratchFolderTest("lantern-minigames") {}
 
     // One run from a fresh data folder; `status` gets the exit status.
     std::string Play(const fs::path& content, const std::string& script, double seconds, const std::string& more = "") {
@@ -98,7 +89,6 @@ protected:
     }
     static std::string Tagless(const std::string& name) { return name.substr(0, name.find('#')); }
 
-    fs::path root;
     int status = -1;
 };
 

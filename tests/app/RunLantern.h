@@ -1,10 +1,16 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include "engine/prefs/PlayerPrefs.h"
+
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace testing_app {
 
@@ -51,5 +57,29 @@ inline std::string WithoutWallClock(const std::string& log) {
     static const std::regex date(R"(\d{2}/\d{2}/\d{4} \d{2}:\d{2}:\d{2})");
     return std::regex_replace(log, date, "<date>");
 }
+
+// Each test gets its own empty folder, named after the suite's prefix, the
+// process and the test, so suites run side by side never share a data folder;
+// it goes afterwards, with whatever preferences the test opened.
+class ScratchFolderTest : public ::testing::Test {
+protected:
+    explicit ScratchFolderTest(std::string prefix) : prefix_(std::move(prefix)) {}
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               (prefix_ + "-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+    }
+    void TearDown() override {
+        engine::PlayerPrefs::Close();
+        engine::PlayerPrefs::DeleteAll();
+        std::filesystem::remove_all(root);
+    }
+    std::filesystem::path root;
+
+private:
+    std::string prefix_;
+};
 
 }  // namespace testing_app

@@ -19,18 +19,9 @@ using engine::PlayerPrefs;
 
 namespace {
 
-class StartSceneRunTest : public ::testing::Test {
+class StartSceneRunTest : public testing_app::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("lantern-start-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override {
-        PlayerPrefs::Close();
-        fs::remove_all(root);
-    }
+    StartSceneRunTest() : ScratchFolderTest("lantern-start") {}
 
     // One run of the shipped content from a fresh data folder.
     testing_app::RunResult Start(const std::string& args, double seconds) {
@@ -52,7 +43,6 @@ protected:
         return out;
     }
     fs::path data() const { return root / "data"; }
-    fs::path root;
 };
 
 TEST_F(StartSceneRunTest, EachKindOfNameLoadsItsScenesThroughTheLoadingScreenAndNeverTheHome) {

@@ -11,6 +11,7 @@
 #include "game/blocks/Counter.h"
 #include "game/blocks/MaxScoreSaver.h"
 #include "game/blocks/Timer.h"
+#include "game/flow/PlayEvents.h"
 
 #include <cstdint>
 #include <functional>
@@ -180,7 +181,7 @@ TEST_F(CounterTimerTest, ACounterWithoutLabelTakesTheHudScoreOnceTheHudIsUp) {
     hud->ScoreText()->SetText("kept");
     hud->ScoreText()->gameObject()->SetActive(false);
     Frames(1);
-    ASSERT_EQ(counter->counterText.Get(), hud->ScoreText().Get());
+    EXPECT_FALSE(counter->counterText) << "the HUD writes its own label, through the play events";
     EXPECT_TRUE(hud->ScoreText()->gameObject()->ActiveSelf()) << "shown per showCrrScoreText";
     EXPECT_EQ(hud->ScoreText()->GetText(), "kept") << "binding writes no text";
     counter->Listener_AddCount();
@@ -204,7 +205,10 @@ TEST_F(CounterTimerTest, WithoutAHubTheWaitEndsWithAnErrorAndTheCounterStillCoun
     timer->gameObject()->SetActive(true);
     Frames(2);
     EXPECT_EQ(log.Count(LogLevel::Error, "no GameManager"), 2);
-    EXPECT_FALSE(timer->timerText);
+    int shown = 0;
+    PlayEvents::Current().timeChanged.Subscribe(&shown, [&shown](PlayEvents::Countdown) { ++shown; });
+    timer->SetCrrTime(5.0f);
+    EXPECT_EQ(shown, 0) << "never bound: nothing goes to a HUD";
     EXPECT_EQ(timer->TotalTime(), 0.0f);
 }
 
@@ -215,10 +219,11 @@ TEST_F(CounterTimerTest, TimerCountsDownRedFromTenAndIsOverOnce) {
     engine::Text* label = hud->TimerText().Get();
     engine::Animator* pulse = Pulse(*label);
     Frames(1);
+    label->gameObject()->SetActive(false);
 
     Timer* timer = MakeTimer();
     timer->gameObject()->SetActive(true);
-    ASSERT_EQ(timer->timerText.Get(), label) << "bound inside the enabling";
+    ASSERT_TRUE(label->gameObject()->ActiveSelf()) << "bound inside the enabling";
     EXPECT_EQ(label->GetText(), "20");
     Frames(1);
     EXPECT_TRUE(Pulsing(*pulse)) << "20 s is above the 0 left from before";

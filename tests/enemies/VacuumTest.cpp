@@ -6,7 +6,7 @@
 #include "engine/render/LineRenderer.h"
 #include "game/enemies/FadeLineRenderer.h"
 #include "game/enemies/MakeEnemySuckable.h"
-#include "game/enemies/SuckObject.h"
+#include "game/player/SuckObject.h"
 
 namespace enemytest {
 namespace {

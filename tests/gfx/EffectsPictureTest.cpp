@@ -204,17 +204,13 @@ TEST_F(EffectsPictureTest, ATrailIsDrawnWhereItsObjectPassedUntilItsPointsAgeOut
 
 namespace {
 
-// A material's main texture from the content folder, moved by its offset;
-// a file that does not decode is one error line naming it, and the surface
-// keeps its colour.
-TEST_F(EffectsPictureTest, TheMainTextureIsDrawnWithItsOffsetAndABrokenFileIsNamedOnce) {
-    WriteContent({{"assets/looks.json", R"({"materials": {
-                     "Halves": {"mainTexture": "textures/halves.png"},
-                     "Broken": {"color": [0, 1, 0, 1], "mainTexture": "textures/broken.png"}}})"},
-                  {"textures/broken.png", "not a picture"}});
+// A material's main texture from the content folder, moved by its offset.
+TEST_F(EffectsPictureTest, TheMainTextureIsDrawnWithItsOffsetAndScale) {
+    WriteContent({{"assets/looks.json", R"({"materials": {"Halves": {"mainTexture": "textures/halves.png"}}})"}});
     // Two texels: red on the left, blue on the right.
     gfx::Image halves{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
     std::string error;
+    std::filesystem::create_directories(contentDir / "textures");
     ASSERT_TRUE(gfx::WritePng(halves, (contentDir / "textures" / "halves.png").string(), error)) << error;
     world->Assets().Open(contentDir);
     AddCamera();
@@ -239,12 +235,34 @@ TEST_F(EffectsPictureTest, TheMainTextureIsDrawnWithItsOffsetAndABrokenFileIsNam
     EXPECT_TRUE(red(image.At(11, 32)));
     EXPECT_TRUE(blue(image.At(25, 32)));
     EXPECT_TRUE(red(image.At(39, 32)));
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+}
 
-    quad->GetComponent<MeshRenderer>()->SetSharedMaterial(world->Assets().Find<Material>("Broken"));
-    Draw();
-    image = Draw();
-    EXPECT_EQ(image.At(32, 32), (gfx::Rgba8{0, 255, 0, 255}));
-    EXPECT_EQ(log.Count(LogLevel::Error, "broken.png: cannot decode the image"), 1);
+// A main texture that is not there or does not decode is a content error
+// naming the asset file, the material and the picture, when the content
+// opens rather than when something first draws it.
+TEST_F(EffectsPictureTest, ABadMainTextureIsAContentErrorNamingItsFile) {
+    struct Case {
+        bool fileThere;  // as "not a picture"
+        const char* why;
+    };
+    const Case cases[] = {{true, "does not decode as a picture"}, {false, "no file"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteContent({{"assets/looks.json", R"({"materials": {"Broken": {"mainTexture": "textures/broken.png"}}})"},
+                      {"textures/broken.png", "not a picture"}});
+        if (!c.fileThere) std::filesystem::remove(contentDir / "textures" / "broken.png");
+        try {
+            world->Assets().Open(contentDir);
+            ADD_FAILURE() << "the content opened";
+        } catch (const ContentError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("looks.json"), std::string::npos) << what;
+            EXPECT_NE(what.find("Broken"), std::string::npos) << what;
+            EXPECT_NE(what.find("textures/broken.png"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.why), std::string::npos) << what;
+        }
+    }
 }
 
 }  // namespace

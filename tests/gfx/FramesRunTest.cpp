@@ -4,11 +4,14 @@
 
 #include "app/RunLantern.h"
 
+#include <stb_image.h>
 #include <unistd.h>
 #include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -44,6 +47,30 @@ protected:
     }
     fs::path scratch;
 };
+
+// What a frame shows, read back from its file: how many colours (to 4 bits
+// a channel) and whether some pixel passes `wanted`.
+struct FrameLook {
+    bool read = false;
+    std::size_t colours = 0;
+    bool hasWanted = false;
+};
+FrameLook LookAt(const fs::path& file, const std::function<bool(int, int, int)>& wanted) {
+    FrameLook look;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(file.string().c_str(), &w, &h, &n, 3);
+    if (!px) return look;
+    look.read = true;
+    std::set<int> colours;
+    for (int i = 0; i < w * h; ++i) {
+        const unsigned char* p = px + i * 3;
+        colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+        look.hasWanted = look.hasWanted || wanted(p[0], p[1], p[2]);
+    }
+    stbi_image_free(px);
+    look.colours = colours.size();
+    return look;
+}
 
 TEST_F(FramesRunTest, EveryNthFrameIsWrittenAsAPngOfTheGivenSize) {
     const auto run = Play(1.0, "--frames " + (scratch / "out").string() + " --frame-every 20 --size 90x160");
@@ -100,6 +127,60 @@ TEST_F(FramesRunTest, WithoutAContextFramesExitWithStatusTwoSayingWhyAndPlainPla
     EXPECT_NE(frames.output.find("--frames: no OpenGL ES 3 context can be made here"), std::string::npos)
         << frames.output;
     EXPECT_EQ(plain.status, 0) << plain.output;
+}
+
+// Played from its script, every frame of a place shows the place (never an
+// empty sky while the camera moves between parts of it), and what the
+// player must watch shows in some frame: the bounce game's flying chickens
+// and its bomb.
+TEST_F(FramesRunTest, EveryFrameOfAPlayedPlaceShowsItAndItsThingsAreSeen) {
+    struct Case {
+        const char* name;
+        std::string args;
+        double seconds;
+        int firstFrame, lastFrame;  // the stretch checked, every 6th frame
+        std::vector<std::pair<const char*, std::function<bool(int, int, int)>>> seen;
+    };
+    const auto near = [](int r, int g, int b, int tolerance) {
+        return [=](int pr, int pg, int pb) {
+            return std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance && std::abs(pb - b) <= tolerance;
+        };
+    };
+    const std::string input = std::string(" --input ") + LANTERN_CONTENT_DIR + "/input/";
+    const Case cases[] = {
+        // Both stretches and the camera's move from the first to the second.
+        {"Drive", " --scene Drive" + input + "Drive.json", 14.0, 150, 840, {}},
+        {"BounceCapture",
+         input + "BounceCaptureRestartHome.json",
+         34.0,
+         420,
+         2040,
+         {{"a chicken", near(250, 245, 225, 40)}, {"the bomb", near(20, 20, 24, 14)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path out = scratch / c.name;
+        fs::remove_all(scratch / "data");
+        const auto run = testing_app::Lantern("--seconds " + std::to_string(c.seconds) +
+                                                  " --seed 7 --services off --data " + (scratch / "data").string() +
+                                                  c.args + " --frames " + out.string() + " --frame-every 6 --size 108x192",
+                                              240);
+        ASSERT_EQ(run.status, 0) << run.output;
+        std::vector<bool> seen(c.seen.size(), false);
+        for (int frame = c.firstFrame; frame <= c.lastFrame; frame += 6) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame_%06d.png", frame);
+            const FrameLook look = LookAt(out / name, [&](int r, int g, int b) {
+                bool any = false;
+                for (std::size_t i = 0; i < c.seen.size(); ++i)
+                    if (c.seen[i].second(r, g, b)) seen[i] = any = true;
+                return any;
+            });
+            ASSERT_TRUE(look.read) << name;
+            EXPECT_GE(look.colours, 3u) << name;  // sky alone, or ground alone, is one or two
+        }
+        for (std::size_t i = 0; i < c.seen.size(); ++i) EXPECT_TRUE(seen[i]) << c.seen[i].first;
+    }
 }
 
 TEST_F(FramesRunTest, TheSameSeedGivesTheSameLogWithAndWithoutDrawing) {

@@ -147,6 +147,47 @@ const SceneCase kCases[] = {
          o->outlineColor = Color::Yellow();
      },
      {{32, 32, 255, 0, 0}, {32, 19, 0, 0, 0}, {32, 44, 0, 0, 0}}},
+    // The inner glow tints the surface half way to its colour (at full
+    // alpha), inside the ring; the edge of the cube is tinted too.
+    {"TheInnerGlowTintsTheHighlightedSurface",
+     [](GfxTest& t) {
+         t.AddCamera();
+         t.AddLight(LightType::Directional);
+         auto* o = RedCube(t)->AddComponent<OutlineEffect>();
+         o->outlineColor = Color::Yellow();
+         o->innerGlow = true;
+         o->innerGlowColor = Color::Blue();
+         o->SetHighlighted(true);
+     },
+     {{32, 32, 128, 0, 128, 8}, {23, 23, 128, 0, 128, 8}, {32, 19, 255, 255, 0, 10}, {2, 2, 0, 0, 0}}},
+    {"AGlowAtHalfAlphaTintsAQuarterOfTheWay",
+     [](GfxTest& t) {
+         t.AddCamera();
+         t.AddLight(LightType::Directional);
+         auto* o = RedCube(t)->AddComponent<OutlineEffect>();
+         o->innerGlow = true;
+         o->innerGlowColor = Color(0, 0, 1, 0.5f);
+         o->SetHighlighted(true);
+     },
+     {{32, 32, 191, 0, 64, 8}}},
+    {"NoGlowWhenItsFlagIsOff",
+     [](GfxTest& t) {
+         t.AddCamera();
+         t.AddLight(LightType::Directional);
+         auto* o = RedCube(t)->AddComponent<OutlineEffect>();
+         o->innerGlowColor = Color::Blue();
+         o->SetHighlighted(true);
+     },
+     {{32, 32, 255, 0, 0}}},
+    {"NoGlowWhenTheOutlineIsOff",
+     [](GfxTest& t) {
+         t.AddCamera();
+         t.AddLight(LightType::Directional);
+         auto* o = RedCube(t)->AddComponent<OutlineEffect>();
+         o->innerGlow = true;
+         o->innerGlowColor = Color::Blue();
+     },
+     {{32, 32, 255, 0, 0}, {32, 19, 0, 0, 0}}},
     {"ALineIsARibbonAlongItsPointsInItsColours",
      [](GfxTest& t) {
          t.AddCamera();

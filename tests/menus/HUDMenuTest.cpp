@@ -4,7 +4,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/ads/AdsInitializer.h"
 #include "game/enemies/LichBossController.h"
-#include "game/enemies/SuckObject.h"
+#include "game/player/SuckObject.h"
 #include "game/flow/ToastsManager.h"
 #include "game/story/Objective.h"
 

@@ -13,7 +13,7 @@
 #include "engine/ui/Button.h"
 #include "game/blocks/Counter.h"
 #include "game/blocks/Projectile.h"
-#include "game/enemies/SuckObject.h"
+#include "game/player/SuckObject.h"
 #include "game/enemies/SuckerCounterController.h"
 #include "game/player/ShooterSetup.h"
 

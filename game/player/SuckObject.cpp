@@ -1,4 +1,4 @@
-#include "game/enemies/SuckObject.h"
+#include "game/player/SuckObject.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/ui/ContentFile.h"
+#include "engine/scene/ContentFile.h"
 
 #include "engine/core/World.h"
 #include "engine/scene/AssetCatalogue.h"
