@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -48,7 +49,10 @@ std::optional<fs::path> DataFilePath(std::string& why) {
 }  // namespace
 
 void WebRequestExample::Bind(engine::ClassBuilder<WebRequestExample>& b) {
-    b.Field("targetUrl", &WebRequestExample::targetUrl).Handler("ResendRequest", &WebRequestExample::ResendRequest);
+    b.Field("targetUrl", &WebRequestExample::targetUrl)
+        .Field("urlField", &WebRequestExample::urlField)
+        .Field("dataText", &WebRequestExample::dataText)
+        .Handler("ResendRequest", &WebRequestExample::ResendRequest);
 }
 
 std::string WebRequestExample::DEFAULT_URL() {
@@ -57,6 +61,10 @@ std::string WebRequestExample::DEFAULT_URL() {
 
 void WebRequestExample::Awake() {
     if (targetUrl.empty()) targetUrl = DEFAULT_URL();
+    if (engine::InputField* field = urlField.Get()) {
+        field->SetTextWithoutNotify(targetUrl);
+        field->onValueChanged.AddListener(this, [this](const std::string& edited) { targetUrl = edited; });
+    }
     StartCoroutine(RequestRoutine(targetUrl, [this](const std::string& data) { ResponseCallback(data); }));
 }
 
@@ -114,4 +122,11 @@ void WebRequestExample::ResponseCallback(const std::string& data) {
     }
     engine::Application::DebugPause();
     recentData = data;
+    if (engine::Text* shown = dataText.Get()) {
+        std::size_t end = std::min(recentData.size(), kShownBytes);
+        // Back over continuation bytes so that no character is cut in two.
+        while (end < recentData.size() && end > 0 && (static_cast<unsigned char>(recentData[end]) & 0xC0) == 0x80)
+            --end;
+        shown->SetText(recentData.substr(0, end));
+    }
 }

@@ -2,16 +2,19 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 
 #include <functional>
 #include <string>
 
 // A developer's screen for trying a web request on the device: fetches an
 // address, logs the body, writes it to "data.txt" in the folder above the
-// data folder and shows it. Headless there is no immediate-mode drawing, so
-// the screen's three elements are this component's state and handlers: the
-// edited address (`targetUrl`), the last body (`recentData`) and the
-// "Resend Request" button (`ResendRequest`).
+// data folder and shows it. Its three elements are interface widgets in the
+// scene: the address in an input field (`urlField`; an edit becomes
+// `targetUrl`), the last body in a text (`dataText`, the first
+// kShownBytes of `recentData`) and the "Resend Request" button
+// (`ResendRequest`). Without the widgets the state and handlers work alone.
 class WebRequestExample : public engine::Component {
     ENGINE_COMPONENT(WebRequestExample, engine::Component)
 
@@ -22,6 +25,8 @@ public:
     static std::string DEFAULT_URL();
     static constexpr const char* kResendLabel = "Resend Request";
     static constexpr std::size_t kMaxBodyBytes = std::size_t{1} << 20;  // 1 MiB
+    // A body can be a megabyte: the text shows its start, cut between characters.
+    static constexpr std::size_t kShownBytes = 2000;
 
     void Awake() override;
 
@@ -35,4 +40,6 @@ public:
 
     std::string targetUrl;  // empty means DEFAULT_URL()
     std::string recentData;
+    engine::Ref<engine::InputField> urlField;
+    engine::Ref<engine::Text> dataText;
 };

@@ -54,6 +54,11 @@ protected:
         WriteContent({
             {"build.json", R"({"scenes": ["Empty", "Story", "UI"]})"},
             {"assets/ui.json", ShippedFile("assets/ui.json")},
+            // the pictures the shipped interface sprites are read from
+            {"sprites/panel_rounded.png", ShippedFile("sprites/panel_rounded.png")},
+            {"sprites/back.png", ShippedFile("sprites/back.png")},
+            {"sprites/coin.png", ShippedFile("sprites/coin.png")},
+            {"sprites/disc.png", ShippedFile("sprites/disc.png")},
             {"templates/ObjectiveCompleteMenu.json", ShippedFile("templates/ObjectiveCompleteMenu.json")},
             {"templates/ObjectiveFailedMenu.json", ShippedFile("templates/ObjectiveFailedMenu.json")},
             {"templates/HUDScreen.json", R"({"objects": [{"id": "root", "name": "HUDScreen", "components": [

@@ -2,6 +2,10 @@
 
 #include "game/online/WebRequestExample.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -130,6 +134,48 @@ TEST_F(WebRequestExampleTest, ResendUsesTheAddressAsEditedAndTheLastReplyWins) {
     EXPECT_EQ(ReadFile(DataFile()), "marked second");
     EXPECT_EQ(Pauses(), 3);
     EXPECT_EQ(Leftovers(), 0);
+}
+
+TEST_F(WebRequestExampleTest, TheWidgetsShowTheAddressAndTheReplyAndAnEditIsWhatResendAsksFor) {
+    // The screen as the scene holds it: its widgets set before it wakes.
+    engine::GameObject* object = world->CreateGameObject("Debug Request");
+    object->SetActive(false);
+    auto* screen = object->AddComponent<WebRequestExample>();
+    auto* field = world->CreateGameObject("Address")->AddComponent<engine::InputField>();
+    auto* data = world->CreateGameObject("Data")->AddComponent<engine::Text>();
+    screen->urlField = field;
+    screen->dataText = data;
+    object->SetActive(true);
+    EXPECT_EQ(field->GetText(), server.Url("/landing"));
+    UntilAnswered();
+    EXPECT_EQ(data->GetText(), "landed");
+
+    field->SetText(server.Url("/mark/edited"));
+    EXPECT_EQ(screen->targetUrl, server.Url("/mark/edited"));
+    screen->ResendRequest();
+    UntilAnswered();
+    EXPECT_EQ(data->GetText(), "marked edited");
+
+    // A long reply shows its start, never half a character.
+    struct Case {
+        const char* name;
+        std::string body;
+        std::size_t shown;
+    };
+    const Case cases[] = {
+        {"ascii", std::string(3000, 'x'), WebRequestExample::kShownBytes},
+        {"three-byte characters", [] {
+             std::string s;
+             for (int i = 0; i < 1000; ++i) s += "\xE2\x82\xAC";
+             return s;
+         }(), WebRequestExample::kShownBytes / 3 * 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen->ResponseCallback(c.body);
+        EXPECT_EQ(screen->recentData, c.body);
+        EXPECT_EQ(data->GetText(), c.body.substr(0, c.shown));
+    }
 }
 
 TEST_F(WebRequestExampleTest, RefusesADataFolderWithoutAParentOfItsOwn) {
