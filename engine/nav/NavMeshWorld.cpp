@@ -512,6 +512,8 @@ std::string CheckTile(const std::vector<unsigned char>& data, const NavMeshTiles
             }
         }
         const dtPolyDetail& d = details[i];
+        // Detour's closest-point search assumes every polygon has a detail triangle.
+        if (d.triCount < 1) return "a polygon without detail triangles";
         if (std::uint64_t(d.vertBase) + d.vertCount > std::uint64_t(h.detailVertCount) ||
             std::uint64_t(d.triBase) + d.triCount > std::uint64_t(h.detailTriCount)) {
             return "a detail mesh past the detail data";

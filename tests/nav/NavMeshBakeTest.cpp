@@ -214,6 +214,12 @@ TEST_F(NavMeshBakeTest, ABakeFileThatDoesNotDecodeIsAContentErrorNamingTheFile) 
     std::memcpy(&vertCount, sound.data() + tile0 + offsetof(dtMeshHeader, vertCount), 4);
     const std::size_t verts = tile0 + ((sizeof(dtMeshHeader) + 3) & ~std::size_t(3));
     const std::size_t poly0 = verts + std::size_t(vertCount) * 12;
+    int polyCount = 0, maxLinkCount = 0;
+    std::memcpy(&polyCount, sound.data() + tile0 + offsetof(dtMeshHeader, polyCount), 4);
+    std::memcpy(&maxLinkCount, sound.data() + tile0 + offsetof(dtMeshHeader, maxLinkCount), 4);
+    auto align4 = [](std::size_t n) { return (n + 3) & ~std::size_t(3); };
+    const std::size_t detail0 =
+        poly0 + align4(sizeof(dtPoly) * std::size_t(polyCount)) + align4(sizeof(dtLink) * std::size_t(maxLinkCount));
     auto put = [](std::string& b, std::size_t at, auto v) { std::memcpy(b.data() + at, &v, sizeof v); };
     auto remade = [&](const std::function<void(NavMeshBake&)>& edit) {
         NavMeshBake b = bake;
@@ -249,6 +255,9 @@ TEST_F(NavMeshBakeTest, ABakeFileThatDoesNotDecodeIsAContentErrorNamingTheFile) 
         {"a neighbour past the polygons",
          [&] { std::string b = sound; put(b, poly0 + offsetof(dtPoly, neis), std::uint16_t(0x7fff)); return b; }(),
          "a polygon neighbour past the polygons"},
+        {"a polygon without detail triangles",
+         [&] { std::string b = sound; put(b, detail0 + offsetof(dtPolyDetail, triCount), std::uint8_t(0)); return b; }(),
+         "a polygon without detail triangles"},
         {"a vertex that is no number", [&] { std::string b = sound; put(b, verts, NAN); return b; }(),
          "not a finite number"},
         {"a grid limit that is no power of two", remade([](NavMeshBake& b) { b.tiles.maxTiles = 3; }),
