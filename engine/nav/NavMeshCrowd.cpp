@@ -140,9 +140,9 @@ void NavMeshWorld::ApplyCrowdParams(Agent& agent) {
     ap.pathOptimizationRange = ap.radius * 30.0f;
     ap.separationWeight = 0.0f;
     ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (p.obstacleAvoidance != ObstacleAvoidanceType::NoObstacleAvoidance && agent.avoiding) {
+    if (p.obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance && agent.avoiding) {
         ap.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        ap.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(int(p.obstacleAvoidance) - 1, 0, 3));
+        ap.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(int(p.obstacleAvoidanceType) - 1, 0, 3));
     }
     ap.queryFilterType = static_cast<unsigned char>(FilterIndexFor(p.areaMask));
     impl_->crowd->updateAgentParameters(agent.crowdIndex, &ap);
@@ -302,7 +302,7 @@ void NavMeshWorld::Update(float dt) {
         if (agent.crowdIndex < 0) continue;
         const dtCrowdAgent* ag = crowd.getAgent(agent.crowdIndex);
         const bool avoid =
-            agent.params.obstacleAvoidance != ObstacleAvoidanceType::NoObstacleAvoidance && ag->nneis > 0;
+            agent.params.obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance && ag->nneis > 0;
         if (avoid != agent.avoiding) {
             agent.avoiding = avoid;
             ApplyCrowdParams(agent);
