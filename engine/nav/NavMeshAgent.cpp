@@ -9,34 +9,8 @@
 namespace engine {
 
 void NavMeshAgent::Bind(ClassBuilder<NavMeshAgent>& b) {
-    b.Field("speed", &NavMeshAgent::speed)
-        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
-        .Field("acceleration", &NavMeshAgent::acceleration)
-        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-        .Field("autoBraking", &NavMeshAgent::autoBraking)
-        .Field("radius", &NavMeshAgent::radius)
-        .Field("height", &NavMeshAgent::height)
-        .Field("baseOffset", &NavMeshAgent::baseOffset)
-        .Field("areaMask", &NavMeshAgent::areaMask)
-        .Field("obstacleAvoidanceType", &NavMeshAgent::obstacleAvoidanceType)
-        .Field("updatePosition", &NavMeshAgent::updatePosition)
-        .Field("updateRotation", &NavMeshAgent::updateRotation)
-        .Handler("ResetPath", &NavMeshAgent::ResetPath)
-        .Handler("SetIsStopped", &NavMeshAgent::SetIsStopped);
-}
-
-NavAgentParams NavMeshAgent::Params() const {
-    NavAgentParams p;
-    p.radius = radius;
-    p.height = height;
-    p.speed = speed;
-    p.angularSpeed = angularSpeed;
-    p.acceleration = acceleration;
-    p.stoppingDistance = stoppingDistance;
-    p.autoBraking = autoBraking;
-    p.areaMask = areaMask;
-    p.obstacleAvoidance = obstacleAvoidanceType;
-    return p;
+    NavMeshAgentDef::Fields([&b](const char* name, auto member) { b.Field(name, member); });
+    b.Handler("ResetPath", &NavMeshAgent::ResetPath).Handler("SetIsStopped", &NavMeshAgent::SetIsStopped);
 }
 
 NavMeshWorld* NavMeshAgent::Navigation() const {
@@ -63,7 +37,7 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
         return false;
     }
     // Settings written since the last frame count for the new path already.
-    const NavAgentParams p = Params();
+    const NavAgentParams& p = Params();
     if (!(p == applied_)) {
         applied_ = p;
         nav->SetAgentParams(id_, p);

@@ -11,6 +11,33 @@
 
 namespace engine {
 
+// A NavMeshAgent's fields: the crowd's settings and how the agent's transform
+// follows it. Each is bound once, by Fields, as the component's field of that
+// name.
+struct NavMeshAgentDef : NavAgentParams {
+    float baseOffset = 0.0f;  // metres from the mesh to the object's origin
+    bool updatePosition = true;
+    bool updateRotation = true;
+
+    // Calls field(name, member) for every field, in the order scene data
+    // writes them.
+    template <class F>
+    static void Fields(F&& field) {
+        field("speed", &NavMeshAgentDef::speed);
+        field("angularSpeed", &NavMeshAgentDef::angularSpeed);
+        field("acceleration", &NavMeshAgentDef::acceleration);
+        field("stoppingDistance", &NavMeshAgentDef::stoppingDistance);
+        field("autoBraking", &NavMeshAgentDef::autoBraking);
+        field("radius", &NavMeshAgentDef::radius);
+        field("height", &NavMeshAgentDef::height);
+        field("baseOffset", &NavMeshAgentDef::baseOffset);
+        field("areaMask", &NavMeshAgentDef::areaMask);
+        field("obstacleAvoidanceType", &NavMeshAgentDef::obstacleAvoidanceType);
+        field("updatePosition", &NavMeshAgentDef::updatePosition);
+        field("updateRotation", &NavMeshAgentDef::updateRotation);
+    }
+};
+
 // Walks its object over the scene's navigation mesh: give it a destination and
 // every frame (after Update) it steps along its path and moves its transform
 // there, turning toward where it goes. Moving the transform by hand puts the
@@ -18,11 +45,9 @@ namespace engine {
 // goes on turning from there. A destination off the mesh is taken to its
 // nearest mesh point.
 //
-// Scene data: "speed" (m/s), "angularSpeed" (degrees/s), "acceleration"
-// (m/s2), "stoppingDistance", "autoBraking", "radius", "height", "baseOffset"
-// (metres from the mesh to the object's origin), "areaMask",
-// "obstacleAvoidanceType", "updatePosition", "updateRotation".
-class NavMeshAgent final : public Component {
+// Scene data: the fields of NavMeshAgentDef (speed in m/s, angularSpeed in
+// degrees/s, acceleration in m/s2), held as the agent's own public members.
+class NavMeshAgent final : public Component, public NavMeshAgentDef {
     ENGINE_COMPONENT(NavMeshAgent, Component)
 
 public:
@@ -60,19 +85,6 @@ public:
     int AreaMask() const { return areaMask; }
     void SetAreaMask(int value) { areaMask = value; }
 
-    float speed = 3.5f;
-    float angularSpeed = 120.0f;
-    float acceleration = 8.0f;
-    float stoppingDistance = 0.0f;
-    bool autoBraking = true;
-    float radius = 0.5f;
-    float height = 2.0f;
-    float baseOffset = 0.0f;
-    int areaMask = kNavAllAreas;
-    ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::LowQualityObstacleAvoidance;
-    bool updatePosition = true;
-    bool updateRotation = true;
-
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -80,7 +92,8 @@ protected:
 
 private:
     friend class NavMeshSystem;
-    NavAgentParams Params() const;
+    // What the crowd steers by, as the fields now are.
+    const NavAgentParams& Params() const { return *this; }
     class NavMeshWorld* Navigation() const;
 
     NavAgentId id_ = 0;

@@ -203,7 +203,7 @@ void NavMeshSystem::Update(float dtSeconds) {
     if (agents_.empty()) return;
     Settle();
     for (NavMeshAgent* a : agents_) {
-        const NavAgentParams p = a->Params();
+        const NavAgentParams& p = a->Params();
         if (!(p == a->applied_)) {
             a->applied_ = p;
             nav_.SetAgentParams(a->id_, p);

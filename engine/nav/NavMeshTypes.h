@@ -18,7 +18,8 @@ inline constexpr int kNavAreaJump = 2;
 inline constexpr int kNavAreaCount = 16;
 inline constexpr int kNavAllAreas = -1;
 
-// How the voxel build sees the agents it makes the mesh for.
+// How the voxel build sees the agents it makes the mesh for; a
+// NavMeshSurface's fields are these, under the same names.
 struct NavMeshBuildSettings {
     float agentRadius = 0.5f;    // metres: the mesh keeps this far from walls and obstacles
     float agentHeight = 2.0f;    // metres of headroom
@@ -28,6 +29,20 @@ struct NavMeshBuildSettings {
     float cellHeight = 0.125f;   // metres per voxel up; a power of two keeps round heights exact
     float minRegionArea = 2.0f;  // square metres; smaller islands are dropped
     int tileSize = 128;          // voxels per tile side
+
+    // Calls field(name, member) for each of the fields above, in the order
+    // scene data writes them.
+    template <class F>
+    static void Fields(F&& field) {
+        field("agentRadius", &NavMeshBuildSettings::agentRadius);
+        field("agentHeight", &NavMeshBuildSettings::agentHeight);
+        field("maxSlope", &NavMeshBuildSettings::maxSlope);
+        field("stepHeight", &NavMeshBuildSettings::stepHeight);
+        field("cellSize", &NavMeshBuildSettings::cellSize);
+        field("cellHeight", &NavMeshBuildSettings::cellHeight);
+        field("minRegionArea", &NavMeshBuildSettings::minRegionArea);
+        field("tileSize", &NavMeshBuildSettings::tileSize);
+    }
 };
 
 // Triangles in world space (three indices a triangle), all of one area.
@@ -71,7 +86,8 @@ struct NavQuerySettings {
     float maxAgentRadius = 1.0f;  // metres; larger agents are steered as this size
 };
 
-// How one agent moves.
+// How one agent moves: what the crowd steering needs of a NavMeshAgent,
+// whose fields of these names they are.
 struct NavAgentParams {
     float radius = 0.5f;            // metres
     float height = 2.0f;            // metres
@@ -81,7 +97,7 @@ struct NavAgentParams {
     float stoppingDistance = 0.0f;  // metres short of the destination at which it stops
     bool autoBraking = true;        // slow down on the way into the destination
     int areaMask = kNavAllAreas;
-    ObstacleAvoidanceType obstacleAvoidance = ObstacleAvoidanceType::LowQualityObstacleAvoidance;
+    ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::LowQualityObstacleAvoidance;
 
     friend bool operator==(const NavAgentParams&, const NavAgentParams&) = default;
 };

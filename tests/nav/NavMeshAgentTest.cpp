@@ -94,6 +94,53 @@ TEST_F(NavMeshAgentTest, LoadingASceneBuildsItsMeshFromTheWalkableColliders) {
     EXPECT_TRUE(std::isinf(hit.position.x));
 }
 
+// Every scene field of the agent and the surface lands in the member of its
+// name, and the surface's reach the mesh build as they are.
+TEST_F(NavMeshAgentTest, SceneFieldsLandInTheAgentAndTheBuild) {
+    WriteContent({{"build.json", R"({"scenes": ["Yard"]})"}, {"scenes/Yard.json", R"({"objects": [
+                      {"id": "floor", "name": "Floor", "transform": {"position": [0, -0.5, 0]},
+                       "components": [{"type": "BoxCollider", "fields": {"size": [10, 1, 10]}},
+                                      {"type": "NavMeshWalkable", "fields": {"area": 0}},
+                                      {"type": "NavMeshSurface", "fields": {"agentRadius": 0.25, "agentHeight": 1.5,
+                                       "maxSlope": 30, "stepHeight": 0.3, "cellSize": 0.25, "cellHeight": 0.0625,
+                                       "minRegionArea": 1, "tileSize": 64}}]},
+                      {"id": "walker", "name": "Walker", "components": [{"type": "NavMeshAgent", "fields": {
+                       "speed": 2, "angularSpeed": 90, "acceleration": 4, "stoppingDistance": 0.5,
+                       "autoBraking": false, "radius": 0.3, "height": 1.25, "baseOffset": 0.75, "areaMask": 5,
+                       "obstacleAvoidanceType": "HighQualityObstacleAvoidance", "updatePosition": false,
+                       "updateRotation": false}}]}]})"}});
+    OpenContent();
+    world->Scenes().LoadNow("Yard", LoadSceneMode::Single);
+    const NavMeshAgent* a = world->FindByName("Walker")->GetComponent<NavMeshAgent>();
+    const NavMeshBuildSettings& s = NavMeshSystem::Of(*world).Navigation().BuildSettings();
+    const struct {
+        const char* field;
+        double got, want;
+    } cases[] = {
+        {"speed", a->speed, 2},
+        {"angularSpeed", a->angularSpeed, 90},
+        {"acceleration", a->acceleration, 4},
+        {"stoppingDistance", a->stoppingDistance, 0.5},
+        {"autoBraking", double(a->autoBraking), 0},
+        {"radius", a->radius, 0.3},
+        {"height", a->height, 1.25},
+        {"baseOffset", a->baseOffset, 0.75},
+        {"areaMask", double(a->areaMask), 5},
+        {"obstacleAvoidanceType", double(int(a->obstacleAvoidanceType)), 4},
+        {"updatePosition", double(a->updatePosition), 0},
+        {"updateRotation", double(a->updateRotation), 0},
+        {"agentRadius", s.agentRadius, 0.25},
+        {"agentHeight", s.agentHeight, 1.5},
+        {"maxSlope", s.maxSlope, 30},
+        {"stepHeight", s.stepHeight, 0.3},
+        {"cellSize", s.cellSize, 0.25},
+        {"cellHeight", s.cellHeight, 0.0625},
+        {"minRegionArea", s.minRegionArea, 1},
+        {"tileSize", double(s.tileSize), 64},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(c.got, c.want, 1e-6) << c.field;
+}
+
 TEST_F(NavMeshAgentTest, TurningTheTransformByHandTurnsTheAgent) {
     Block("Floor", {0, -0.5f, 0}, {20, 1, 20}, kNavAreaWalkable);
     ASSERT_TRUE(NavMeshSystem::Of(*world).Rebuild());
