@@ -158,7 +158,8 @@ void NavMeshWorld::PlaceInCrowd(Agent& agent) {
     const dtQueryFilter filter = impl_->Filter(agent.params.areaMask, areaCosts_);
     dtPolyRef ref = 0;
     glm::vec3 at(0.0f);
-    impl_->query->findNearestPoly(Ptr(agent.position), Ptr(settings_.searchExtents), &filter, &ref, &at.x);
+    if (Measurable(agent.position))
+        impl_->query->findNearestPoly(Ptr(agent.position), Ptr(settings_.searchExtents), &filter, &ref, &at.x);
     if (!ref) {
         Log::Warning("NavMesh: an agent is too far from the mesh to be placed on it");
         return;
@@ -222,7 +223,7 @@ void NavMeshWorld::SetAgentParams(NavAgentId id, const NavAgentParams& params) {
 
 bool NavMeshWorld::SetDestination(NavAgentId id, const glm::vec3& target) {
     Agent* agent = FindAgent(id);
-    if (!agent || agent->crowdIndex < 0) return false;
+    if (!agent || agent->crowdIndex < 0 || !Measurable(target)) return false;
     const dtQueryFilter* filter =
         impl_->crowd->getFilter(impl_->crowd->getAgent(agent->crowdIndex)->params.queryFilterType);
     dtPolyRef ref = 0;

@@ -9,7 +9,7 @@ using namespace nav_internal;
 
 NavMeshHit NavMeshWorld::SamplePosition(const glm::vec3& position, float maxDistance, int areaMask) const {
     NavMeshHit hit;
-    if (!impl_->query || !(maxDistance >= 0.0f)) return hit;
+    if (!impl_->query || !(maxDistance >= 0.0f) || !Measurable(maxDistance) || !Measurable(position)) return hit;
     const dtQueryFilter filter = impl_->Filter(areaMask, areaCosts_);
     const glm::vec3 extents(maxDistance);
     dtPolyRef ref = 0;
@@ -32,7 +32,7 @@ NavMeshHit NavMeshWorld::SamplePosition(const glm::vec3& position, float maxDist
 bool NavMeshWorld::CalculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask,
                                  NavMeshPath& path) const {
     path.ClearCorners();
-    if (!impl_->query) return false;
+    if (!impl_->query || !Measurable(source) || !Measurable(target)) return false;
     const dtQueryFilter filter = impl_->Filter(areaMask, areaCosts_);
     dtNavMeshQuery& q = *impl_->query;
     dtPolyRef startRef = 0, endRef = 0;

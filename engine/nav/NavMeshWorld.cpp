@@ -389,9 +389,10 @@ struct TileLayout {
     }
 };
 
-bool Finite(const float* v, std::uint64_t n) {
+// Finite and near enough that Detour can measure between any two points.
+bool FiniteNear(const float* v, std::uint64_t n) {
     for (std::uint64_t i = 0; i < n; ++i)
-        if (!std::isfinite(v[i])) return false;
+        if (!Measurable(v[i])) return false;
     return true;
 }
 
@@ -417,7 +418,7 @@ std::string CheckTile(const std::vector<unsigned char>& data, const NavMeshTiles
     const TileLayout layout(h);
     if (layout.Total() != data.size()) return "a size other than its counts make";
     if (!std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) || !std::isfinite(h.walkableClimb) ||
-        !Finite(h.bmin, 3) || !Finite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor) || !(h.bvQuantFactor > 0.0f)) {
+        !FiniteNear(h.bmin, 3) || !FiniteNear(h.bmax, 3) || !std::isfinite(h.bvQuantFactor) || !(h.bvQuantFactor > 0.0f)) {
         return "a bound or setting that is not a finite number";
     }
     for (int axis = 0; axis < 3; ++axis) {
@@ -437,7 +438,7 @@ std::string CheckTile(const std::vector<unsigned char>& data, const NavMeshTiles
     const unsigned char* detailTris = at;
     at += layout.detailTris;
     const auto* nodes = reinterpret_cast<const dtBVNode*>(at);
-    if (!Finite(verts, 3 * std::uint64_t(h.vertCount)) || !Finite(detailVerts, 3 * std::uint64_t(h.detailVertCount)))
+    if (!FiniteNear(verts, 3 * std::uint64_t(h.vertCount)) || !FiniteNear(detailVerts, 3 * std::uint64_t(h.detailVertCount)))
         return "a vertex that is not a finite number";
     for (int i = 0; i < h.polyCount; ++i) {
         const dtPoly& p = polys[i];
@@ -461,9 +462,12 @@ std::string CheckTile(const std::vector<unsigned char>& data, const NavMeshTiles
             return "a detail mesh past the detail data";
         }
         for (std::uint64_t t = d.triBase; t < std::uint64_t(d.triBase) + d.triCount; ++t) {
+            const unsigned char* corner = detailTris + t * 4;
             for (int k = 0; k < 3; ++k)
-                if (detailTris[t * 4 + std::uint64_t(k)] >= p.vertCount + d.vertCount)
-                    return "a detail triangle corner past its vertices";
+                if (corner[k] >= p.vertCount + d.vertCount) return "a detail triangle corner past its vertices";
+            // A triangle with a repeated corner has no edge the nearest-point search measures.
+            if (corner[0] == corner[1] || corner[1] == corner[2] || corner[0] == corner[2])
+                return "a detail triangle with a repeated corner";
         }
     }
     for (int n = 0; n < h.bvNodeCount; ++n) {

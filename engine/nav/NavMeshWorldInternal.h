@@ -13,6 +13,7 @@
 #include <Recast.h>
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -28,6 +29,14 @@ namespace nav_internal {
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 256;
 constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Detour takes a polygon's closest edge by comparing squared distances in
+// floats; from a point (or a tile corner) at infinity, NaN, or so far that
+// the squares overflow, every distance is infinite or NaN, it keeps no edge
+// and reads through a null. A million metres is far beyond any world we bake.
+constexpr float kFarthest = 1e6f;
+inline bool Measurable(float v) { return std::fabs(v) <= kFarthest; }
+inline bool Measurable(const glm::vec3& p) { return Measurable(p.x) && Measurable(p.y) && Measurable(p.z); }
 
 // Area n of the engine is Recast area n + 1 (Recast keeps 0 for "nothing"),
 // and polygon flag bit n, which the query filters test.

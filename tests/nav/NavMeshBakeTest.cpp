@@ -258,6 +258,22 @@ TEST_F(NavMeshBakeTest, ABakeFileThatDoesNotDecodeIsAContentErrorNamingTheFile) 
         {"a polygon without detail triangles",
          [&] { std::string b = sound; put(b, detail0 + offsetof(dtPolyDetail, triCount), std::uint8_t(0)); return b; }(),
          "a polygon without detail triangles"},
+        {"a detail triangle with a repeated corner",
+         [&] {
+             std::string b = sound;
+             dtPolyDetail d{};
+             std::memcpy(&d, b.data() + detail0, sizeof d);
+             int detailVertCount = 0;
+             std::memcpy(&detailVertCount, b.data() + tile0 + offsetof(dtMeshHeader, detailVertCount), 4);
+             const std::size_t tris = detail0 + align4(sizeof(dtPolyDetail) * std::size_t(polyCount)) +
+                                      align4(12 * std::size_t(detailVertCount));
+             put(b, tris + 4 * std::size_t(d.triBase) + 1, std::uint8_t(0));
+             put(b, tris + 4 * std::size_t(d.triBase), std::uint8_t(0));
+             return b;
+         }(),
+         "a detail triangle with a repeated corner"},
+        {"a vertex too far away to measure", [&] { std::string b = sound; put(b, verts, 1e30f); return b; }(),
+         "not a finite number"},
         {"a vertex that is no number", [&] { std::string b = sound; put(b, verts, NAN); return b; }(),
          "not a finite number"},
         {"a grid limit that is no power of two", remade([](NavMeshBake& b) { b.tiles.maxTiles = 3; }),

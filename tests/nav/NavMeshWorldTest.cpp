@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include <glm/geometric.hpp>
 
@@ -187,6 +188,27 @@ TEST(NavMeshWorldTest, StoppedAgentHaltsKeepsItsPathAndGoesOnWhenReleased) {
     world.SetStopped(agent, false);
     for (int i = 0; i < 400; ++i) world.Update(kFrame);
     EXPECT_NEAR(world.AgentPosition(agent).x, 8.0f, 0.2f);
+}
+
+// A point Detour cannot measure from (NaN, infinite, or beyond a million
+// metres) finds nothing and places nothing, whatever asks for it.
+TEST(NavMeshWorldTest, APointTooFarToMeasureFindsNothingAndPlacesNothing) {
+    NavMeshWorld world;
+    ASSERT_TRUE(world.Build({Quad({-10, 0, -10}, {10, 0, 10})}));
+    const NavAgentId walker = world.AddAgent({0, 0, 0});
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const glm::vec3& far : {glm::vec3(nan, 0, 0), glm::vec3(0, inf, 0), glm::vec3(0, 0, -1e30f),
+                                 glm::vec3(2e6f, 0, 0)}) {
+        EXPECT_FALSE(world.SamplePosition(far, 5.0f, kNavAllAreas).hit);
+        EXPECT_FALSE(world.SamplePosition({0, 0, 0}, std::fabs(far.x + far.y + far.z), kNavAllAreas).hit);
+        NavMeshPath path;
+        EXPECT_FALSE(world.CalculatePath({0, 0, 0}, far, kNavAllAreas, path));
+        EXPECT_FALSE(world.CalculatePath(far, {0, 0, 0}, kNavAllAreas, path));
+        EXPECT_FALSE(world.SetDestination(walker, far));
+        EXPECT_FALSE(world.Warp(world.AddAgent({0, 0, 0}), far));
+    }
+    world.Update(kFrame);
+    EXPECT_NEAR(glm::length(world.AgentPosition(walker)), 0.0f, 1e-5f) << "the walker was sent nowhere";
 }
 
 TEST(NavMeshWorldTest, WarpPlacesTheAgentAndDropsItsPath) {
