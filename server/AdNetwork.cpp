@@ -1,9 +1,11 @@
 #include "server/AdNetwork.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "server/RecordJson.h"
 #include "server/ServicesError.h"
+#include "server/ServicesStore.h"
 #include "server/Validation.h"
 
 namespace server {
@@ -24,6 +26,27 @@ bool IsOutcome(const std::string& s) {
 std::string Text(const nlohmann::json& body, const char* name) {
     auto it = body.find(name);
     return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+constexpr std::string_view kAdPrefix = "ad-";
+
+// The stored number of an ad id as loads hand them out; 0 for any other text.
+std::int64_t AdNumber(const std::string& adId) {
+    if (adId.size() <= kAdPrefix.size() || adId.compare(0, kAdPrefix.size(), kAdPrefix) != 0) return 0;
+    std::int64_t number = 0;
+    const char* first = adId.data() + kAdPrefix.size();
+    const char* last = adId.data() + adId.size();
+    auto [end, error] = std::from_chars(first, last, number);
+    // "ad-01" is not "ad-1": only the exact text a load gave names the ad.
+    if (error != std::errc() || end != last || *first == '0') return 0;
+    return number;
+}
+
+nlohmann::json BannerJson(const ServicesStore::AdBanner& banner) {
+    return {{field::kUnitId, banner.unitId},
+            {field::kLoaded, banner.loaded},
+            {field::kShown, banner.shown},
+            {field::kPosition, banner.position}};
 }
 
 }  // namespace
@@ -115,13 +138,13 @@ void AdNetwork::SetScript(const nlohmann::json& ads) {
     }
 }
 
-bool AdNetwork::Game(const nlohmann::json& body, AdAnswer& answer, std::string& game) {
+bool AdNetwork::Game(ServicesStore& store, const nlohmann::json& body, AdAnswer& answer, std::string& game) {
     game = Text(body, field::kGameId);
     if (!Validation::IsValidId(game)) {
         answer = Error(400, ErrorKind::BadRequest, "\"gameId\" must be 1 to 64 of A-Z a-z 0-9 _ -");
         return false;
     }
-    if (!initialised_.count(game)) {
+    if (!store.AdGameInitialized(game)) {
         answer = Error(409, ErrorKind::NotInitialized, "initialise the game first");
         return false;
     }
@@ -148,7 +171,7 @@ bool AdNetwork::UnitOf(const nlohmann::json& body, AdAnswer& answer, std::string
     return true;
 }
 
-AdAnswer AdNetwork::Initialize(const nlohmann::json& body) {
+AdAnswer AdNetwork::Initialize(ServicesStore& store, const nlohmann::json& body) {
     std::string game = Text(body, field::kGameId);
     if (!Validation::IsValidId(game))
         return Error(400, ErrorKind::BadRequest, "\"gameId\" must be 1 to 64 of A-Z a-z 0-9 _ -");
@@ -158,37 +181,33 @@ AdAnswer AdNetwork::Initialize(const nlohmann::json& body) {
     std::lock_guard lock(mutex_);
     if (!games_.empty() && std::find(games_.begin(), games_.end(), game) == games_.end())
         return Error(400, ErrorKind::InvalidArgument, "no game \"" + game + "\" at the ad network");
-    initialised_[game] = testMode;
+    store.InitializeAdGame(game, testMode);
     return {200, {{field::kGameId, game}, {field::kTestMode, testMode}}};
 }
 
-AdAnswer AdNetwork::Load(const nlohmann::json& body) {
+AdAnswer AdNetwork::Load(ServicesStore& store, const nlohmann::json& body) {
     AdAnswer answer;
     std::string game, unitId;
     Unit* unit = nullptr;
     std::lock_guard lock(mutex_);
-    if (!Game(body, answer, game) || !UnitOf(body, answer, unitId, unit)) return answer;
+    if (!Game(store, body, answer, game) || !UnitOf(body, answer, unitId, unit)) return answer;
     if (unit->type == "banner") return Error(400, ErrorKind::InvalidArgument, "\"" + unitId + "\" is a banner unit");
     if (!unit->fill) return {200, {{field::kUnitId, unitId}, {field::kFilled, false}}};
-    std::string adId = "ad-" + std::to_string(nextAd_++);
-    auto& list = loaded_[game + "/" + unitId];
-    list.push_back(adId);
-    if (list.size() > kMaxLoaded) list.erase(list.begin());
+    std::string adId =
+        std::string(kAdPrefix) + std::to_string(store.LoadAd(game, unitId, static_cast<std::int64_t>(kMaxLoaded)));
     return {200, {{field::kUnitId, unitId}, {field::kFilled, true}, {field::kAdId, adId}, {field::kType, unit->type}}};
 }
 
-AdAnswer AdNetwork::Show(const nlohmann::json& body) {
+AdAnswer AdNetwork::Show(ServicesStore& store, const nlohmann::json& body) {
     AdAnswer answer;
     std::string game, unitId;
     Unit* unit = nullptr;
     std::lock_guard lock(mutex_);
-    if (!Game(body, answer, game) || !UnitOf(body, answer, unitId, unit)) return answer;
-    auto& list = loaded_[game + "/" + unitId];
-    auto it = std::find(list.begin(), list.end(), Text(body, field::kAdId));
-    if (it == list.end())
+    if (!Game(store, body, answer, game) || !UnitOf(body, answer, unitId, unit)) return answer;
+    std::int64_t ad = AdNumber(Text(body, field::kAdId));
+    if (ad == 0 || !store.TakeAd(game, unitId, ad))
         return Error(409, ErrorKind::NotReady,
                      "no loaded ad \"" + Text(body, field::kAdId) + "\" for \"" + unitId + "\"");
-    list.erase(it);
     std::string outcome = unit->outcome;
     if (!unit->outcomes.empty()) {
         outcome = unit->outcomes.front();
@@ -201,54 +220,57 @@ AdAnswer AdNetwork::Show(const nlohmann::json& body) {
              {field::kClicked, unit->clicked}}};
 }
 
-nlohmann::json& AdNetwork::Banner(const std::string& game) {
-    auto& state = banners_[game];
-    if (!state.is_object())
-        state = {{field::kUnitId, ""}, {field::kLoaded, false}, {field::kShown, false}, {field::kPosition, 4}};
-    return state;
-}
-
-AdAnswer AdNetwork::BannerLoad(const nlohmann::json& body) {
+AdAnswer AdNetwork::BannerLoad(ServicesStore& store, const nlohmann::json& body) {
     AdAnswer answer;
     std::string game, unitId;
     Unit* unit = nullptr;
     std::lock_guard lock(mutex_);
-    if (!Game(body, answer, game) || !UnitOf(body, answer, unitId, unit)) return answer;
+    if (!Game(store, body, answer, game) || !UnitOf(body, answer, unitId, unit)) return answer;
     if (unit->type != "banner")
         return Error(400, ErrorKind::InvalidArgument, "\"" + unitId + "\" is not a banner unit");
     if (!unit->fill) return Error(404, ErrorKind::NoFill, "no banner to show for \"" + unitId + "\"");
-    auto& state = Banner(game);
-    state[field::kUnitId] = unitId;
-    state[field::kLoaded] = true;
+    store.ChangeAdBanner(game, [&](ServicesStore::AdBanner& banner) {
+        banner.unitId = unitId;
+        banner.loaded = true;
+        return true;
+    });
     return {200, {{field::kUnitId, unitId}, {field::kLoaded, true}}};
 }
 
-AdAnswer AdNetwork::BannerShow(const nlohmann::json& body) {
+AdAnswer AdNetwork::BannerShow(ServicesStore& store, const nlohmann::json& body) {
     AdAnswer answer;
     std::string game;
     std::lock_guard lock(mutex_);
-    if (!Game(body, answer, game)) return answer;
-    auto& state = Banner(game);
-    if (!state.value(field::kLoaded, false) || state.value(field::kUnitId, "") != Text(body, field::kUnitId))
-        return Error(409, ErrorKind::NotReady, "load the banner \"" + Text(body, field::kUnitId) + "\" first");
+    if (!Game(store, body, answer, game)) return answer;
     int position = body.contains(field::kPosition) && body.at(field::kPosition).is_number_integer()
                        ? body.at(field::kPosition).get<int>()
                        : 4;
+    std::string unitId = Text(body, field::kUnitId);
+    bool ready = false;
+    auto banner = store.ChangeAdBanner(game, [&](ServicesStore::AdBanner& state) {
+        ready = state.loaded && state.unitId == unitId;
+        if (!ready || position < 0 || position > 6) return false;
+        state.shown = true;
+        state.position = position;
+        return true;
+    });
+    if (!ready) return Error(409, ErrorKind::NotReady, "load the banner \"" + unitId + "\" first");
     if (position < 0 || position > 6) return Error(400, ErrorKind::BadRequest, "\"position\" must be 0 to 6");
-    state[field::kShown] = true;
-    state[field::kPosition] = position;
-    return {200, state};
+    return {200, BannerJson(banner)};
 }
 
-AdAnswer AdNetwork::BannerHide(const nlohmann::json& body) {
+AdAnswer AdNetwork::BannerHide(ServicesStore& store, const nlohmann::json& body) {
     AdAnswer answer;
     std::string game;
     std::lock_guard lock(mutex_);
-    if (!Game(body, answer, game)) return answer;
-    auto& state = Banner(game);
-    state[field::kShown] = false;
-    if (body.value(field::kDestroy, false)) state[field::kLoaded] = false;
-    return {200, state};
+    if (!Game(store, body, answer, game)) return answer;
+    bool destroy = body.value(field::kDestroy, false);
+    auto banner = store.ChangeAdBanner(game, [&](ServicesStore::AdBanner& state) {
+        state.shown = false;
+        if (destroy) state.loaded = false;
+        return true;
+    });
+    return {200, BannerJson(banner)};
 }
 
 }  // namespace server

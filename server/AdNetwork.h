@@ -10,6 +10,8 @@
 
 namespace server {
 
+class ServicesStore;
+
 // What the ad network answers: a status and a JSON body.
 struct AdAnswer {
     int status = 200;
@@ -22,7 +24,9 @@ struct AdAnswer {
 // a position. How each unit behaves comes from the seed's "ads" object; the
 // fault script's "ads" object overrides it (no fill, a queue of outcomes)
 // while it is in force, and its rules fault the /v1/ads/* requests like any
-// other. Thread-safe.
+// other. Who initialised, the ads loaded and the banners are kept in the
+// store, so every process on one database answers alike; the units and the
+// script are this process's own. Thread-safe.
 class AdNetwork {
 public:
     struct Unit {
@@ -43,12 +47,12 @@ public:
     void SetScript(const nlohmann::json& ads);
     static void CheckScript(const nlohmann::json& ads);
 
-    AdAnswer Initialize(const nlohmann::json& body);
-    AdAnswer Load(const nlohmann::json& body);
-    AdAnswer Show(const nlohmann::json& body);
-    AdAnswer BannerLoad(const nlohmann::json& body);
-    AdAnswer BannerShow(const nlohmann::json& body);
-    AdAnswer BannerHide(const nlohmann::json& body);
+    AdAnswer Initialize(ServicesStore& store, const nlohmann::json& body);
+    AdAnswer Load(ServicesStore& store, const nlohmann::json& body);
+    AdAnswer Show(ServicesStore& store, const nlohmann::json& body);
+    AdAnswer BannerLoad(ServicesStore& store, const nlohmann::json& body);
+    AdAnswer BannerShow(ServicesStore& store, const nlohmann::json& body);
+    AdAnswer BannerHide(ServicesStore& store, const nlohmann::json& body);
 
     static constexpr int kMaxDurationMs = 120000;
     static constexpr std::size_t kMaxLoaded = 64;  // loaded, unshown ads kept per game
@@ -56,18 +60,13 @@ public:
 private:
     static Unit ReadUnit(const nlohmann::json& j, const std::string& where, Unit base, bool partial);
     // The game of the request, initialised; sends an error otherwise.
-    bool Game(const nlohmann::json& body, AdAnswer& answer, std::string& game);
-    nlohmann::json& Banner(const std::string& game);  // made on first use
+    bool Game(ServicesStore& store, const nlohmann::json& body, AdAnswer& answer, std::string& game);
     bool UnitOf(const nlohmann::json& body, AdAnswer& answer, std::string& unitId, Unit*& unit);
 
     std::mutex mutex_;
     std::vector<std::string> games_;  // empty: any id is accepted
     std::map<std::string, Unit> units_;
     std::map<std::string, Unit> script_;  // overrides by unit while the script is in force
-    std::map<std::string, bool> initialised_;  // game id -> test mode
-    std::map<std::string, std::vector<std::string>> loaded_;  // "game/unit" -> ad ids
-    std::map<std::string, nlohmann::json> banners_;           // game id -> banner state
-    std::uint64_t nextAd_ = 1;
 };
 
 }  // namespace server

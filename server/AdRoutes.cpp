@@ -2,17 +2,18 @@
 #include "server/AdNetwork.h"
 #include "server/Endpoint.h"
 #include "server/Router.h"
+#include "server/ServicesStore.h"
 
 namespace server {
 
 using namespace endpoint;
 
-void AdRoutes(Router& router, AdNetwork& ads) {
-    auto route = [&ads](AdAnswer (AdNetwork::*call)(const nlohmann::json&)) {
-        return [&ads, call](const HttpRequest& req, HttpResponse& res) {
+void AdRoutes(Router& router, AdNetwork& ads, ServicesStore& store) {
+    auto route = [&ads, &store](AdAnswer (AdNetwork::*call)(ServicesStore&, const nlohmann::json&)) {
+        return [&ads, &store, call](const HttpRequest& req, HttpResponse& res) {
             auto body = ObjectBody(req, res, false);
             if (!body) return;
-            AdAnswer answer = (ads.*call)(*body);
+            AdAnswer answer = (ads.*call)(store, *body);
             SendJson(res, answer.status, answer.body);
         };
     };

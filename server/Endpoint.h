@@ -50,7 +50,7 @@ struct AdminHooks {
 void AccountRoutes(Router& router, ServicesStore& store);
 void BoardRoutes(Router& router, ServicesStore& store);
 void SettingsRoutes(Router& router, ServicesStore& store);
-void AdRoutes(Router& router, AdNetwork& ads);
+void AdRoutes(Router& router, AdNetwork& ads, ServicesStore& store);
 void AdminRoutes(Router& router, AdminHooks hooks);
 
 }  // namespace server

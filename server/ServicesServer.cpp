@@ -182,7 +182,7 @@ struct ServicesServer::Impl {
         AccountRoutes(router, *store);
         BoardRoutes(router, *store);
         SettingsRoutes(router, *store);
-        AdRoutes(router, ads);
+        AdRoutes(router, ads, *store);
         if (!options.admin) return;
         AdminRoutes(router, AdminHooks{[this](FaultScript script) { SetFaults(std::move(script)); },
                                        [this] { return JournalJson(); }});

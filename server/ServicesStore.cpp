@@ -329,8 +329,8 @@ std::int64_t ServicesStore::RankLocked(const std::string& board, const std::stri
 namespace {
 
 constexpr std::int64_t kApplicationId = 0x4C535256;  // stamped in the file's header
-constexpr const char* kOwnTables[] = {"players",  "sessions", "session_keys", "leaderboards",
-                                      "versions", "scores",   "settings",     "arrival"};
+constexpr const char* kOwnTables[] = {"players",  "sessions", "session_keys", "leaderboards", "versions",  "scores",
+                                      "settings", "arrival",  "ad_games",     "ad_loads",     "ad_banners"};
 
 }  // namespace
 
@@ -393,6 +393,15 @@ constexpr const char* kPostgresMigrations[] = {
     INSERT INTO score_buckets (board, version, bucket, rows)
         SELECT board, version, services_key_bucket(key), COUNT(*) FROM scores GROUP BY 1, 2, 3;
     )",
+    // The ad network's state, shared by every process.
+    R"(
+    CREATE TABLE ad_games (game TEXT PRIMARY KEY, test_mode INTEGER NOT NULL);
+    CREATE TABLE ad_loads (id BIGSERIAL PRIMARY KEY, game TEXT NOT NULL, unit TEXT NOT NULL);
+    CREATE INDEX ad_loads_unit ON ad_loads (game, unit, id);
+    CREATE TABLE ad_banners (
+        game TEXT PRIMARY KEY, unit TEXT NOT NULL, loaded INTEGER NOT NULL, shown INTEGER NOT NULL,
+        position INTEGER NOT NULL);
+    )",
 };
 
 void ServicesStore::Migrate(SqlConnection& db) {
@@ -450,6 +459,13 @@ void ServicesStore::CreateSchema() {
         INSERT INTO arrival (value) SELECT MAX(COALESCE((SELECT MAX(-nseq) FROM scores), 0),
                                                COALESCE((SELECT MAX(seq) FROM versions), 0))
             WHERE NOT EXISTS (SELECT 1 FROM arrival);
+        CREATE TABLE IF NOT EXISTS ad_games (game TEXT PRIMARY KEY, test_mode INTEGER NOT NULL);
+        CREATE TABLE IF NOT EXISTS ad_loads (
+            id INTEGER PRIMARY KEY AUTOINCREMENT, game TEXT NOT NULL, unit TEXT NOT NULL);
+        CREATE INDEX IF NOT EXISTS ad_loads_unit ON ad_loads (game, unit, id);
+        CREATE TABLE IF NOT EXISTS ad_banners (
+            game TEXT PRIMARY KEY, unit TEXT NOT NULL, loaded INTEGER NOT NULL, shown INTEGER NOT NULL,
+            position INTEGER NOT NULL);
         COMMIT;
     )";
     t_lease->Connection().Exec(schema);
@@ -810,6 +826,84 @@ nlohmann::json ServicesStore::Settings() {
         if (!value.is_discarded()) settings[q.Text(0)] = std::move(value);
     }
     return settings;
+}
+
+void ServicesStore::InitializeAdGame(const std::string& gameId, bool testMode) {
+    Lease lease(*this);
+    Query q(
+        Prepare("INSERT INTO ad_games (game, test_mode) VALUES (?1, ?2) "
+                "ON CONFLICT (game) DO UPDATE SET test_mode = excluded.test_mode"));
+    q.Bind(1, gameId).Bind(2, std::int64_t{testMode ? 1 : 0}).Run();
+}
+
+bool ServicesStore::AdGameInitialized(const std::string& gameId) {
+    Lease lease(*this);
+    Query q(Prepare("SELECT 1 FROM ad_games WHERE game = ?1"));
+    q.Bind(1, gameId);
+    return q.Step();
+}
+
+std::int64_t ServicesStore::LoadAd(const std::string& gameId, const std::string& unitId, std::int64_t keep) {
+    Lease lease(*this);
+    Transaction t = Begin();
+    std::int64_t ad = 0;
+    {
+        // The numbers only grow (AUTOINCREMENT, a sequence): a shown ad's
+        // number never comes back.
+        Query q(Prepare("INSERT INTO ad_loads (game, unit) VALUES (?1, ?2) RETURNING id"));
+        q.Bind(1, gameId).Bind(2, unitId);
+        q.Step();
+        ad = q.Int(0);
+    }
+    {
+        Query q(
+            Prepare("DELETE FROM ad_loads WHERE game = ?1 AND unit = ?2 AND id <= "
+                    "(SELECT id FROM ad_loads WHERE game = ?1 AND unit = ?2 ORDER BY id DESC LIMIT 1 OFFSET ?3)"));
+        q.Bind(1, gameId).Bind(2, unitId).Bind(3, std::max<std::int64_t>(keep, 1)).Run();
+    }
+    t.Commit();
+    return ad;
+}
+
+bool ServicesStore::TakeAd(const std::string& gameId, const std::string& unitId, std::int64_t ad) {
+    Lease lease(*this);
+    Query q(Prepare("DELETE FROM ad_loads WHERE game = ?1 AND unit = ?2 AND id = ?3 RETURNING id"));
+    q.Bind(1, gameId).Bind(2, unitId).Bind(3, ad);
+    bool taken = q.Step();
+    q.Run();
+    return taken;
+}
+
+ServicesStore::AdBanner ServicesStore::ChangeAdBanner(const std::string& gameId,
+                                                      const std::function<bool(AdBanner&)>& change) {
+    Lease lease(*this);
+    Transaction t = Begin();
+    AdBanner banner;
+    {
+        // A write first, so that on PostgreSQL the row is locked until the
+        // change is stored (SQLite's write transaction holds the file).
+        Query q(
+            Prepare("INSERT INTO ad_banners (game, unit, loaded, shown, position) VALUES (?1, '', 0, 0, 4) "
+                    "ON CONFLICT (game) DO UPDATE SET game = excluded.game RETURNING unit, loaded, shown, position"));
+        q.Bind(1, gameId);
+        q.Step();
+        banner.unitId = q.Text(0);
+        banner.loaded = q.Int(1) != 0;
+        banner.shown = q.Int(2) != 0;
+        banner.position = q.Int(3);
+        q.Run();
+    }
+    if (change(banner)) {
+        Query q(Prepare("UPDATE ad_banners SET unit = ?2, loaded = ?3, shown = ?4, position = ?5 WHERE game = ?1"));
+        q.Bind(1, gameId)
+            .Bind(2, banner.unitId)
+            .Bind(3, std::int64_t{banner.loaded ? 1 : 0})
+            .Bind(4, std::int64_t{banner.shown ? 1 : 0})
+            .Bind(5, banner.position)
+            .Run();
+    }
+    t.Commit();
+    return banner;
 }
 
 namespace {

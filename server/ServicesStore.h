@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -113,6 +114,27 @@ public:
 
     // The remote settings as one object, key to typed value.
     nlohmann::json Settings();
+
+    // The ad network's state, kept here so that every process on the
+    // database answers alike: the games initialised, the ads loaded and not
+    // yet shown, each game's banner.
+    void InitializeAdGame(const std::string& gameId, bool testMode);
+    bool AdGameInitialized(const std::string& gameId);
+    // A new ad's number, unique on the database; of the game's unit only the
+    // newest `keep` loaded ads stay.
+    std::int64_t LoadAd(const std::string& gameId, const std::string& unitId, std::int64_t keep);
+    // True when the ad was loaded for the game's unit and not yet shown; it
+    // is shown from now on.
+    bool TakeAd(const std::string& gameId, const std::string& unitId, std::int64_t ad);
+    struct AdBanner {
+        std::string unitId;
+        bool loaded = false;
+        bool shown = false;
+        std::int64_t position = 4;
+    };
+    // Gives `change` the game's banner (the default when it has none) in one
+    // transaction and stores what it leaves when it returns true.
+    AdBanner ChangeAdBanner(const std::string& gameId, const std::function<bool(AdBanner&)>& change);
 
     class Lease;
 

@@ -113,7 +113,7 @@ TEST(ServicesContract, EveryPathTheClientSendsHasARouteOnTheServer) {
     server::AccountRoutes(router, store);
     server::BoardRoutes(router, store);
     server::SettingsRoutes(router, store);
-    server::AdRoutes(router, ads);
+    server::AdRoutes(router, ads, store);
     server::AdminRoutes(router, {[](server::FaultScript) {}, [] { return json::array(); }});
     const std::vector<std::pair<const char*, std::string>> sent = {
         {"POST", contract::kSignInPath},

@@ -81,7 +81,8 @@ TEST_F(PostgresServicesTest, AnOlderSchemaIsMigratedKeepingSessionsAndRanks) {
     const std::string plain(64, 'b');
     PGconn* conn = PQconnectdb(target.c_str());
     PGresult* r =
-        PQexec(conn, ("DROP TABLE score_buckets; DROP FUNCTION services_key_bucket; DROP TABLE session_keys; "
+        PQexec(conn, ("DROP TABLE ad_games; DROP TABLE ad_loads; DROP TABLE ad_banners; "
+                      "DROP TABLE score_buckets; DROP FUNCTION services_key_bucket; DROP TABLE session_keys; "
                       "CREATE TABLE sessions (token TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id)); "
                       "INSERT INTO sessions VALUES ('" +
                       plain + "', '" + player +

@@ -38,6 +38,7 @@ protected:
     server::ServicesOptions ServicesOptionsForTest() override {
         auto options = ServicesTest::ServicesOptionsForTest();
         options.databaseFile = target_;
+        options.seed["ads"] = {{"units", {{"Inter", {{"type", "interstitial"}}}, {"Banner", {{"type", "banner"}}}}}};
         return options;
     }
     std::unique_ptr<httplib::Client> ClientOf(const std::string& url) {
@@ -103,6 +104,47 @@ TEST_F(SharedStoreTest, TwoServersShareSessionsRanksAndArrivalOrder) {
         EXPECT_EQ(page.body["results"][0]["playerId"], rival);
         EXPECT_EQ(page.body["results"][1]["playerId"], late);
     }
+    second.Stop();
+}
+
+TEST_F(SharedStoreTest, AGameInitialisedAndAnAdLoadedThroughOneServerShowThroughTheOther) {
+    server::ServicesServer second(ServicesOptionsForTest());
+    auto other = ClientOf(second.Start());
+    auto post = [&](httplib::Client* via, const char* path, const nlohmann::json& body) {
+        return Send("POST", path, body.dump(), "", via);
+    };
+    const nlohmann::json game = {{"gameId", "game-1"}};
+    const nlohmann::json inter = {{"gameId", "game-1"}, {"unitId", "Inter"}};
+    const nlohmann::json banner = {{"gameId", "game-1"}, {"unitId", "Banner"}};
+
+    ASSERT_EQ(post(other.get(), "/v1/ads/load", inter).status, 409);  // not initialised anywhere yet
+    ASSERT_EQ(post(client.get(), "/v1/ads/initialize", game).status, 200);
+    auto first = post(other.get(), "/v1/ads/load", inter);
+    ASSERT_EQ(first.status, 200);
+    auto next = post(client.get(), "/v1/ads/load", inter);
+    ASSERT_EQ(next.status, 200);
+    // Ad ids are the database's: two servers never hand out the same one.
+    EXPECT_NE(first.body["adId"], next.body["adId"]);
+
+    auto show = inter;
+    show["adId"] = first.body["adId"];
+    EXPECT_EQ(post(client.get(), "/v1/ads/show", show).status, 200);
+    // Shown through one server, it is gone from the other too.
+    EXPECT_EQ(post(other.get(), "/v1/ads/show", show).status, 409);
+    show["adId"] = next.body["adId"];
+    EXPECT_EQ(post(other.get(), "/v1/ads/show", show).status, 200);
+
+    // A banner loaded through one server shows and hides through the other.
+    ASSERT_EQ(post(client.get(), "/v1/ads/banner/load", banner).status, 200);
+    auto shown = banner;
+    shown["position"] = 1;
+    auto placed = post(other.get(), "/v1/ads/banner/show", shown);
+    ASSERT_EQ(placed.status, 200);
+    EXPECT_EQ(placed.body["position"], 1);
+    auto hidden = post(client.get(), "/v1/ads/banner/hide", game);
+    ASSERT_EQ(hidden.status, 200);
+    EXPECT_EQ(hidden.body["shown"], false);
+    EXPECT_EQ(hidden.body["position"], 1);
     second.Stop();
 }
 
