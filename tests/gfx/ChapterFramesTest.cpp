@@ -28,12 +28,7 @@ TEST_P(ChapterFrames, AFrameShowsSeveralColoursAndTheHeroNearTheCentre) {
     gfx::Device* device = testing_support::SharedDevice();
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(device->Resize(108, 192, why)) << why;
-    world->Assets().Open(LANTERN_CONTENT_DIR);
-    QualitySettings::Open(LANTERN_CONTENT_DIR);
-    world->Scenes().OpenBuildList(LANTERN_CONTENT_DIR);
-    const auto& scenes = GetParam().scenes;
-    world->Scenes().LoadNow(scenes.front(), LoadSceneMode::Single);
-    for (std::size_t i = 1; i < scenes.size(); ++i) world->Scenes().LoadNow(scenes[i], LoadSceneMode::Additive);
+    testing_support::LoadShippedScenes(*world, GetParam().scenes);
     Frames(30);
 
     gfx::FrameRenderer renderer(*device);

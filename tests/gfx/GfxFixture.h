@@ -12,11 +12,15 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderClasses.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/scene/AssetCatalogue.h"
+#include "engine/scene/SceneManager.h"
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -27,6 +31,16 @@ inline engine::gfx::Device* SharedDevice() {
     static std::unique_ptr<engine::gfx::Device> device = engine::gfx::Device::CreateOffscreen(why);
     if (!device) ADD_FAILURE() << "no OpenGL ES 3 context: " << why;
     return device.get();
+}
+
+// The shipped content opened as the program opens it, and `scenes` loaded:
+// the first alone, the others added to it.
+inline void LoadShippedScenes(engine::World& world, const std::vector<std::string>& scenes) {
+    world.Assets().Open(LANTERN_CONTENT_DIR);
+    engine::QualitySettings::Open(LANTERN_CONTENT_DIR);
+    world.Scenes().OpenBuildList(LANTERN_CONTENT_DIR);
+    world.Scenes().LoadNow(scenes.front(), engine::LoadSceneMode::Single);
+    for (std::size_t i = 1; i < scenes.size(); ++i) world.Scenes().LoadNow(scenes[i], engine::LoadSceneMode::Additive);
 }
 
 // LANTERN_TEST_PICTURES=DIR keeps each test's picture for a look.

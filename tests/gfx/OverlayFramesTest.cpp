@@ -75,12 +75,7 @@ protected:
         ASSERT_NE(device, nullptr);
         std::string why;
         ASSERT_TRUE(device->Resize(kW, kH, why)) << why;
-        world->Assets().Open(LANTERN_CONTENT_DIR);
-        QualitySettings::Open(LANTERN_CONTENT_DIR);
-        world->Scenes().OpenBuildList(LANTERN_CONTENT_DIR);
-        world->Scenes().LoadNow(scenes.front(), LoadSceneMode::Single);
-        for (std::size_t i = 1; i < scenes.size(); ++i)
-            world->Scenes().LoadNow(scenes[i], LoadSceneMode::Additive);
+        testing_support::LoadShippedScenes(*world, scenes);
         renderer = std::make_unique<gfx::FrameRenderer>(*device);
     }
     gfx::Image Draw() {
