@@ -99,7 +99,8 @@ TEST_F(StartSceneRunTest, AnUnknownNameExitsWithStatusTwoListingTheNamesThereAre
     EXPECT_NE(run.output.find("; mini-games: GhostCapture, "), std::string::npos) << run.output;
     // Every scene of the build list, in its order.
     std::string scenes;
-    for (const auto& name : nlohmann::json::parse(std::ifstream(fs::path(LANTERN_CONTENT_DIR) / "build.json"))["scenes"])
+    const nlohmann::json buildList = nlohmann::json::parse(std::ifstream(fs::path(LANTERN_CONTENT_DIR) / "build.json"));
+    for (const auto& name : buildList["scenes"])
         scenes += (scenes.empty() ? "; scenes: " : ", ") + name.get<std::string>();
     EXPECT_NE(run.output.find(scenes + "\n"), std::string::npos) << scenes << "\n" << run.output;
     EXPECT_EQ(run.output.find("Scenes loaded"), std::string::npos) << "nothing is played\n" << run.output;

@@ -75,10 +75,12 @@ TEST_F(DrivePlayTest, TheCarScriptDrivesDownTheStretchAndStopsAtTheFinish) {
     engine::GameObject* finish = Find("DriveToTheFinish(Clone)", "Finish");
     ASSERT_TRUE(car && finish);
     const glm::vec3 start = At(car);
+    // The finish lives in the objective's copy, which goes once the objective completes.
+    const glm::vec3 finishAt = At(finish);
     bool reachedWhileDriving = false;
     Run(11.0, [&] {
         if (Find("CarStretch", "FinishFlag")->ActiveSelf() && !reachedWhileDriving)
-            reachedWhileDriving = glm::distance(At(car), At(finish)) < 6.0f;
+            reachedWhileDriving = glm::distance(At(car), finishAt) < 6.0f;
     });
     EXPECT_TRUE(Find("CarStretch")->ActiveSelf());
     EXPECT_FALSE(Find("ArcadeGround")->ActiveSelf());
@@ -101,6 +103,7 @@ TEST_F(DrivePlayTest, TheArcadeScriptJumpsTheRampSlidesThroughABendAndBrakesInto
     engine::GameObject* body = Find("ArcadeGround", "PlayerCar");
     engine::GameObject* finish = Find("WinTheRace(Clone)", "Finish");
     ASSERT_TRUE(ball && body && finish);
+    const glm::vec3 finishAt = At(finish);  // the objective's copy goes when it completes
     float highest = 0, closestRival = 1e9f, topPitch = 0;
     bool skidHeardInTheAir = false, smoked = false, brakeLit = false;
     int skidPoints = 0;
@@ -121,7 +124,7 @@ TEST_F(DrivePlayTest, TheArcadeScriptJumpsTheRampSlidesThroughABendAndBrakesInto
             closestRival, glm::distance(At(Find("ArcadeGround", "RivalCar")), At(Find("ArcadeGround", "RivalGoal"))));
     });
     EXPECT_TRUE(Find("ArcadeGround", "FinishFlag")->ActiveSelf()) << "the finish trigger fired";
-    EXPECT_LT(std::abs(At(ball).z - At(finish).z), 4.0f) << "it stopped in the finish";
+    EXPECT_LT(std::abs(At(ball).z - finishAt.z), 4.0f) << "it stopped in the finish";
     EXPECT_LT(glm::length(ball->GetComponent<engine::Rigidbody>()->Velocity()), 0.5f) << "all but stopped";
     EXPECT_NEAR(At(ball).y, 0.5f, 0.05f) << "back on the ground";
     EXPECT_LT(glm::distance(At(body), At(ball)), 0.05f) << "the body rides on the ball";
