@@ -64,10 +64,23 @@ void PlayReporter::AfterFrame(engine::World& world) {
         }
     }
     ReportPlay(world);
-    ReportCutscenes(world);
-    ReportEnemies(world);
-    ReportEffects(world);
-    NoteLeaderboardRank(world);
+    // One walk over the world a frame finds everything the reports below follow.
+    Watched watched;
+    world.ForEachObject([&](engine::GameObject& g) {
+        for (const auto& c : g.Components()) {
+            engine::Component* component = c.get();
+            if (auto* bubble = dynamic_cast<DialogDisplay*>(component)) watched.bubbles.push_back(bubble);
+            else if (auto* indicator = dynamic_cast<UITargetObject*>(component)) watched.indicators.push_back(indicator);
+            else if (auto* mover = dynamic_cast<EnemyMover*>(component)) watched.movers.push_back(mover);
+            else if (auto* holder = dynamic_cast<VFXHolder*>(component)) watched.holders.push_back(holder);
+            else if (auto* results = dynamic_cast<MiniGameCompleteMenu*>(component)) watched.results.push_back(results);
+        }
+        return true;
+    });
+    ReportCutscenes(watched);
+    ReportEnemies(watched);
+    ReportEffects(watched);
+    NoteLeaderboardRank(world, watched);
     ReportSettings();
     auto screen = LoadingScreen::Instance();
     if (!screen) return;
@@ -149,10 +162,10 @@ void PlayReporter::ReportPlay(engine::World& world) {
     }
 }
 
-void PlayReporter::ReportCutscenes(engine::World& world) {
+void PlayReporter::ReportCutscenes(const Watched& watched) {
     // A bubble's line the moment it changes: a cut-scene shows one line at a time.
     std::vector<std::string> lines;
-    for (DialogDisplay* bubble : world.FindObjectsOfType<DialogDisplay>()) {
+    for (DialogDisplay* bubble : watched.bubbles) {
         std::string text = bubble->text ? bubble->text->GetText() : std::string();
         if (!text.empty() && std::find(dialogLines_.begin(), dialogLines_.end(), text) == dialogLines_.end())
             engine::Log::Debug("Dialog: " + text, bubble);
@@ -161,7 +174,7 @@ void PlayReporter::ReportCutscenes(engine::World& world) {
     dialogLines_ = std::move(lines);
     // An indicator the moment it starts pointing at a target.
     std::vector<std::string> shown;
-    for (UITargetObject* indicator : world.FindObjectsOfType<UITargetObject>()) {
+    for (UITargetObject* indicator : watched.indicators) {
         engine::GameObject* target = indicator->uITarget ? indicator->uITarget->gameObject() : nullptr;
         if (!target) continue;
         const glm::vec3 p = target->transform()->Position();
@@ -173,9 +186,9 @@ void PlayReporter::ReportCutscenes(engine::World& world) {
     indicatorsShown_ = std::move(shown);
 }
 
-void PlayReporter::ReportEnemies(engine::World& world) {
+void PlayReporter::ReportEnemies(const Watched& watched) {
     std::vector<EnemySeen> now;
-    for (EnemyMover* mover : world.FindObjectsOfType<EnemyMover>()) {
+    for (EnemyMover* mover : watched.movers) {
         if (!mover->IsActiveAndEnabled()) continue;
         const int state = static_cast<int>(mover->EnemyState());
         const auto seen = std::find_if(enemies_.begin(), enemies_.end(),
@@ -190,9 +203,9 @@ void PlayReporter::ReportEnemies(engine::World& world) {
 
 // An effect of a holder's table the frame it starts, or starts over while it
 // still plays, named by its type: the holder replays one placed effect per type.
-void PlayReporter::ReportEffects(engine::World& world) {
+void PlayReporter::ReportEffects(const Watched& watched) {
     std::vector<EffectSeen> now;
-    for (VFXHolder* holder : world.FindObjectsOfType<VFXHolder>()) {
+    for (VFXHolder* holder : watched.holders) {
         for (const VFXHolder::VFXData& row : holder->VFXsData()) {
             const engine::ParticleSystem* effect = row.effect.Get();
             if (!effect || std::any_of(now.begin(), now.end(), [effect](const EffectSeen& e) { return e.effect == effect; }))
@@ -209,12 +222,12 @@ void PlayReporter::ReportEffects(engine::World& world) {
     effects_ = std::move(now);
 }
 
-void PlayReporter::NoteLeaderboardRank(engine::World& world) {
+void PlayReporter::NoteLeaderboardRank(engine::World& world, const Watched& watched) {
     const std::optional<std::string>& name = engine::GameServices::Of(world).PlayerName();
     if (!name) return;
     // A row shows the name as the board keeps it, upper case and without its tag.
     const std::string shown = engine::ToUpperInvariant(name->substr(0, name->find('#')));
-    for (MiniGameCompleteMenu* results : world.FindObjectsOfType<MiniGameCompleteMenu>()) {
+    for (MiniGameCompleteMenu* results : watched.results) {
         if (!results->IsMenuOpen() || results->miniGameIndex < 0) continue;
         for (const engine::Ref<LeaderboardEntry>& row : results->ghostCaptureLeaderboardEntries) {
             if (!row || !row->playerName || !row->rankNo || row->playerName->GetText() != shown) continue;

@@ -7,6 +7,11 @@
 namespace engine {
 class World;
 }
+class DialogDisplay;
+class EnemyMover;
+class MiniGameCompleteMenu;
+class UITargetObject;
+class VFXHolder;
 
 // Prints what a player would see change: the loaded scenes, the loading
 // screen's panel, texts and progress; in a play scene the running
@@ -23,11 +28,19 @@ public:
     void Summary(engine::World& world, std::uint64_t frames);
 
 private:
+    // What the per-frame reports follow, found in one walk over the world.
+    struct Watched {
+        std::vector<DialogDisplay*> bubbles;
+        std::vector<UITargetObject*> indicators;
+        std::vector<EnemyMover*> movers;
+        std::vector<VFXHolder*> holders;
+        std::vector<MiniGameCompleteMenu*> results;
+    };
     void ReportPlay(engine::World& world);
-    void ReportCutscenes(engine::World& world);
-    void ReportEnemies(engine::World& world);
-    void ReportEffects(engine::World& world);
-    void NoteLeaderboardRank(engine::World& world);
+    void ReportCutscenes(const Watched& watched);
+    void ReportEnemies(const Watched& watched);
+    void ReportEffects(const Watched& watched);
+    void NoteLeaderboardRank(engine::World& world, const Watched& watched);
     void ReportSettings();
 
     std::string scenes_;
@@ -47,14 +60,14 @@ private:
         const void* mover;
         int state;
     };
-    std::vector<EnemySeen> enemies_;
+    std::vector<EnemySeen> enemies_;  // each enemy of the play scene with the state last reported
     struct EffectSeen {
         const void* effect;
         bool playing;
         float time;
     };
     std::vector<EffectSeen> effects_;  // each effect of the holders' tables with its last play state
-    std::vector<std::string> ranks_;  // by mini-game index: the player's rank as its rows last showed it  // each enemy of the play scene with the state last reported
+    std::vector<std::string> ranks_;  // by mini-game index: the player's rank as its rows last showed it
     std::string screen_;
     std::string quality_;
     float timeScale_ = 1.0f;
